@@ -1,0 +1,86 @@
+#pragma once
+// The capture state: everything the main window, its dialogs and its decoder
+// windows share. One instance, owned by the main window for the whole run.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "view/colors.h"
+
+namespace zv {
+
+constexpr uint32_t kSampleWords = 524288;  // sample memory: 512K 16-bit words
+constexpr int kChannels = 16;
+
+// USB setup packet sent ahead of every device command.
+struct SetupPacket {
+  uint8_t bmRequestType = 0;
+  uint8_t bRequest = 0;
+  uint16_t wValue = 0;
+  uint16_t wIndex = 0;
+  uint16_t wLength = 0;
+  std::array<uint8_t, 8> Bytes() const {
+    return {bmRequestType, bRequest, uint8_t(wValue), uint8_t(wValue >> 8),
+            uint8_t(wIndex), uint8_t(wIndex >> 8), uint8_t(wLength), uint8_t(wLength >> 8)};
+  }
+};
+
+// A label of the label column left of the plot, as the widgets show it.
+struct LabelModel {
+  std::string Caption;
+  int Left = 0;
+  int Top = 0;
+  bool Visible = true;
+  TColor FontColor = clGreen;
+};
+
+struct CaptureState {
+  uint32_t AddrEnd = kSampleWords - 1;            // last sample index: depth * 1024 - 1
+  std::array<LabelModel, kChannels> ChannelLabel;  // name label of channel i+1
+  std::array<LabelModel, kChannels> ValueLabel;    // value label of channel i+1
+  std::vector<uint16_t> SampleBuf = std::vector<uint16_t>(kSampleWords, 0);  // bit i = channel i+1
+  uint32_t TrigPst = 8192;                        // trigger position in samples (multiple of 1024)
+  std::array<std::string, kChannels> ChnName;      // UTF-8 in memory, code page 936 in files
+  std::array<uint8_t, kChannels> ChnValid{};       // 1 = shown
+  std::array<uint8_t, kChannels> GrpChnCount{};    // members of bus group g at g-1
+  std::array<std::string, kChannels> GrpName;      // first empty name ends the list
+  std::array<uint8_t, kChannels> ChnGrp{};         // 0 = none, 1..16 = bus group
+  uint16_t TrigEnMask = 0;
+  uint16_t TrigPrevMask = 0;
+  uint16_t TrigNowMask = 0;
+  SetupPacket VendorSetup{0x40, 0xB3, 0x00BA, 0, 0};
+  uint32_t SamplePeriodNs = 0;
+  uint32_t Cursor1Pos = 0;
+  uint32_t Cursor2Pos = 0;
+  uint32_t BusLabelCount = 0;
+  uint32_t ViewStart = 0;
+  uint32_t ViewEnd = 16384;
+  uint8_t HwVersion = 0;
+  uint8_t FwVersion = 0;
+  uint8_t ActiveRow = 0;
+  std::array<uint16_t, kChannels> RowMask{};
+  std::array<TColor, 6> DisplayColor{clLime, clAqua, clFuchsia, clBlue, clTeal, clRed};
+
+  CaptureState() {
+    for (int i = 0; i < kChannels; ++i) {
+      ChnName[i] = "Channel";
+      ChnValid[i] = 1;
+      RowMask[i] = uint16_t(1u << i);
+    }
+  }
+
+  bool DeviceDetected() const { return HwVersion != 0 || FwVersion != 0; }
+};
+
+// Colour slots of DisplayColor.
+enum ColorSlot : uint8_t {
+  kSlotChannel = 0,
+  kSlotBus = 1,
+  kSlotCursor1 = 2,
+  kSlotCursor2 = 3,
+  kSlotMoveCursor = 4,
+  kSlotTrigger = 5,
+};
+
+}  // namespace zv

@@ -1,0 +1,51 @@
+#pragma once
+// Conversion and file errors carry the text the standard error box shows.
+// Every event handler runs inside Guarded(), which shows them and goes on:
+// no failure ends the program.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "app/prompter.h"
+
+namespace zv {
+
+class PlatformError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ConversionError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+class FileError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// Decimal whole number as the toolkit's conversion reads it: optional sign,
+// digits, surrounding blanks allowed; "$" prefix for hexadecimal. Anything
+// else throws ConversionError("'TEXT' is not a valid integer value").
+int64_t StrToInt64(const std::string& text);
+int32_t StrToInt(const std::string& text);
+
+// Runs fn; a PlatformError (or any other exception) is shown in the standard
+// error box. Returns false when fn was abandoned.
+template <class F>
+bool Guarded(Prompter& prompter, F&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const PlatformError& e) {
+    prompter.ErrorBox(e.what());
+  } catch (const std::bad_alloc&) {
+    prompter.ErrorBox("Out of memory");
+  } catch (const std::exception& e) {
+    prompter.ErrorBox(e.what());
+  }
+  return false;
+}
+
+}  // namespace zv

@@ -1,0 +1,93 @@
+#pragma once
+// Plain model of the main window: the capture state plus the state of every
+// control the routines read and write (tool-bar boxes, scroll bar, status
+// bar, menu ticks, poll timer, run LED, plot). The routines of app/, view/,
+// files/ ... operate on a MainForm; the Qt main window (app/qt) mirrors it
+// onto its widgets after every handler and feeds user input back into it.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/capture_state.h"
+#include "app/prompter.h"
+#include "view/plot_model.h"
+
+namespace zv {
+
+struct EditModel {
+  std::string Text;
+  int MaxLength = 0;  // 0 = unlimited
+};
+
+struct ComboModel {
+  std::vector<std::string> Items;
+  int ItemIndex = -1;
+  std::string Text() const { return ItemIndex >= 0 && ItemIndex < int(Items.size()) ? Items[ItemIndex] : std::string(); }
+};
+
+struct ScrollBarModel {
+  int Min = 0;
+  int Max = 0;
+  int Position = 0;
+  int SmallChange = 1;
+  int LargeChange = 1;
+  // Stores p limited to Min..Max, as the control does.
+  void SetPosition(long long p) { Position = int(p < Min ? Min : (p > Max ? Max : p)); }
+};
+
+struct TimerModel {
+  bool Enabled = false;
+  int Interval = 1000;  // ms
+};
+
+struct StatusBarModel {
+  std::array<std::string, 6> Panel{"Cursor1", "Cursor2", "DeltaCursor", "CursorNow", "Frequency", "Status"};
+  std::array<int, 6> Width{};
+};
+
+// A box whose check failed asks for the focus back.
+enum class FocusTarget { None, EdtAddrEnd, EdtTrigPst, EdtGoto };
+
+struct MainForm {
+  CaptureState St;
+
+  // Plot and the controls around it.
+  PlotModel PlotLogic;
+  int PlotTop = 0;      // pixel geometry of the plot, for the label column
+  int PlotHeight = 0;
+  ScrollBarModel SbLogic;
+  StatusBarModel StbInf;
+
+  // Tool bar.
+  ComboModel TbCmbFre;    // sample period
+  EditModel EdtTrigPst;   // trigger position, K samples
+  EditModel EdtAddrEnd;   // depth, K samples
+  EditModel EdtGoto;      // go-to position
+  bool ChbContinue = false;
+  bool ChbFilter = false;
+  ComboModel CmbFreqChn;  // real-time frequency channel
+  bool LEDWork = false;   // run LED
+  TimerModel TimerPaint;  // poll timer
+
+  // Menu "状态" ticks.
+  bool MenuStaTime = true;
+  bool MenuStaCoor = false;
+  bool MenuStaAll = false;
+  bool MenuStaZero = false;
+  bool MenuStaTrig = true;
+
+  FocusTarget FocusRequest = FocusTarget::None;
+
+  // Services of the window: the prompter for every box and dialog, and the
+  // poster of the redraw message (posted, never sent: it runs after the
+  // current handler has returned).
+  Prompter* Prompt = nullptr;
+  std::function<void()> PostPlotRedraw;
+
+  MainForm();
+  void ShowMessage(const std::string& text) { if (Prompt) Prompt->Message(text); }
+  void RequestRedraw() { if (PostPlotRedraw) PostPlotRedraw(); }
+};
+
+}  // namespace zv

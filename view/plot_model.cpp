@@ -1,0 +1,49 @@
+#include "view/plot_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zv {
+
+double PlotChannel::MinX() const {
+  if (points_.empty()) return 0;
+  double m = points_.front().x;
+  for (const auto& p : points_) m = std::min(m, p.x);
+  return m;
+}
+
+int PlotModel::AddAnnotation() {
+  annotations_.push_back(PlotAnnotation{});
+  return int(annotations_.size()) - 1;
+}
+
+void PlotModel::RemoveAnnotation(int index) {
+  if (index < 0 || index >= int(annotations_.size())) throw std::out_of_range("annotation index");
+  annotations_.erase(annotations_.begin() + index);
+}
+
+void PlotModel::SetMarker(int channel, double x) {
+  auto& c = Channel.at(channel);
+  c.Clear();
+  c.AddXY(x, 0);
+  c.AddXY(x, 32);
+}
+
+uint32_t PlotModel::MarkerPos(int channel) const {
+  double x = Channel.at(channel).MinX();
+  if (x <= 0) return 0;
+  return uint32_t(std::trunc(x));
+}
+
+double PlotModel::XAtPixel(double px, int viewWidth) const {
+  if (viewWidth <= 0) return XAxis.Min;
+  return XAxis.Min + px / viewWidth * XAxis.Span;
+}
+
+double PlotModel::YAtPixel(double py, int viewHeight) const {
+  if (viewHeight <= 0) return YAxis.Min;
+  return YAxis.Min + (viewHeight - py) / viewHeight * YAxis.Span;
+}
+
+}  // namespace zv

@@ -1,0 +1,95 @@
+#pragma once
+// Data model of the XY plot that draws the waveforms: 36 line channels of
+// points, one X and one Y axis, text annotations placed in percent of the data
+// view. The widget in view/qt paints it; everything here is testable without
+// painting.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "view/colors.h"
+
+namespace zv {
+
+struct PlotPoint {
+  double x;
+  double y;
+};
+
+// One line channel: consecutive points are joined by straight lines in the
+// order they were added.
+class PlotChannel {
+ public:
+  void Clear() { points_.clear(); ++revision_; }
+  void AddXY(double x, double y) { points_.push_back({x, y}); ++revision_; }
+  void Reserve(size_t n) { points_.reserve(n); }
+  const std::vector<PlotPoint>& Points() const { return points_; }
+  size_t Count() const { return points_.size(); }
+  // Smallest X of the channel's points (0 when it has none): where a marker
+  // line stands.
+  double MinX() const;
+  // Bumped by every change, so a painter can tell when cached data is stale.
+  uint64_t Revision() const { return revision_; }
+
+  TColor Color = clLime;
+  bool Visible = true;
+
+ private:
+  std::vector<PlotPoint> points_;
+  uint64_t revision_ = 0;
+};
+
+class PlotAxis {
+ public:
+  PlotAxis(double min, double span) : Min(min), Span(span) {}
+  double Max() const { return Min + Span; }
+  void SetMinSpan(double min, double span) { Min = min; Span = span; }
+  double Min;
+  double Span;
+};
+
+// A text annotation; X from the data view's left edge, Y from its bottom
+// edge, both in percent of the data view.
+struct PlotAnnotation {
+  std::string Text;
+  double X = 0;
+  double Y = 0;
+  TColor FontColor = clWhite;
+  int FontPixels = 13;
+};
+
+class PlotModel {
+ public:
+  static constexpr int kChannelCount = 36;
+  static constexpr int kTriggerLine = 32;
+  static constexpr int kCursor1Line = 33;
+  static constexpr int kCursor2Line = 34;
+  static constexpr int kMoveCursorLine = 35;
+
+  std::array<PlotChannel, kChannelCount> Channel;
+  PlotAxis XAxis{0, 16384};
+  PlotAxis YAxis{0, 32};
+
+  // Annotations: added with the plot's defaults, addressed by index.
+  int AddAnnotation();
+  PlotAnnotation& Annotation(int index) { return annotations_.at(index); }
+  const PlotAnnotation& Annotation(int index) const { return annotations_.at(index); }
+  void RemoveAnnotation(int index);
+  int AnnotationCount() const { return int(annotations_.size()); }
+
+  // Marker line: clear the channel and add (x, 0) and (x, 32).
+  void SetMarker(int channel, double x);
+  // Position of a marker line read back: smallest X, truncated toward zero.
+  uint32_t MarkerPos(int channel) const;
+
+  // Pixel <-> axis conversion over a data view of the given size in pixels.
+  double XAtPixel(double px, int viewWidth) const;
+  double YAtPixel(double py, int viewHeight) const;
+
+ private:
+  std::vector<PlotAnnotation> annotations_;
+};
+
+}  // namespace zv
