@@ -1,12 +1,112 @@
 #pragma once
+// The main window: a thin mirror of a MainForm. Each part of the program
+// adds its menu entries, tool-bar items and handlers through the methods
+// below (see app/qt/wiring.cpp); every handler runs through Run(), which
+// guards it and then mirrors the model back onto the widgets.
 #include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/main_form.h"
+#include "app/qt/ui_order.h"
+
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QAction;
 
 namespace zv {
+
+class PlotWidget;
+class TAboutBox;
 
 class TFrmMain : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFrmMain(QWidget* parent = nullptr);
+  // prompter: the Qt prompter in the program, a scripted one in tests.
+  explicit TFrmMain(Prompter& prompter, QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  MainForm& Form() { return form_; }
+  Prompter& Prompt() { return prompter_; }
+
+  // Runs a handler inside the error guard, then mirrors the model.
+  void Run(const std::function<void()>& handler);
+  // Mirrors the model onto every widget (status bar, labels, scroll bar,
+  // poll timer, plot, and each part's own widgets through its sync hook).
+  void Sync();
+  void AddSyncHook(std::function<void()> hook) { syncHooks_.push_back(std::move(hook)); }
+
+  // Menus and tool bar. Entries are kept in the order of their UiOrder key;
+  // separators are placed between groups; a menu without entries is hidden.
+  QAction* AddMenuAction(UiOrder order, const QString& caption, std::function<void()> handler);
+  QMenu* AddSubMenu(UiOrder order, const QString& caption);
+  QAction* AddToolButton(UiOrder order, const QString& caption, const QString& hint, std::function<void()> handler);
+  void AddToolWidget(UiOrder order, QWidget* widget);
+  // Entry of a menu by key (nullptr when not added).
+  QAction* MenuAction(UiOrder order) const;
+
+  // A box whose check failed gets the focus back through the model's
+  // FocusRequest; parts register their boxes here.
+  void RegisterFocusTarget(FocusTarget target, QWidget* widget);
+
+  // The redraw message: posted, handled after the poster's handler returned.
+  void PostPlotRedraw();
+  void SetRedrawHandler(std::function<void()> handler) { redrawHandler_ = std::move(handler); }
+  // Poll timer tick.
+  void SetTimerHandler(std::function<void()> handler) { timerHandler_ = std::move(handler); }
+  // Key presses on the main window that no control took (shortcuts).
+  void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) { keyHandler_ = std::move(handler); }
+
+  PlotWidget* Plot() const { return plot_; }
+  QScrollBar* ScrollBar() const { return scroll_; }
+  QTimer* PollTimer() const { return timer_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  QLabel* StatusPanel(int i) const { return panels_[i]; }
+  QLabel* ChannelLabelWidget(int i) const { return channelLabels_[i]; }
+  QLabel* ValueLabelWidget(int i) const { return valueLabels_[i]; }
+  TAboutBox* AboutBox() const { return about_.get(); }
+
+  // Pending redraw messages (tests pump them with QCoreApplication::sendPostedEvents).
+  int RedrawsHandled() const { return redrawsHandled_; }
+
+ protected:
+  void customEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void LayOut();
+  QMenu* MenuFor(UiOrder order);
+  void InsertOrdered(QWidget* container, QAction* action, UiOrder order);
+  void RegroupSeparators(QWidget* container);
+
+  Prompter& prompter_;
+  MainForm form_;
+  QToolBar* toolBar_ = nullptr;
+  QWidget* central_ = nullptr;
+  PlotWidget* plot_ = nullptr;
+  QScrollBar* scroll_ = nullptr;
+  QTimer* timer_ = nullptr;
+  QLabel* panels_[6] = {};
+  QLabel* channelLabels_[kChannels] = {};
+  QLabel* valueLabels_[kChannels] = {};
+  std::vector<QMenu*> menus_;
+  std::vector<std::pair<FocusTarget, QWidget*>> focusTargets_;
+  std::vector<std::function<void()>> syncHooks_;
+  std::function<void()> redrawHandler_;
+  std::function<void()> timerHandler_;
+  std::function<bool(QKeyEvent*)> keyHandler_;
+  std::unique_ptr<TAboutBox> about_;
+  int redrawsHandled_ = 0;
+  bool syncing_ = false;
 };
+
+// Custom event type of the redraw message.
+int PlotRedrawEventType();
 
 }  // namespace zv

@@ -1,0 +1,62 @@
+#pragma once
+// The analyser's vendor commands and the main-window routines that send
+// them. Every command is one vendor control write (VendorSetup + a data stage
+// of 2, 4 or 16 bytes); every reply is read from bulk IN pipe 0x86.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/main_form.h"
+
+namespace zv {
+
+constexpr int32_t kReplyPipe = 0x86;
+constexpr uint32_t kReplyBytes = 512;
+constexpr uint32_t kExternalRising = 0x000000;
+constexpr uint32_t kExternalFalling = 0xFFFFFF;
+
+// Read-back modes: the capture, or one of the device's test patterns.
+enum ReadBackMode : uint8_t {
+  kReadCapture = 0,
+  kPatternZero = 1,     // "0x0000"
+  kPatternOnes = 2,     // "0xffff"
+  kPattern55AA = 3,     // "0x55aa"
+  kPatternCounter = 4,  // "计数器"
+};
+
+// Sample period in units of 10 ns from a sample-period item ("20ns", "1ms",
+// "外部上升沿", ...). Throws ConversionError for a text that is not a number
+// and a unit.
+uint32_t PeriodDivider(const std::string& periodText);
+
+// The 16-byte start packet.
+std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,
+                                         uint32_t depthK, uint32_t trigK);
+
+// "HW:1.2 FW:1.10" from the version bytes.
+std::string VersionText(uint8_t hw, uint8_t fw);
+
+// Status panel 5 and the two version fields from a fresh version query.
+void QueryVersion(MainForm& f);
+// True when the device reports the capture complete. A failed transfer shows
+// the transfer error, stops the poll timer and gives false.
+bool PollStatus(MainForm& f);
+// Sends the start packet built from the boxes as they read now; on success
+// the poll timer runs at 500 ms and the run LED lights.
+void SendStartCommand(MainForm& f);
+// Stop button: sends the stop command; on success poll timer off, LED out.
+void TbBtnStopClick(MainForm& f);
+// Asks for the capture (mode 0) or a test pattern and reads it into SampleBuf.
+void ReadBack(MainForm& f, uint8_t mode);
+// Sends the command in VendorSetup/data, reads n bytes into SampleBuf and
+// posts the redraw; on failure SampleBuf keeps its contents.
+void TransferSamples(MainForm& f, uint32_t n, const uint8_t* data);
+// Menu "测试" pattern entries: make sure a device is detected, then read back.
+void MenuTestPatternClick(MainForm& f, uint8_t mode);
+
+// Texts shown by these routines.
+inline constexpr const char* kTextNotConnected = "设备未连接";
+inline constexpr const char* kTextTransferError = "传输错误，请检查设备是否连接！";
+inline constexpr const char* kTextNoDevice = "没有检测到设备，请确保设备已连接！";
+
+}  // namespace zv
