@@ -1,0 +1,77 @@
+#include "app/glitch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zv {
+namespace {
+
+struct GlitchCase {
+  std::vector<uint16_t> samples;
+  uint32_t count;
+  std::vector<uint16_t> filtered;
+};
+
+class GlitchTable : public ::testing::TestWithParam<GlitchCase> {};
+
+void Load(CaptureState& st, const std::vector<uint16_t>& s) {
+  std::copy(s.begin(), s.end(), st.SampleBuf.begin());
+  st.AddrEnd = uint32_t(s.size() - 1);
+}
+
+TEST_P(GlitchTable, CountsOnlyOneSamplePulsesAndFilterGivesThemTheNextLevel) {
+  const auto& c = GetParam();
+  CaptureState st;
+  Load(st, c.samples);
+  st.SampleBuf[c.samples.size()] = 0xBEEF;  // beyond AddrEnd: never read or written
+  EXPECT_EQ(CheckGlitches(st, false), c.count);
+  EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), st.SampleBuf.begin())) << "check alone changes nothing";
+  EXPECT_EQ(CheckGlitches(st, true), c.count);
+  EXPECT_EQ(std::vector<uint16_t>(st.SampleBuf.begin(), st.SampleBuf.begin() + c.samples.size()), c.filtered);
+  EXPECT_EQ(st.SampleBuf[c.samples.size()], 0xBEEF);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channel1, GlitchTable,
+    ::testing::Values(GlitchCase{{0, 0, 1, 0, 0}, 1, {0, 0, 0, 0, 0}},
+                      GlitchCase{{0, 0, 1, 1, 0}, 0, {0, 0, 1, 1, 0}},
+                      GlitchCase{{1, 0, 0}, 1, {0, 0, 0}},
+                      // Every comparison sees the captured values, not the filtered ones.
+                      GlitchCase{{0, 1, 0, 1, 1}, 3, {1, 0, 1, 1, 1}},
+                      // All 16 channels pulse together at one sample.
+                      GlitchCase{{0, 0, 0xFFFF, 0, 0}, 16, {0, 0, 0, 0, 0}},
+                      // Channel 1 pulses while channel 2 steps once: only channel 1 is touched.
+                      GlitchCase{{0, 0, 3, 2, 2}, 1, {0, 0, 2, 2, 2}},
+                      // A single sample: no step at all.
+                      GlitchCase{{1}, 0, {1}}));
+
+TEST(MenuCheck, ReportsTheCountOrNoGlitchAndLeavesSamples) {
+  MainForm f;
+  ScriptedPrompter p;
+  f.Prompt = &p;
+  int redraws = 0;
+  f.PostPlotRedraw = [&] { ++redraws; };
+  MenuCheckClick(f);  // the start-up memory: all zero, no level change
+  Load(f.St, {0, 0, 0xFFFF, 0, 0, 4, 0, 0});
+  MenuCheckClick(f);
+  EXPECT_EQ(p.Messages, (std::vector<std::string>{"没有检测到毛刺", "检测到毛刺17个"}));
+  EXPECT_EQ(f.St.SampleBuf[2], 0xFFFF);
+  EXPECT_EQ(redraws, 0);
+}
+
+TEST(MenuFilter, FiltersReportsAndRedraws) {
+  MainForm f;
+  ScriptedPrompter p;
+  f.Prompt = &p;
+  int redraws = 0;
+  f.PostPlotRedraw = [&] { ++redraws; };
+  Load(f.St, {0, 0, 0x8001, 0, 0});
+  MenuFilterClick(f);
+  EXPECT_EQ(p.Messages, std::vector<std::string>{"数字滤波完成"});
+  EXPECT_EQ(f.St.SampleBuf[2], 0);
+  EXPECT_EQ(redraws, 1);
+}
+
+}  // namespace
+}  // namespace zv
