@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 
 #include "app/about.h"
 #include "app/capture_state.h"
@@ -45,6 +46,7 @@ TAboutBox::TAboutBox(const CaptureState& state, QWidget* parent)
 void TAboutBox::showEvent(QShowEvent* event) {
   lblHw_->setText(QString::fromStdString(AboutHardwareText(state_.HwVersion)));
   lblFw_->setText(QString::fromStdString(AboutFirmwareText(state_.FwVersion)));
+  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   QDialog::showEvent(event);
 }
 
