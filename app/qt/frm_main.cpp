@@ -1,7 +1,302 @@
 #include "app/qt/frm_main.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/errors.h"
+#include "app/form_create.h"
+#include "app/qt/about_box.h"
+#include "app/qt/wiring.h"
+#include "view/qt/plot_widget.h"
+
 namespace zv {
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) { setWindowTitle("Zorvane"); }
+namespace {
+const char* kOrderProperty = "zvUiOrder";
+const char* kSeparatorProperty = "zvSeparator";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
+
+int OrderOf(const QAction* a) { return a->property(kOrderProperty).toInt(); }
+}  // namespace
+
+int PlotRedrawEventType() {
+  static const int type = QEvent::registerEventType(QEvent::User + 0x060F);
+  return type;
+}
+
+TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
+  setWindowTitle("Zorvane");
+  setWindowIcon(QIcon(":/zorvane.png"));
+  form_.Prompt = &prompter_;
+  form_.PostPlotRedraw = [this] { PostPlotRedraw(); };
+  BuildWindow();
+  about_ = std::make_unique<TAboutBox>(form_.St, this);
+  WireAll(*this);
+  resize(1280, 800);
+  LayOut();
+  Run([this] { FormCreate(form_); });
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::BuildWindow() {
+  for (const char* title : {"文件", "设置", "状态", "测试", "解码", "帮助"}) {
+    QMenu* m = menuBar()->addMenu(title);
+    m->menuAction()->setVisible(false);  // shown once it has an entry
+    menus_.push_back(m);
+  }
+
+  toolBar_ = addToolBar("TbLogic");
+  toolBar_->setObjectName("TbLogic");
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+
+  central_ = new QWidget(this);
+  central_->installEventFilter(this);
+  setCentralWidget(central_);
+  for (int i = 0; i < kChannels; ++i) {
+    channelLabels_[i] = new QLabel(central_);
+    channelLabels_[i]->setObjectName(QString("LbChannel%1").arg(i + 1));
+    valueLabels_[i] = new QLabel(central_);
+    valueLabels_[i]->setObjectName(QString("LbVal%1").arg(i + 1));
+    for (QLabel* l : {channelLabels_[i], valueLabels_[i]}) {
+      QFont font = l->font();
+      font.setPixelSize(13);
+      l->setFont(font);
+    }
+  }
+  plot_ = new PlotWidget(form_.PlotLogic, central_);
+  plot_->setObjectName("PlotLogic");
+  scroll_ = new QScrollBar(Qt::Horizontal, central_);
+  scroll_->setObjectName("SbLogic");
+  scroll_->setRange(0, 0);
+
+  statusBar()->setObjectName("StbInf");
+  statusBar()->setSizeGripEnabled(false);
+  for (int i = 0; i < 6; ++i) {
+    panels_[i] = new QLabel(statusBar());
+    panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addWidget(panels_[i], i < 5 ? 1 : 0);
+  }
+  panels_[5]->setFixedWidth(100);
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName("TimerPaint");
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (timerHandler_) Run(timerHandler_);
+  });
+}
+
+// Plot, scroll bar and label column follow the window: the plot starts at
+// x = 165 and keeps 20 px on the right, the scroll bar runs under it.
+void TFrmMain::LayOut() {
+  const int w = central_->width();
+  const int h = central_->height();
+  const int plotLeft = 165;
+  const int plotWidth = std::max(100, w - plotLeft - 20);
+  const int scrollHeight = 17;
+  const int plotHeight = std::max(100, h - scrollHeight - 6);
+  plot_->setGeometry(plotLeft, 0, plotWidth, plotHeight);
+  scroll_->setGeometry(plotLeft, plotHeight + 2, plotWidth, scrollHeight);
+  // The label column puts a 16 px label's top at PlotTop + (PlotHeight - 58)
+  // * (2k + 1) / 32: choose both so the label sits on row k's centre line.
+  const QRect dv = plot_->DataViewRect();
+  form_.PlotTop = plot_->y() + dv.top() - 8;
+  form_.PlotHeight = dv.height() + 58;
+  const int sbw = statusBar()->width();
+  for (int i = 0; i < 5; ++i) {
+    form_.StbInf.Width[i] = std::max(40, (sbw - 100) / 5);
+    panels_[i]->setMinimumWidth(form_.StbInf.Width[i] - 8);
+  }
+  form_.StbInf.Width[5] = 100;
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == central_ && event->type() == QEvent::Resize) {
+    const int oldTop = form_.PlotTop, oldHeight = form_.PlotHeight;
+    LayOut();
+    // The label column follows the rows: a redraw lays it out again.
+    if (oldTop != form_.PlotTop || oldHeight != form_.PlotHeight) PostPlotRedraw();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::Run(const std::function<void()>& handler) {
+  Guarded(prompter_, handler);
+  Sync();
+}
+
+void TFrmMain::Sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  for (int i = 0; i < 6; ++i) panels_[i]->setText(Q(form_.StbInf.Panel[i]));
+  for (int i = 0; i < kChannels; ++i) {
+    const LabelModel& n = form_.St.ChannelLabel[i];
+    const LabelModel& v = form_.St.ValueLabel[i];
+    QLabel* nl = channelLabels_[i];
+    QLabel* vl = valueLabels_[i];
+    nl->setText(Q(n.Caption));
+    vl->setText(Q(v.Caption));
+    nl->setGeometry(n.Left, n.Top, v.Left - n.Left - 2, 16);
+    vl->setGeometry(v.Left, v.Top, 165 - v.Left - 2, 16);
+    const QString style = QString("color: %1;").arg(ToQColor(n.FontColor).name());
+    nl->setStyleSheet(style);
+    vl->setStyleSheet(QString("color: %1;").arg(ToQColor(v.FontColor).name()));
+    nl->setVisible(n.Visible);
+    vl->setVisible(v.Visible);
+  }
+  {
+    const QSignalBlocker block(scroll_);
+    const ScrollBarModel& sb = form_.SbLogic;
+    scroll_->setRange(sb.Min, sb.Max);
+    scroll_->setValue(sb.Position);
+    scroll_->setSingleStep(sb.SmallChange);
+    scroll_->setPageStep(std::max(1, sb.LargeChange));
+  }
+  if (form_.TimerPaint.Enabled) {
+    if (!timer_->isActive() || timer_->interval() != form_.TimerPaint.Interval) timer_->start(form_.TimerPaint.Interval);
+  } else if (timer_->isActive()) {
+    timer_->stop();
+  }
+  for (auto& hook : syncHooks_) hook();
+  if (form_.FocusRequest != FocusTarget::None) {
+    for (auto& [target, widget] : focusTargets_) {
+      if (target == form_.FocusRequest) widget->setFocus(Qt::OtherFocusReason);
+    }
+    form_.FocusRequest = FocusTarget::None;
+  }
+  plot_->update();
+  syncing_ = false;
+}
+
+void TFrmMain::PostPlotRedraw() {
+  QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PlotRedrawEventType())));
+}
+
+void TFrmMain::customEvent(QEvent* event) {
+  if (event->type() == PlotRedrawEventType()) {
+    ++redrawsHandled_;
+    if (redrawHandler_) Run(redrawHandler_);
+    else Sync();
+    return;
+  }
+  QMainWindow::customEvent(event);
+}
+
+void TFrmMain::keyPressEvent(QKeyEvent* event) {
+  bool taken = false;
+  if (keyHandler_) {
+    Run([&] { taken = keyHandler_(event); });
+  }
+  if (taken) event->accept();
+  else QMainWindow::keyPressEvent(event);
+}
+
+void TFrmMain::RegisterFocusTarget(FocusTarget target, QWidget* widget) { focusTargets_.emplace_back(target, widget); }
+
+QMenu* TFrmMain::MenuFor(UiOrder order) {
+  const int m = MenuOf(order);
+  return (m >= 1 && m <= int(menus_.size())) ? menus_[m - 1] : nullptr;
+}
+
+void TFrmMain::InsertOrdered(QWidget* container, QAction* action, UiOrder order) {
+  action->setProperty(kOrderProperty, int(order));
+  QAction* before = nullptr;
+  for (QAction* a : container->actions()) {
+    if (a->property(kSeparatorProperty).toBool()) continue;
+    if (OrderOf(a) > int(order)) {
+      before = a;
+      break;
+    }
+  }
+  container->insertAction(before, action);
+  RegroupSeparators(container);
+}
+
+// One separator between neighbouring entries of different groups.
+void TFrmMain::RegroupSeparators(QWidget* container) {
+  for (QAction* a : container->actions()) {
+    if (a->property(kSeparatorProperty).toBool()) {
+      container->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  const QList<QAction*> entries = container->actions();
+  for (int i = 1; i < entries.size(); ++i) {
+    if (GroupOf(UiOrder(OrderOf(entries[i]))) != GroupOf(UiOrder(OrderOf(entries[i - 1])))) {
+      auto* sep = new QAction(container);
+      sep->setSeparator(true);
+      sep->setProperty(kSeparatorProperty, true);
+      container->insertAction(entries[i], sep);
+    }
+  }
+}
+
+QAction* TFrmMain::AddMenuAction(UiOrder order, const QString& caption, std::function<void()> handler) {
+  QMenu* menu = MenuFor(order);
+  auto* action = new QAction(caption, menu);
+  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+  InsertOrdered(menu, action, order);
+  menu->menuAction()->setVisible(true);
+  return action;
+}
+
+QMenu* TFrmMain::AddSubMenu(UiOrder order, const QString& caption) {
+  QMenu* menu = MenuFor(order);
+  auto* sub = new QMenu(caption, menu);
+  InsertOrdered(menu, sub->menuAction(), order);
+  menu->menuAction()->setVisible(true);
+  return sub;
+}
+
+QAction* TFrmMain::MenuAction(UiOrder order) const {
+  const int m = MenuOf(order);
+  if (m < 1 || m > int(menus_.size())) return nullptr;
+  for (QAction* a : menus_[m - 1]->actions()) {
+    if (!a->property(kSeparatorProperty).toBool() && OrderOf(a) == int(order)) return a;
+  }
+  return nullptr;
+}
+
+QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QString& hint,
+                                 std::function<void()> handler) {
+  auto* action = new QAction(caption, toolBar_);
+  action->setToolTip(hint);
+  action->setStatusTip(hint);
+  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+  InsertOrdered(toolBar_, action, order);
+  if (QWidget* button = toolBar_->widgetForAction(action)) {
+    button->setFocusPolicy(Qt::NoFocus);  // Start can be pressed while a box still holds its text
+    button->setObjectName(caption);
+  }
+  return action;
+}
+
+void TFrmMain::AddToolWidget(UiOrder order, QWidget* widget) {
+  QAction* before = nullptr;
+  for (QAction* a : toolBar_->actions()) {
+    if (!a->property(kSeparatorProperty).toBool() && OrderOf(a) > int(order)) {
+      before = a;
+      break;
+    }
+  }
+  QAction* action = toolBar_->insertWidget(before, widget);
+  action->setProperty(kOrderProperty, int(order));
+  RegroupSeparators(toolBar_);
+}
 
 }  // namespace zv

@@ -75,7 +75,7 @@ class TFrmMain : public QMainWindow {
 
  protected:
   void customEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

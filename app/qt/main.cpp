@@ -1,12 +1,32 @@
 #include <QApplication>
+#include <QIcon>
+#include <QScreen>
 
 #include "app/qt/frm_main.h"
+#include "app/qt/qt_prompter.h"
+#include "zorvane.h"
+
+namespace {
+// The library's transfer messages: a plain message box on the calling thread.
+void ShowLibraryMessage(const char* text, void* context) {
+  static_cast<zv::Prompter*>(context)->Message(text);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvane");
   QApplication::setApplicationDisplayName("Zorvane");
-  zv::TFrmMain main;
+  QApplication::setWindowIcon(QIcon(":/zorvane.png"));
+  zv::QtPrompter prompter;
+  USBSetMessageHandler(&ShowLibraryMessage, &prompter);
+  zv::TFrmMain main(prompter);
+  prompter.SetParent(&main);
+  // Without a window manager (a bare X server) maximising does nothing:
+  // start with the screen's size then.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
   main.showMaximized();
-  return app.exec();
+  const int rc = app.exec();
+  USBSetMessageHandler(nullptr, nullptr);
+  return rc;
 }

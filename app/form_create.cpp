@@ -1,0 +1,65 @@
+#include "app/form_create.h"
+
+#include <algorithm>
+
+#include "app/device_commands.h"
+#include "view/display_colors.h"
+#include "view/paint.h"
+#include "view/value_display.h"
+
+namespace zv {
+
+std::string InitialFrequencyPanel(const MainForm& f) {
+  if (f.CmbFreqChn.ItemIndex == 0) return "频率测量禁止";
+  return f.CmbFreqChn.Text() + "频率: 0Hz";
+}
+
+void FormCreate(MainForm& f) {
+  CaptureState& s = f.St;
+  s.AddrEnd = kSampleWords - 1;
+  f.SbLogic.Min = 0;
+  f.SbLogic.Max = 0;
+  std::fill(s.SampleBuf.begin(), s.SampleBuf.begin() + s.AddrEnd + 1, uint16_t(0));
+
+  // Every row a flat line at its baseline across the default window.
+  for (int i = 0; i < kChannels; ++i) {
+    auto& c = f.PlotLogic.Channel[i];
+    c.Clear();
+    c.AddXY(0, 30.5 - 2 * i);
+    c.AddXY(16384, 30.5 - 2 * i);
+  }
+  SetDefaultColors(f);
+  s.ViewStart = 0;
+  s.ViewEnd = 16384;
+  f.PlotLogic.Channel[PlotModel::kTriggerLine].Color = s.DisplayColor[kSlotTrigger];
+  s.TrigPst = 8192;
+  PlotTrig(f, s.TrigPst);
+  f.PlotLogic.Channel[PlotModel::kCursor1Line].Color = s.DisplayColor[kSlotCursor1];
+  f.PlotLogic.Channel[PlotModel::kCursor2Line].Color = s.DisplayColor[kSlotCursor2];
+  f.PlotLogic.Channel[PlotModel::kMoveCursorLine].Color = s.DisplayColor[kSlotMoveCursor];
+  f.StbInf.Panel = {"Cursor1", "Cursor2", "DeltaCursor", "CursorNow", "Frequency", "Status"};
+
+  for (int k = 0; k < kChannels; ++k) {
+    s.ChannelLabel[k].Left = 5;
+    s.ValueLabel[k].Left = s.ChannelLabel[0].Left + 90;
+    s.ChnName[k] = "Channel";
+    s.ChnValid[k] = 1;
+    s.GrpName[k].clear();
+    s.GrpChnCount[k] = 0;
+    s.ChnGrp[k] = 0;
+  }
+  s.TrigEnMask = s.TrigPrevMask = s.TrigNowMask = 0;
+  f.EdtTrigPst.Text = std::to_string(s.TrigPst / 1024);
+  f.EdtAddrEnd.Text = std::to_string((s.AddrEnd + 1) / 1024);
+  ValueDisplay(f, 0);
+
+  s.VendorSetup = SetupPacket{0x40, 0xB3, 0x00BA, 0, 0};
+  f.StbInf.Panel[4] = InitialFrequencyPanel(f);
+  f.LEDWork = false;
+  s.BusLabelCount = 0;
+  s.ActiveRow = 0;
+  for (int i = 0; i < kChannels; ++i) s.RowMask[i] = uint16_t(1u << i);
+  QueryVersion(f);
+}
+
+}  // namespace zv

@@ -1,0 +1,9 @@
+#include "app/qt/wiring.h"
+
+namespace zv {
+
+void WireAll(TFrmMain& w) {
+  WireDevice(w);
+}
+
+}  // namespace zv
