@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/acquisition.h"
@@ -60,12 +60,15 @@ class DepthBoxFilter : public QObject {
       return !accepted;
     }
     if (event->type() == QEvent::FocusOut) {
-      // Left for another control of the window; a message box, a menu or
-      // another window taking the focus does not leave the box.
+      // Left by the user for another control of the window (mouse, Tab,
+      // shortcut). A message box, a menu or another window taking the focus
+      // does not leave the box, nor does a check putting the focus back.
+      // The check runs once the focus change is over, so that its message
+      // box and its focus request do not nest inside it.
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-          reason != Qt::MenuBarFocusReason)
-        w_.Run([this] { exit_(w_.Form()); });
+      if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+          reason == Qt::ShortcutFocusReason)
+        QTimer::singleShot(0, this, [this] { w_.Run([this] { exit_(w_.Form()); }); });
     }
     return QObject::eventFilter(watched, event);
   }
@@ -137,17 +140,13 @@ void NoFocus(TFrmMain& w, QAction* action) {
 }  // namespace
 
 void WireAcquisition(TFrmMain& w) {
-  QAction* start = w.AddToolButton(UiOrder::TbBtnStart, "开始", "开始", [&w] {
-    w.Run([&w] { TbBtnStartClick(w.Form()); });
-  });
+  // Tool buttons, menu entries and the timer handler run inside w.Run().
+  MainForm& f = w.Form();
+  QAction* start = w.AddToolButton(UiOrder::TbBtnStart, "开始", "开始", [&f] { TbBtnStartClick(f); });
   start->setObjectName("TbBtnStart");
-  start->setIcon(w.style()->standardIcon(QStyle::SP_MediaPlay));
   NoFocus(w, start);
-  QAction* stop = w.AddToolButton(UiOrder::TbBtnStop, "停止", "停止", [&w] {
-    w.Run([&w] { TbBtnStopClick(w.Form()); });
-  });
+  QAction* stop = w.AddToolButton(UiOrder::TbBtnStop, "停止", "停止", [&f] { TbBtnStopClick(f); });
   stop->setObjectName("TbBtnStop");
-  stop->setIcon(w.style()->standardIcon(QStyle::SP_MediaStop));
   NoFocus(w, stop);
 
   QCheckBox* cont = AddCheck(w, UiOrder::ChbContinue, "ChbContinue", "连续", "连续工作", &MainForm::ChbContinue);
@@ -166,10 +165,10 @@ void WireAcquisition(TFrmMain& w) {
   led->setToolTip("设备运行指示灯");
   w.AddToolWidget(UiOrder::LEDWork, led);
 
-  w.AddMenuAction(UiOrder::MenuCheck, "毛刺检测", [&w] { w.Run([&w] { MenuCheckClick(w.Form()); }); });
-  w.AddMenuAction(UiOrder::MenuFilter, "数字滤波", [&w] { w.Run([&w] { MenuFilterClick(w.Form()); }); });
+  w.AddMenuAction(UiOrder::MenuCheck, "毛刺检测", [&f] { MenuCheckClick(f); })->setObjectName("MenuCheck");
+  w.AddMenuAction(UiOrder::MenuFilter, "数字滤波", [&f] { MenuFilterClick(f); })->setObjectName("MenuFilter");
 
-  w.SetTimerHandler([&w] { w.Run([&w] { TimerPaintTimer(w.Form()); }); });
+  w.SetTimerHandler([&f] { TimerPaintTimer(f); });
 
   w.AddSyncHook([&w, cont, filter, period, trig, depth, freqChn, led] {
     const MainForm& f = w.Form();

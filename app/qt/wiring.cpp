@@ -4,6 +4,7 @@ namespace zv {
 
 void WireAll(TFrmMain& w) {
   WireDevice(w);
+  WireAcquisition(w);
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace zv {
@@ -45,6 +46,53 @@ INSTANTIATE_TEST_SUITE_P(
                       GlitchCase{{0, 0, 3, 2, 2}, 1, {0, 0, 2, 2, 2}},
                       // A single sample: no step at all.
                       GlitchCase{{1}, 0, {1}}));
+
+// The per-channel rule written out bit by bit, as the reference for the
+// word-wide scan.
+uint32_t ReferenceGlitches(std::vector<uint16_t>& buf, bool filter) {
+  uint16_t changed = 0xFFFF;
+  uint32_t count = 0;
+  for (size_t k = 1; k < buf.size(); ++k) {
+    const uint16_t cur = buf[k];
+    const uint16_t prev = buf[k - 1];
+    if (cur == prev) {
+      changed = 0;
+      continue;
+    }
+    for (int j = 0; j < 16; ++j) {
+      const uint16_t m = uint16_t(1u << j);
+      if ((cur & m) == (prev & m)) {
+        changed &= uint16_t(~m);
+      } else {
+        if (changed & m) {
+          ++count;
+          if (filter) buf[k - 1] = uint16_t((buf[k - 1] & ~m) | (cur & m));
+        }
+        changed |= m;
+      }
+    }
+  }
+  return count;
+}
+
+TEST(CheckGlitches, MatchesThePerChannelRuleOnRandomTraffic) {
+  std::mt19937 rng(12345);
+  for (uint32_t len : {2u, 5u, 6u, 7u, 1000u, 4099u}) {
+    std::vector<uint16_t> s(len);
+    uint16_t w = uint16_t(rng());
+    for (auto& v : s) {
+      if (rng() % 3 == 0) w ^= uint16_t(rng() & rng());  // runs of equal words between changes
+      v = w;
+    }
+    CaptureState st;
+    Load(st, s);
+    std::vector<uint16_t> ref = s;
+    const uint32_t expected = ReferenceGlitches(ref, true);
+    EXPECT_EQ(CheckGlitches(st, false), expected) << len;
+    EXPECT_EQ(CheckGlitches(st, true), expected) << len;
+    EXPECT_TRUE(std::equal(ref.begin(), ref.end(), st.SampleBuf.begin())) << len;
+  }
+}
 
 TEST(MenuCheck, ReportsTheCountOrNoGlitchAndLeavesSamples) {
   MainForm f;
