@@ -2,12 +2,7 @@
 
 #include "app/device_commands.h"
 #include "app/glitch.h"
-
-namespace zv {
-// Status bar routines of the view (view/status_display.h).
-void StatusDisplay(MainForm& f);
-void MenuStaCoorClick(MainForm& f);
-}  // namespace zv
+#include "view/status_display.h"
 
 namespace zv {
 
