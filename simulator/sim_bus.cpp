@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace zorvane::sim {
 namespace {
@@ -112,6 +113,11 @@ Bus::TransferFault Bus::NextTransfer(TransferKind kind) {
     }
   }
   return fault;
+}
+
+bool Bus::TakeDeviceInfoFault() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(faults_.failNextDeviceInfo, false);
 }
 
 }  // namespace zorvane::sim

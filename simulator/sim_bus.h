@@ -35,6 +35,7 @@ struct Faults {
   int detachAtTransfer = -1;      // at the transfer (any kind) with this index the analyser
                                   // is unplugged: the kit reports the detach, the transfer
                                   // fails; it is plugged in again for the next call
+  bool failNextDeviceInfo = false;  // the kit's next device-information request fails
 };
 
 class Bus {
@@ -66,6 +67,8 @@ class Bus {
   enum class TransferKind { Control, BulkIn, BulkOut };
   // Counts one transfer and says which fault, if any, hits it.
   TransferFault NextTransfer(TransferKind kind);
+  // True (once) when the device-information fault is set.
+  bool TakeDeviceInfoFault();
 
  private:
   Bus();

@@ -24,7 +24,8 @@ class SimDevice : public Device {
   SimDevice(SimDriver& driver, std::shared_ptr<sim::Analyser> analyser)
       : driver_(driver), analyser_(std::move(analyser)) {}
 
-  Status Info(DeviceInfo& out) override;
+  Status Info(DeviceInfo& out) override;  // the library's request
+  void Describe(DeviceInfo& out) const;
   Status SetInterface(uint32_t interfaceNum, uint32_t altSetting) override;
   Status Control(const uint8_t* setup, uint8_t* data, uint32_t length, uint32_t* transferred,
                  uint32_t timeoutMs) override;
@@ -101,7 +102,7 @@ class SimDriver : public Driver {
     for (auto& analyser : Bus::Instance().Analysers()) {
       auto dev = std::make_unique<SimDevice>(*this, analyser);
       DeviceInfo info;
-      dev->Info(info);
+      dev->Describe(info);
       if (!Matches(match_, info)) continue;
       SimDevice* handle = dev.get();
       {
@@ -131,6 +132,12 @@ Status SimDevice::Unplug() {
 
 Status SimDevice::Info(DeviceInfo& out) {
   if (gone) return FromLibusb(LIBUSB_ERROR_NO_DEVICE);
+  if (Bus::Instance().TakeDeviceInfoFault()) return FromLibusb(LIBUSB_ERROR_IO);
+  Describe(out);
+  return kSuccess;
+}
+
+void SimDevice::Describe(DeviceInfo& out) const {
   out = DeviceInfo{};
   out.vendorId = sim::kVendorId;
   out.productId = sim::kProductId;
@@ -140,7 +147,6 @@ Status SimDevice::Info(DeviceInfo& out) {
   out.active.pipes = {{sim::kPipeIn, PipeType::Bulk, sim::kMaxPacket, true},
                       {sim::kPipeOut, PipeType::Bulk, sim::kMaxPacket, false}};
   out.active.numEndpoints = uint8_t(out.active.pipes.size());
-  return kSuccess;
 }
 
 Status SimDevice::SetInterface(uint32_t interfaceNum, uint32_t altSetting) {
@@ -168,11 +174,12 @@ Status SimDevice::Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length,
   const auto fault =
       Bus::Instance().NextTransfer(read ? Bus::TransferKind::BulkIn : Bus::TransferKind::BulkOut);
   if (fault == Bus::TransferFault::Detach) return Unplug();
-  if (fault == Bus::TransferFault::Fail) return FromLibusb(LIBUSB_ERROR_IO);
   sim::Analyser::BulkResult r;
   if (read) {
     const uint32_t want = fault == Bus::TransferFault::Short ? length / 2 : length;
     r = analyser_->BulkIn(pipe, data, want, transferred);
+    // The analyser sent the bytes; the host saw them damaged.
+    if (fault == Bus::TransferFault::Fail) return FromLibusb(LIBUSB_ERROR_IO);
   } else {
     r = analyser_->BulkOut(pipe, data, length);
     if (r == sim::Analyser::BulkResult::Ok) *transferred = length;
