@@ -1,0 +1,175 @@
+// The main window's device routines over the real library on the simulated kit.
+#include "app/device_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "app/errors.h"
+#include "simulator/sim_bus.h"
+#include "zorvane.h"
+
+namespace zv {
+namespace {
+
+using zorvane::sim::Bus;
+using zorvane::sim::Faults;
+
+class DeviceCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Bus::Instance().Reset();
+    Bus::Instance().SetInstantCompletion(true);
+    USBSetMessageHandler(
+        [](const char* text, void* ctx) { static_cast<ScriptedPrompter*>(ctx)->Message(std::string("lib: ") + text); },
+        &prompter);
+    f.Prompt = &prompter;
+    f.PostPlotRedraw = [this] { ++redraws; };
+    f.EdtAddrEnd.Text = "512";
+    f.EdtTrigPst.Text = "8";
+  }
+  void TearDown() override {
+    USBSetMessageHandler(nullptr, nullptr);
+    Bus::Instance().Reset();
+  }
+  std::vector<uint8_t> LastCommand() const {
+    auto log = Bus::Instance().At(0)->ControlLog();
+    return log.empty() ? std::vector<uint8_t>{} : log.back().data;
+  }
+  std::array<uint8_t, 8> LastSetup() const { return Bus::Instance().At(0)->ControlLog().back().setup; }
+
+  ScriptedPrompter prompter;
+  MainForm f;
+  int redraws = 0;
+};
+
+TEST_F(DeviceCommands, QueryVersionFillsTheStatusPanel) {
+  Bus::Instance().At(0)->SetVersions(0x12, 0x1A);
+  QueryVersion(f);
+  EXPECT_EQ(f.St.HwVersion, 0x12);
+  EXPECT_EQ(f.St.FwVersion, 0x1A);
+  EXPECT_EQ(f.StbInf.Panel[5], "HW:1.2 FW:1.10");
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC1, 0x00}));
+  EXPECT_EQ(LastSetup(), (std::array<uint8_t, 8>{0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, 0x02, 0x00}));
+
+  // A device answering 0/0 is shown, yet counts as not detected.
+  Bus::Instance().At(0)->SetVersions(0, 0);
+  QueryVersion(f);
+  EXPECT_EQ(f.StbInf.Panel[5], "HW:0.0 FW:0.0");
+  EXPECT_FALSE(f.St.DeviceDetected());
+  EXPECT_TRUE(prompter.Messages.empty());
+}
+
+TEST_F(DeviceCommands, NoAnalyserLeavesVersionsAtZeroWithoutAMessage) {
+  f.St.HwVersion = 0x12;
+  Bus::Instance().SetAnalyserCount(0);
+  QueryVersion(f);
+  EXPECT_EQ(f.St.HwVersion, 0);
+  EXPECT_EQ(f.St.FwVersion, 0);
+  EXPECT_EQ(f.StbInf.Panel[5], "设备未连接");
+  EXPECT_TRUE(prompter.Messages.empty());
+
+  MenuTestPatternClick(f, kPattern55AA);
+  EXPECT_EQ(prompter.Messages, (std::vector<std::string>{"没有检测到设备，请确保设备已连接！"}));
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(DeviceCommands, StartSendsThePacketAndStartsThePollTimer) {
+  SendStartCommand(f);
+  EXPECT_EQ(LastSetup()[6], 16);
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                  0xFF, 0x01, 0x08, 0x00, 0x54}));
+  EXPECT_TRUE(f.TimerPaint.Enabled);
+  EXPECT_EQ(f.TimerPaint.Interval, 500);
+  EXPECT_TRUE(f.LEDWork);
+  EXPECT_TRUE(PollStatus(f));  // the simulated capture completes at once
+
+  TbBtnStopClick(f);
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC4, 0x01}));
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_FALSE(f.LEDWork);
+}
+
+TEST_F(DeviceCommands, StartWithABoxThatIsNoNumberSendsNothing) {
+  f.EdtAddrEnd.Text = "5.2";
+  Bus::Instance().At(0)->ClearLogs();
+  EXPECT_THROW(SendStartCommand(f), ConversionError);
+  EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+}
+
+TEST_F(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
+  struct Case {
+    const char* depth;
+    std::vector<uint8_t> command;
+    uint32_t words;
+  };
+  for (const Case& c : {Case{"1", {0xC2, 0x04, 0x02, 0x00}, 1024}, Case{"512", {0xC2, 0x04, 0x00, 0x04}, 524288}}) {
+    std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0xEEEE));
+    f.EdtAddrEnd.Text = c.depth;
+    redraws = 0;
+    MenuTestPatternClick(f, kPatternCounter);
+    EXPECT_EQ(LastCommand(), c.command) << c.depth;
+    EXPECT_EQ(LastSetup()[6], 4);
+    for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(f.St.SampleBuf[k], uint16_t(k)) << k;
+    if (c.words < kSampleWords) EXPECT_EQ(f.St.SampleBuf[c.words], 0xEEEE);
+    EXPECT_EQ(redraws, 1);
+  }
+  // 1 MiB arrives in four library chunks.
+  auto reads = Bus::Instance().At(0)->BulkReadLog();
+  ASSERT_GE(reads.size(), 4u);
+  EXPECT_EQ(std::vector<uint32_t>(reads.end() - 4, reads.end()), std::vector<uint32_t>(4, 262144));
+}
+
+TEST_F(DeviceCommands, TestPatternsFillTheSampleMemory) {
+  const std::pair<uint8_t, uint16_t> cases[] = {
+      {kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
+  for (auto [mode, word] : cases) {
+    MenuTestPatternClick(f, mode);
+    EXPECT_TRUE(std::all_of(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), [w = word](uint16_t v) { return v == w; }))
+        << int(mode);
+  }
+  EXPECT_TRUE(prompter.Messages.empty());
+}
+
+TEST_F(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
+  QueryVersion(f);
+  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x1234));
+  f.TimerPaint.Enabled = true;
+  Faults faults;
+  faults.failBulkRead = 2;  // the third of four chunks
+  Bus::Instance().SetFaults(faults);
+  ReadBack(f, kPattern55AA);
+  EXPECT_TRUE(std::all_of(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), [](uint16_t v) { return v == 0x1234; }));
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_EQ(redraws, 0);
+  ASSERT_EQ(prompter.Messages.size(), 2u);
+  EXPECT_EQ(prompter.Messages[0].rfind("lib: ReadPipes: WDU_Transfer() failed: error $", 0), 0u) << prompter.Messages[0];
+  EXPECT_EQ(prompter.Messages[1], "传输错误，请检查设备是否连接！");
+}
+
+TEST_F(DeviceCommands, FailedPollAndStalledStopReportTheTransferError) {
+  f.TimerPaint.Enabled = true;
+  f.LEDWork = true;
+  Faults faults;
+  faults.failBulkRead = 0;
+  Bus::Instance().SetFaults(faults);
+  EXPECT_FALSE(PollStatus(f));
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_EQ(prompter.Messages.back(), "传输错误，请检查设备是否连接！");
+
+  // A stopped command the analyser refuses is not a success: the LED stays.
+  f.TimerPaint.Enabled = true;
+  prompter.Clear();
+  faults = {};
+  faults.stallNextControl = true;
+  Bus::Instance().SetFaults(faults);
+  TbBtnStopClick(f);
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_TRUE(f.LEDWork);
+  ASSERT_EQ(prompter.Messages.size(), 2u);
+  EXPECT_EQ(prompter.Messages[0].rfind("lib: WriteSetupPipe: WDU_Transfer() failed: error $", 0), 0u);
+  EXPECT_EQ(prompter.Messages[1], "传输错误，请检查设备是否连接！");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,117 @@
+// The real main window on the offscreen platform: start-up, test patterns,
+// About box, menus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/qt/about_box.h"
+#include "app/qt/frm_main.h"
+#include "simulator/sim_bus.h"
+
+namespace zv {
+namespace {
+
+using zorvane::sim::Bus;
+
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Bus::Instance().Reset();
+    Bus::Instance().SetInstantCompletion(true);
+  }
+  void TearDown() override { Bus::Instance().Reset(); }
+  static void Pump() { QCoreApplication::sendPostedEvents(); }
+  static QStringList MenuTitles(const TFrmMain& w) {
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+      if (a->isVisible()) titles << a->text();
+    return titles;
+  }
+  ScriptedPrompter prompter;
+};
+
+TEST_F(StartUp, WindowStateAndVersionsFromTheSimulatedAnalyser) {
+  TFrmMain w(prompter);
+  const MainForm& f = w.Form();
+  EXPECT_EQ(w.windowTitle(), "Zorvane");
+  EXPECT_EQ(f.St.AddrEnd, 524287u);
+  EXPECT_EQ(f.St.TrigPst, 8192u);
+  EXPECT_EQ(f.EdtAddrEnd.Text, "512");
+  EXPECT_EQ(f.EdtTrigPst.Text, "8");
+  EXPECT_EQ(f.St.RowMask[15], 0x8000);
+  EXPECT_EQ(f.St.VendorSetup.Bytes(), (std::array<uint8_t, 8>{0x40, 0xB3, 0xBA, 0x00, 0, 0, 0x02, 0}));
+  EXPECT_EQ(f.PlotLogic.MarkerPos(PlotModel::kTriggerLine), 8192u);
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_FALSE(f.LEDWork);
+  EXPECT_EQ(w.StatusPanel(5)->text(), "HW:1.2 FW:1.10");
+  EXPECT_EQ(w.StatusPanel(4)->text(), "01.Channel频率: 0Hz");
+  EXPECT_TRUE(prompter.Messages.empty());
+  EXPECT_TRUE(prompter.Errors.empty());
+}
+
+TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
+  Bus::Instance().SetAnalyserCount(0);
+  TFrmMain w(prompter);
+  EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
+  EXPECT_EQ(w.Form().St.HwVersion, 0);
+  EXPECT_TRUE(prompter.Messages.empty());
+  // Every row is a flat line at its baseline until the first redraw.
+  for (int i = 0; i < 16; ++i) {
+    const auto& pts = w.Form().PlotLogic.Channel[i].Points();
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_DOUBLE_EQ(pts[0].y, 30.5 - 2 * i);
+    EXPECT_DOUBLE_EQ(pts[1].x, 16384);
+  }
+  w.MenuAction(UiOrder::MenuAbout)->trigger();
+  EXPECT_TRUE(w.AboutBox()->isVisible());
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_EQ(w.AboutBox()->windowTitle(), "关于..");
+  EXPECT_EQ(w.AboutBox()->LblSw()->text(), "软件版本：1.23");
+  EXPECT_EQ(w.AboutBox()->LblHw()->text(), "硬件版本：无");
+  EXPECT_EQ(w.AboutBox()->LblFw()->text(), "固件版本：无");
+  w.AboutBox()->close();
+}
+
+TEST_F(StartUp, AboutBoxShowsTheLastQueriedVersionsAndReEnablesTheWindow) {
+  Bus::Instance().At(0)->SetVersions(0x21, 0x00);
+  TFrmMain w(prompter);
+  w.setEnabled(false);  // as while a settings dialog is open
+  w.MenuAction(UiOrder::MenuAbout)->trigger();
+  EXPECT_EQ(w.AboutBox()->LblHw()->text(), "硬件版本：2.1");
+  EXPECT_EQ(w.AboutBox()->LblFw()->text(), "固件版本：无");
+  w.AboutBox()->close();
+  EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
+  TFrmMain w(prompter);
+  Pump();
+  const int before = w.RedrawsHandled();
+  w.MenuAction(UiOrder::Menu5A)->trigger();
+  const auto& buf = w.Form().St.SampleBuf;
+  EXPECT_TRUE(std::all_of(buf.begin(), buf.end(), [](uint16_t v) { return v == 0x55AA; }));
+  Pump();
+  EXPECT_EQ(w.RedrawsHandled(), before + 1);
+
+  w.MenuAction(UiOrder::MenuCnt)->trigger();
+  EXPECT_EQ(buf[1000], 1000);
+  EXPECT_EQ(buf[70000], uint16_t(70000));
+  EXPECT_TRUE(prompter.Messages.empty());
+}
+
+TEST_F(StartUp, MenusInTheirOrder) {
+  TFrmMain w(prompter);
+  EXPECT_TRUE(MenuTitles(w).contains("测试"));
+  EXPECT_TRUE(MenuTitles(w).contains("帮助"));
+  QStringList test;
+  for (QAction* a : qobject_cast<QMenu*>(w.MenuAction(UiOrder::MenuZero)->parent())->actions())
+    if (!a->isSeparator()) test << a->text();
+  EXPECT_EQ(test.mid(0, 4), (QStringList{"0x0000", "0xffff", "0x55aa", "计数器"}));
+}
+
+}  // namespace
+}  // namespace zv
