@@ -1,7 +1,9 @@
 // The waveform view's controls on the main window: zoom, cursor, trigger and
 // edge buttons, the go-to box, the status and colour menus, the scroll bar,
 // the plot's mouse and wheel, and the keyboard shortcuts. Every handler runs
-// through the window's guard and calls the plain routines of view/.
+// through the window's guard (TFrmMain::Run; menu entries, tool buttons, the
+// redraw and the key handler get it from the window) and calls the plain
+// routines of view/.
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,7 +89,7 @@ void AddToolButtons(TFrmMain& w) {
   for (const Button& b : buttons) {
     auto handler = b.handler;
     w.AddToolButton(b.order, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
-                    [&w, &f, handler] { w.Run([&] { handler(f); }); });
+                    [&f, handler] { handler(f); });
   }
 
   auto* edit = new QLineEdit(QString::fromStdString(f.EdtGoto.Text));
@@ -121,7 +123,7 @@ void AddStatusMenu(TFrmMain& w) {
   };
   for (const Item& item : items) {
     auto handler = item.handler;
-    QAction* a = w.AddMenuAction(item.order, QString::fromUtf8(item.caption), [&w, &f, handler] { w.Run([&] { handler(f); }); });
+    QAction* a = w.AddMenuAction(item.order, QString::fromUtf8(item.caption), [&f, handler] { handler(f); });
     a->setCheckable(true);
     a->setChecked(f.*item.tick);
     auto tick = item.tick;
@@ -222,7 +224,7 @@ bool ViewKey(TFrmMain& w, QKeyEvent* e) {
     }
   }
   if (!action) return false;
-  w.Run([&] { action(f); });
+  action(f);  // the window runs its key handler inside its guard
   return true;
 }
 
@@ -235,7 +237,8 @@ void WireView(TFrmMain& w) {
   AddColorMenu(w);
   WireScrollBar(w);
   WirePlot(w);
-  w.SetRedrawHandler([&w, &f] { w.Run([&] { WMPlotRedraw(f); }); });
+  // The window runs both inside its guard.
+  w.SetRedrawHandler([&f] { WMPlotRedraw(f); });
   w.SetKeyHandler([&w](QKeyEvent* e) { return ViewKey(w, e); });
 }
 
