@@ -169,25 +169,28 @@ void WireScrollBar(TFrmMain& w) {
 void WirePlot(TFrmMain& w) {
   MainForm& f = w.Form();
   PlotWidget* plot = w.Plot();
-  QObject::connect(plot, &PlotWidget::MouseDownDataView, &w, [&w, &f, plot](auto button, auto, auto x, auto y) {
+  QObject::connect(plot, &PlotWidget::MouseDownDataView, &w,
+                   [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     w.Run([&] { PlotLogicMouseDownDataView(f, ButtonCode(button), plot->XAtPixel(x), plot->YAtPixel(y)); });
   });
-  QObject::connect(plot, &PlotWidget::MouseMoveDataView, &w, [&w, &f, plot](auto buttons, auto, auto x, auto) {
+  QObject::connect(plot, &PlotWidget::MouseMoveDataView, &w,
+                   [&w, &f, plot](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int) {
     if (!LeftOrRight(buttons)) return;
     w.Run([&] { PlotLogicMouseMoveDataView(f, true, plot->XAtPixel(x)); });
   });
-  QObject::connect(plot, &PlotWidget::MouseUpDataView, &w, [&w, &f, plot](auto button, auto, auto x, auto) {
+  QObject::connect(plot, &PlotWidget::MouseUpDataView, &w,
+                   [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int) {
     w.Run([&] { PlotLogicMouseUpDataView(f, ButtonCode(button), plot->XAtPixel(x)); });
   });
   // Wheel: a notch (120) scrolls one page, or with Ctrl zooms around the
   // pointer. Partial notches of fine-grained wheels add up.
   auto rest = std::make_shared<int>(0);
-  QObject::connect(plot, &PlotWidget::WheelDataView, &w, [&w, &f, plot, rest](auto delta, auto modifiers, auto x, auto) {
-    *rest += int(delta);
+  QObject::connect(plot, &PlotWidget::WheelDataView, &w, [&w, &f, plot, rest](int delta, Qt::KeyboardModifiers modifiers, int x, int) {
+    *rest += delta;
     const int notches = *rest / 120;
     *rest %= 120;
     if (notches == 0) return;
-    const bool zoom = (Qt::KeyboardModifiers(modifiers) & Qt::ControlModifier) != 0;
+    const bool zoom = (modifiers & Qt::ControlModifier) != 0;
     w.Run([&] {
       if (!zoom) {
         ScrollByPages(f, -notches);
