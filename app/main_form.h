@@ -79,6 +79,9 @@ struct MainForm {
 
   FocusTarget FocusRequest = FocusTarget::None;
 
+  // Colour dialog DlgColor: opens on the colour last confirmed in it.
+  TColor DlgColorLast = clBlack;
+
   // Services of the window: the prompter for every box and dialog, and the
   // poster of the redraw message (posted, never sent: it runs after the
   // current handler has returned).

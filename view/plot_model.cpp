@@ -7,9 +7,9 @@
 namespace zv {
 
 double PlotChannel::MinX() const {
-  if (points_.empty()) return 0;
-  double m = points_.front().x;
-  for (const auto& p : points_) m = std::min(m, p.x);
+  if (blocks_.empty()) return 0;
+  double m = blocks_.front().MinX;
+  for (const auto& b : blocks_) m = std::min(m, b.MinX);
   return m;
 }
 
@@ -31,8 +31,9 @@ void PlotModel::SetMarker(int channel, double x) {
 }
 
 uint32_t PlotModel::MarkerPos(int channel) const {
-  double x = Channel.at(channel).MinX();
-  if (x <= 0) return 0;
+  const double x = Channel.at(channel).MinX();
+  if (!(x > 0)) return 0;  // empty, left of 0, or NaN
+  if (x >= 4294967295.0) return 4294967295u;
   return uint32_t(std::trunc(x));
 }
 

@@ -18,14 +18,40 @@ struct PlotPoint {
   double y;
 };
 
+// Bounds of a block of kBlockPoints consecutive points of a channel (the last
+// block may hold fewer). Points need not be sorted by X (a bus crossing may
+// step back), so a painter looks a range up block by block: a block whose X
+// bounds miss the visible range is skipped, a block that falls into one pixel
+// column is drawn from its bounds alone.
+struct PlotBlock {
+  double MinX, MaxX;
+  double MinY, MaxY;
+};
+
 // One line channel: consecutive points are joined by straight lines in the
 // order they were added.
 class PlotChannel {
  public:
-  void Clear() { points_.clear(); ++revision_; }
-  void AddXY(double x, double y) { points_.push_back({x, y}); ++revision_; }
-  void Reserve(size_t n) { points_.reserve(n); }
+  static constexpr size_t kBlockPoints = 32;
+
+  void Clear() { points_.clear(); blocks_.clear(); ++revision_; }
+  void AddXY(double x, double y) {
+    if (points_.size() % kBlockPoints == 0) {
+      blocks_.push_back({x, x, y, y});
+    } else {
+      PlotBlock& b = blocks_.back();
+      if (x < b.MinX) b.MinX = x;
+      if (x > b.MaxX) b.MaxX = x;
+      if (y < b.MinY) b.MinY = y;
+      if (y > b.MaxY) b.MaxY = y;
+    }
+    points_.push_back({x, y});
+    ++revision_;
+  }
+  void Reserve(size_t n) { points_.reserve(n); blocks_.reserve((n + kBlockPoints - 1) / kBlockPoints); }
   const std::vector<PlotPoint>& Points() const { return points_; }
+  // Block b covers points [b * kBlockPoints, min((b + 1) * kBlockPoints, Count())).
+  const std::vector<PlotBlock>& Blocks() const { return blocks_; }
   size_t Count() const { return points_.size(); }
   // Smallest X of the channel's points (0 when it has none): where a marker
   // line stands.
@@ -38,6 +64,7 @@ class PlotChannel {
 
  private:
   std::vector<PlotPoint> points_;
+  std::vector<PlotBlock> blocks_;
   uint64_t revision_ = 0;
 };
 
@@ -81,10 +108,13 @@ class PlotModel {
 
   // Marker line: clear the channel and add (x, 0) and (x, 32).
   void SetMarker(int channel, double x);
-  // Position of a marker line read back: smallest X, truncated toward zero.
+  // Position of a marker line read back: smallest X, truncated toward zero;
+  // 0 for an empty channel or a line left of 0, 4294967295 at most.
   uint32_t MarkerPos(int channel) const;
 
-  // Pixel <-> axis conversion over a data view of the given size in pixels.
+  // Pixel -> axis conversion over a data view of the given size in pixels:
+  // px 0 is the X axis Min, px viewWidth (the right edge) its Max; py 0 (the
+  // top edge) is the Y axis Max, py viewHeight its Min.
   double XAtPixel(double px, int viewWidth) const;
   double YAtPixel(double py, int viewHeight) const;
 

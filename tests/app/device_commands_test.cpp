@@ -16,6 +16,7 @@ using zorvane::sim::Faults;
 class DeviceCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("ZORVANE_KIT", "sim", 1);
     Bus::Instance().Reset();
     Bus::Instance().SetInstantCompletion(true);
     USBSetMessageHandler(
@@ -34,7 +35,10 @@ class DeviceCommands : public ::testing::Test {
     auto log = Bus::Instance().At(0)->ControlLog();
     return log.empty() ? std::vector<uint8_t>{} : log.back().data;
   }
-  std::array<uint8_t, 8> LastSetup() const { return Bus::Instance().At(0)->ControlLog().back().setup; }
+  std::array<uint8_t, 8> LastSetup() const {
+    auto log = Bus::Instance().At(0)->ControlLog();
+    return log.empty() ? std::array<uint8_t, 8>{} : log.back().setup;
+  }
 
   ScriptedPrompter prompter;
   MainForm f;
@@ -111,7 +115,9 @@ TEST_F(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
     EXPECT_EQ(LastCommand(), c.command) << c.depth;
     EXPECT_EQ(LastSetup()[6], 4);
     for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(f.St.SampleBuf[k], uint16_t(k)) << k;
-    if (c.words < kSampleWords) EXPECT_EQ(f.St.SampleBuf[c.words], 0xEEEE);
+    if (c.words < kSampleWords) {
+      EXPECT_EQ(f.St.SampleBuf[c.words], 0xEEEE);
+    }
     EXPECT_EQ(redraws, 1);
   }
   // 1 MiB arrives in four library chunks.

@@ -20,6 +20,7 @@ using zorvane::sim::Bus;
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("ZORVANE_KIT", "sim", 1);
     Bus::Instance().Reset();
     Bus::Instance().SetInstantCompletion(true);
   }

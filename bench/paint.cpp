@@ -1,0 +1,102 @@
+// Paint over a full 512K-sample window: a quiet capture, a plausible mix of
+// traffic and the worst case (all 16 channels toggling on every sample).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/main_form.h"
+#include "view/paint.h"
+
+namespace {
+
+using zv::kSampleWords;
+
+// 8N1 frames of text on one channel, idle high, bitSamples samples per bit.
+void Serial(std::vector<uint16_t>& buf, int channel, uint32_t bitSamples, const std::string& text) {
+  const uint16_t bit = uint16_t(1u << channel);
+  uint32_t s = 0;
+  size_t k = 0;
+  while (s < kSampleWords) {
+    const uint8_t c = uint8_t(text[k++ % text.size()]);
+    // idle, start, 8 data bits (LSB first), stop
+    int levels[11] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (int b = 0; b < 8; ++b) levels[2 + b] = (c >> b) & 1;
+    for (int level : levels)
+      for (uint32_t i = 0; i < bitSamples && s < kSampleWords; ++i, ++s)
+        buf[s] = uint16_t(level ? buf[s] | bit : buf[s] & ~bit);
+  }
+}
+
+// A capture of mixed traffic: clocks at three rates, a counter shown as an
+// 8-bit bus, RS232 text, bursts of an SPI-like clock with data, and an
+// I2C-like pair with long idle stretches.
+void Scenario(zv::MainForm& f) {
+  auto& buf = f.St.SampleBuf;
+  for (uint32_t s = 0; s < kSampleWords; ++s) {
+    uint16_t w = 0;
+    w |= ((s / 4) & 1) << 0;            // fast clock
+    w |= ((s / 32) & 1) << 1;           // slower clock
+    w |= ((s / 1000) & 1) << 2;         // slow clock
+    w |= uint16_t(((s / 64) & 0xFF) << 3);  // counter, channels 4..11
+    const uint32_t burst = s % 8192;    // SPI-like burst of 8 bytes every 8192 samples
+    if (burst < 1024) {
+      w |= ((burst / 8) & 1) << 12;                 // SCK
+      w |= (((burst / 16) * 2654435761u >> 7) & 1) << 13;  // data
+    }
+    const uint32_t frame = s % 20000;   // I2C-like: a transaction every 20000 samples
+    if (frame < 2000) {
+      w |= ((frame / 50) & 1) << 14;
+      w |= (((frame / 100) * 40503u >> 5) & 1) << 15;
+    } else {
+      w |= (1u << 14) | (1u << 15);
+    }
+    buf[s] = w;
+  }
+  Serial(buf, 11, 87, "Zorvane logic analyser, serial line test 0123456789\r\n");
+  for (int i = 3; i <= 10; ++i) {  // the counter as one bus
+    f.St.ChnValid[i] = 0;
+    f.St.ChnGrp[i] = 1;
+  }
+  f.St.GrpChnCount[0] = 8;
+  f.St.GrpName[0] = "Counter";
+}
+
+double PeakRssMB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+void Run(benchmark::State& state, void (*fill)(zv::MainForm&)) {
+  auto f = std::make_unique<zv::MainForm>();
+  fill(*f);
+  for (auto _ : state) {
+    zv::Paint(*f, 0, kSampleWords);
+    benchmark::DoNotOptimize(f->PlotLogic.Channel[0].Count());
+  }
+  size_t points = 0;
+  for (const auto& c : f->PlotLogic.Channel) points += c.Count();
+  state.counters["points"] = double(points);
+  state.counters["point_MB"] = double(points * sizeof(zv::PlotPoint)) / (1024.0 * 1024.0);
+  state.counters["labels"] = double(f->St.BusLabelCount);
+  state.counters["peak_rss_MB"] = PeakRssMB();
+}
+
+void BM_PaintQuiet(benchmark::State& state) {
+  Run(state, [](zv::MainForm& f) { std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x5A3C)); });
+}
+void BM_PaintScenario(benchmark::State& state) { Run(state, Scenario); }
+void BM_PaintWorst(benchmark::State& state) {
+  Run(state, [](zv::MainForm& f) {
+    for (uint32_t s = 0; s < kSampleWords; ++s) f.St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+  });
+}
+
+BENCHMARK(BM_PaintQuiet)->Name("Paint/quiet")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScenario)->Name("Paint/scenario")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWorst)->Name("Paint/worst")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The view's controls on the real main window: tool buttons, go-to box,
+// status and colour menus, scroll bar, plot mouse and wheel, shortcuts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/qt/frm_main.h"
+#include "view/qt/plot_widget.h"
+
+namespace zv {
+namespace {
+
+using W = std::pair<uint32_t, uint32_t>;
+
+class ViewWiringTest : public ::testing::Test {
+ protected:
+  ViewWiringTest() : w(prompt) {
+    w.show();
+    Pump();
+  }
+  void Pump() { QCoreApplication::sendPostedEvents(); }
+  MainForm& F() { return w.Form(); }
+  W Window() { return {F().St.ViewStart, F().St.ViewEnd}; }
+  QAction* Tool(const QString& hint) {
+    for (QAction* a : w.ToolBar()->actions())
+      if (!a->isSeparator() && a->toolTip() == hint) return a;
+    return nullptr;
+  }
+  QLineEdit* GotoBox() { return w.ToolBar()->findChild<QLineEdit*>("EdtGoto"); }
+  QMenu* TopMenu(const QString& title) {
+    for (QAction* a : w.menuBar()->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  }
+  static QStringList Entries(QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QString("-") : a->text());
+    return out;
+  }
+  void Trigger(const QString& hint) {
+    QAction* a = Tool(hint);
+    ASSERT_NE(a, nullptr) << hint.toStdString();
+    a->trigger();
+    Pump();
+  }
+
+  ScriptedPrompter prompt;
+  TFrmMain w;
+};
+
+TEST_F(ViewWiringTest, ToolBarCarriesTheViewButtonsInOrder) {
+  const QStringList hints = {"放大", "全景图像", "缩小", "光标1", "光标2", "适合光标",
+                             "转到触发位置", "转到坐标...", "转到上一个沿变化", "转到下一个沿变化"};
+  QStringList seen;
+  for (QAction* a : w.ToolBar()->actions()) {
+    QString tip = a->toolTip();
+    if (QWidget* widget = w.ToolBar()->widgetForAction(a); widget && qobject_cast<QLineEdit*>(widget))
+      tip = widget->toolTip();
+    if (hints.contains(tip)) seen << tip;
+  }
+  EXPECT_EQ(seen, hints);
+  EXPECT_EQ(Tool("全景图像")->text(), "适合图像");
+  EXPECT_EQ(Tool("转到触发位置")->text(), "触发位置");
+  ASSERT_NE(GotoBox(), nullptr);
+  EXPECT_EQ(GotoBox()->text(), "0");
+}
+
+TEST_F(ViewWiringTest, FirstRedrawPaintsTheDefaultWindowAndButtonsMoveIt) {
+  EXPECT_EQ(Window(), W(0, 16384));
+  Trigger("放大");
+  EXPECT_EQ(Window(), W(0, 8192));
+  Trigger("缩小");
+  EXPECT_EQ(Window(), W(0, 16384));
+  Trigger("全景图像");
+  EXPECT_EQ(Window(), W(0, 524287));
+  Trigger("放大");
+  Trigger("转到触发位置");
+  EXPECT_EQ(Window(), W(0, 262143));  // half the capture: centring on 8192 starts at 0
+}
+
+TEST_F(ViewWiringTest, GotoBoxTakesDigitsOnlyAndGoesOnEnter) {
+  QLineEdit* edit = GotoBox();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->clear();
+  QTest::keyClicks(edit, "10a0000");
+  EXPECT_EQ(edit->text(), "100000");
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0], "请输入数字");
+  QTest::keyClick(edit, Qt::Key_Return);
+  Pump();
+  EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
+
+  edit->setText("1.5");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(prompt.Errors.size(), 1u);
+  EXPECT_EQ(prompt.Errors[0], "'1.5' is not a valid integer value");
+  edit->setText("999999");
+  QTest::keyClick(edit, Qt::Key_Enter);
+  EXPECT_EQ(prompt.Messages.back(), "超出范围");
+  EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
+}
+
+TEST_F(ViewWiringTest, StatusMenuTicksFollowTheModel) {
+  QMenu* menu = TopMenu("状态");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Entries(menu), QStringList({"时间", "坐标", "时间+坐标", "-", "起始为0", "起始为触发"}));
+  auto item = [&](const char* text) {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  EXPECT_TRUE(item("时间")->isChecked());
+  EXPECT_TRUE(item("起始为触发")->isChecked());
+  item("坐标")->trigger();
+  EXPECT_TRUE(F().MenuStaCoor);
+  EXPECT_TRUE(item("坐标")->isChecked());
+  EXPECT_FALSE(item("时间")->isChecked());
+  item("坐标")->trigger();  // a ticked item stays ticked
+  EXPECT_TRUE(item("坐标")->isChecked());
+  item("起始为0")->trigger();
+  EXPECT_FALSE(item("起始为触发")->isChecked());
+  EXPECT_EQ(w.StatusPanel(0)->text(), "光标1: 0");
+}
+
+TEST_F(ViewWiringTest, ColourMenuSitsUnderSettingsWithDefaultsAfterASeparator) {
+  QMenu* settings = TopMenu("设置");
+  ASSERT_NE(settings, nullptr);
+  QMenu* colours = nullptr;
+  for (QAction* a : settings->actions())
+    if (a->text() == "颜色设置") colours = a->menu();
+  ASSERT_NE(colours, nullptr);
+  EXPECT_EQ(Entries(colours), QStringList({"通道颜色", "总线颜色", "触发线颜色", "光标一颜色", "光标二颜色",
+                                           "移动光标颜色", "-", "默认颜色"}));
+  prompt.ColorAnswers = {RGB(10, 20, 30)};
+  const int before = w.RedrawsHandled();
+  colours->actions()[2]->trigger();  // trigger line
+  Pump();
+  EXPECT_EQ(F().St.DisplayColor[kSlotTrigger], RGB(10, 20, 30));
+  EXPECT_EQ(F().PlotLogic.Channel[PlotModel::kTriggerLine].Color, RGB(10, 20, 30));
+  EXPECT_EQ(w.RedrawsHandled(), before + 1);
+  colours->actions().back()->trigger();
+  Pump();
+  EXPECT_EQ(F().PlotLogic.Channel[PlotModel::kTriggerLine].Color, clRed);
+}
+
+TEST_F(ViewWiringTest, ScrollBarScrollsByItsPageStep) {
+  QScrollBar* sb = w.ScrollBar();
+  EXPECT_EQ(sb->maximum(), 524287 - 16384 + 1);
+  EXPECT_EQ(sb->pageStep(), 1024);
+  sb->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(Window(), W(1024, 17408));
+  EXPECT_EQ(sb->value(), 1024);
+  sb->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(Window(), W(524288 - 16384, 524288));
+}
+
+TEST_F(ViewWiringTest, ShortcutsGoThroughTheViewRoutines) {
+  auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(&w, Qt::Key(k), m);
+    Pump();
+  };
+  w.setFocus();
+  key(Qt::Key_Plus);
+  EXPECT_EQ(Window(), W(0, 8192));
+  key(Qt::Key_Minus);
+  EXPECT_EQ(Window(), W(0, 16384));
+  key(Qt::Key_Right);
+  EXPECT_EQ(Window(), W(1024, 17408));
+  key(Qt::Key_End);
+  EXPECT_EQ(Window(), W(524288 - 16384, 524288));
+  key(Qt::Key_Home);
+  EXPECT_EQ(Window(), W(0, 16384));
+  F().St.TrigPst = 100 * 1024;
+  key(Qt::Key_J, Qt::ControlModifier);
+  EXPECT_EQ(Window(), W(100 * 1024 - 8192, 100 * 1024 + 8192));
+  key(Qt::Key_F);
+  EXPECT_EQ(Window(), W(0, 524287));
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,61 @@
+#pragma once
+// A main-window model with a scripted prompter and a counter of posted
+// redraw messages, for the view routines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/main_form.h"
+
+namespace zv::test {
+
+class ViewTest : public ::testing::Test {
+ protected:
+  ViewTest() {
+    f.Prompt = &prompt;
+    f.PostPlotRedraw = [this] { ++redrawsPosted; };
+    f.PlotTop = 40;
+    f.PlotHeight = 600;
+  }
+
+  // Sets bit `channel - 1` of samples [from, to).
+  void SetLevel(int channel, uint32_t from, uint32_t to, bool high) {
+    for (uint32_t s = from; s < to; ++s) {
+      uint16_t bit = uint16_t(1u << (channel - 1));
+      f.St.SampleBuf[s] = uint16_t(high ? f.St.SampleBuf[s] | bit : f.St.SampleBuf[s] & ~bit);
+    }
+  }
+  void ShowOnly(std::initializer_list<int> channels) {
+    f.St.ChnValid.fill(0);
+    for (int c : channels) f.St.ChnValid[c - 1] = 1;
+  }
+  // Puts channels (1-based) into bus group g named name; they are not shown on their own.
+  void MakeBus(int g, std::initializer_list<int> channels, const std::string& name = "Bus") {
+    for (int c : channels) {
+      f.St.ChnGrp[c - 1] = uint8_t(g);
+      f.St.ChnValid[c - 1] = 0;
+    }
+    f.St.GrpChnCount[g - 1] = uint8_t(channels.size());
+    f.St.GrpName[g - 1] = name;
+  }
+  void SetWindow(double min, double span) { f.PlotLogic.XAxis.SetMinSpan(min, span); }
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < f.PlotLogic.AnnotationCount(); ++i) out.push_back(f.PlotLogic.Annotation(i).Text);
+    return out;
+  }
+  const std::vector<PlotPoint>& Points(int plotChannel) const { return f.PlotLogic.Channel[plotChannel].Points(); }
+
+  ScriptedPrompter prompt;
+  MainForm f;
+  int redrawsPosted = 0;
+};
+
+// Matches one plot point exactly.
+inline auto Pt(double x, double y) {
+  return ::testing::AllOf(::testing::Field("x", &PlotPoint::x, x), ::testing::Field("y", &PlotPoint::y, y));
+}
+
+}  // namespace zv::test

@@ -1,0 +1,216 @@
+#include "view/navigation.h"
+
+#include <algorithm>
+
+#include "app/errors.h"
+#include "view/paint.h"
+#include "view/positions.h"
+#include "view/status_display.h"
+#include "view/value_display.h"
+
+namespace zv {
+
+namespace {
+
+// Paint on a window limited to the sample memory (windows outside the
+// capture are clamped to it by the callers; this only keeps every read in
+// bounds).
+void PaintWindow(MainForm& f, int64_t start, int64_t end) {
+  start = std::clamp<int64_t>(start, 0, kSampleWords - 1);
+  end = std::clamp<int64_t>(end, start + 1, kSampleWords);
+  Paint(f, uint32_t(start), uint32_t(end));
+}
+
+int64_t Capture(const MainForm& f) { return int64_t(f.St.AddrEnd) + 1; }
+
+}  // namespace
+
+void WMPlotRedraw(MainForm& f) {
+  CaptureState& st = f.St;
+  PlotModel& plot = f.PlotLogic;
+  const int64_t s = TruncPos(plot.XAxis.Min);
+  const int64_t e = TruncPos(plot.XAxis.Max());
+  const int64_t span = TruncPos(plot.XAxis.Span);
+  const int64_t cap = Capture(f);
+  if (e <= cap) PaintWindow(f, s, e);
+  else if (span > cap) PaintWindow(f, 0, cap);
+  else PaintWindow(f, cap - span, cap);
+
+  plot.Channel[PlotModel::kCursor1Line].Color = st.DisplayColor[kSlotCursor1];
+  plot.Channel[PlotModel::kCursor2Line].Color = st.DisplayColor[kSlotCursor2];
+  plot.Channel[PlotModel::kMoveCursorLine].Color = st.DisplayColor[kSlotMoveCursor];
+  plot.Channel[PlotModel::kTriggerLine].Color = st.DisplayColor[kSlotTrigger];
+
+  plot.SetMarker(PlotModel::kMoveCursorLine, st.ViewStart);
+  plot.SetMarker(PlotModel::kCursor1Line, st.Cursor1Pos);
+  plot.SetMarker(PlotModel::kCursor2Line, st.Cursor2Pos);
+  plot.XAxis.SetMinSpan(st.ViewStart, double(st.ViewEnd) - st.ViewStart);
+
+  ValueDisplay(f, st.ViewStart);
+  StatusDisplay(f);
+}
+
+void SbLogicScroll(MainForm& f) {
+  const int64_t span = TruncPos(f.PlotLogic.XAxis.Span);
+  const int64_t p = f.SbLogic.Position;
+  PaintWindow(f, p, p + span);
+  f.PlotLogic.XAxis.SetMinSpan(f.St.ViewStart, double(f.St.ViewEnd) - f.St.ViewStart);
+  StatusDisplay(f);
+}
+
+void TbBtnZoomInClick(MainForm& f) {
+  const PlotAxis& ax = f.PlotLogic.XAxis;
+  if (!(ax.Span > 16)) return;
+  const int64_t s = TruncPos(ax.Min);
+  const int64_t e = TruncPos(ax.Max());
+  PaintWindow(f, s, s + (e - s) / 2);
+}
+
+void TbBtnZoomOutClick(MainForm& f) {
+  const PlotAxis& ax = f.PlotLogic.XAxis;
+  const int64_t s = TruncPos(ax.Min);
+  const int64_t e = TruncPos(ax.Max());
+  const int64_t d = e - s;
+  const int64_t cap = Capture(f);
+  if (double(cap / 2) >= ax.Span) {
+    if (s + 2 * d <= cap) PaintWindow(f, s, s + 2 * d);
+    else PaintWindow(f, cap - 2 * d, cap);
+  } else if (double(cap) > ax.Span) {
+    PaintWindow(f, 0, cap);
+  }
+}
+
+void TbBtnZoomFitClick(MainForm& f) { PaintWindow(f, 0, f.St.AddrEnd); }
+
+void GotoPosition(MainForm& f, uint32_t position) {
+  CaptureState& st = f.St;
+  const int64_t span = int64_t(st.ViewEnd) - int64_t(st.ViewStart);
+  const int64_t half = span / 2;
+  const int64_t p = position;
+  const int64_t addrEnd = st.AddrEnd;
+  int64_t start;
+  if (p >= half && p <= addrEnd - half) start = p - half;
+  else if (p < half) start = 0;
+  else start = addrEnd - span;
+  f.SbLogic.SetPosition(start);
+  PaintWindow(f, f.SbLogic.Position, int64_t(f.SbLogic.Position) + span);
+  f.PlotLogic.XAxis.SetMinSpan(st.ViewStart, double(st.ViewEnd) - st.ViewStart);
+}
+
+void TbBtnTrigPstClick(MainForm& f) {
+  GotoPosition(f, f.St.TrigPst);
+  StatusDisplay(f);
+}
+
+void EdtGotoEnter(MainForm& f) {
+  const int32_t v = StrToInt(f.EdtGoto.Text);
+  if (v < 0 || int64_t(v) > int64_t(f.St.AddrEnd)) {
+    f.ShowMessage("超出范围");
+    return;
+  }
+  GotoPosition(f, uint32_t(v));
+}
+
+bool EdtGotoKeyAccepted(char32_t key, MainForm& f) {
+  if ((key >= U'0' && key <= U'9') || key == U'.' || key == U'\b') return true;
+  if (key == U'\r' || key == U'\n') {
+    EdtGotoEnter(f);
+    return false;
+  }
+  f.ShowMessage("请输入数字");
+  return false;
+}
+
+void TbBtnPreEdgClick(MainForm& f) {
+  CaptureState& st = f.St;
+  if (st.ActiveRow > 15) return;
+  const uint16_t mask = st.RowMask[st.ActiveRow];
+  const uint32_t p = std::min<uint32_t>(f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), kSampleWords);
+  if (p <= 2 || mask == 0) return;
+  const uint16_t* buf = st.SampleBuf.data();
+  const uint16_t ref = buf[p - 1] & mask;
+  for (int64_t i = int64_t(p) - 2; i >= 0; --i) {
+    if ((buf[i] & mask) != ref) {
+      f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(i + 1));
+      GotoPosition(f, uint32_t(i));
+      ValueDisplay(f, uint32_t(i + 1));
+      StatusDisplay(f);
+      return;
+    }
+  }
+}
+
+void TbBtnNextEdgClick(MainForm& f) {
+  CaptureState& st = f.St;
+  if (st.ActiveRow > 15) return;
+  const uint16_t mask = st.RowMask[st.ActiveRow];
+  const uint32_t p = f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine);
+  if (!(int64_t(p) < int64_t(st.AddrEnd) - 1) || mask == 0) return;
+  const uint16_t* buf = st.SampleBuf.data();
+  const uint16_t ref = buf[p] & mask;
+  for (uint32_t d = p + 1; d <= st.AddrEnd; ++d) {
+    if ((buf[d] & mask) != ref) {
+      f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, d);
+      GotoPosition(f, d);
+      ValueDisplay(f, d);
+      StatusDisplay(f);
+      return;
+    }
+  }
+}
+
+void ScrollByPages(MainForm& f, int pages) {
+  const int64_t step = std::max(1, f.SbLogic.LargeChange);
+  f.SbLogic.SetPosition(int64_t(f.St.ViewStart) + int64_t(pages) * step);
+  SbLogicScroll(f);
+}
+
+void ScrollToStart(MainForm& f) {
+  f.SbLogic.SetPosition(0);
+  SbLogicScroll(f);
+}
+
+void ScrollToEnd(MainForm& f) {
+  f.SbLogic.SetPosition(f.SbLogic.Max);
+  SbLogicScroll(f);
+}
+
+namespace {
+
+// Paints [start, start + span] with start chosen so that the sample at
+// anchor keeps its place on the screen, the window limited to the capture.
+void ZoomAround(MainForm& f, double anchor, int64_t oldStart, int64_t oldSpan, int64_t span) {
+  const int64_t cap = Capture(f);
+  if (span >= cap) {
+    PaintWindow(f, 0, cap);
+    f.SbLogic.SetPosition(0);
+    return;
+  }
+  anchor = std::clamp(anchor, double(oldStart), double(oldStart + oldSpan));
+  const double share = oldSpan > 0 ? (anchor - double(oldStart)) / double(oldSpan) : 0.0;
+  int64_t start = TruncPos(anchor - share * double(span) + 0.5);
+  start = std::clamp<int64_t>(start, 0, cap - span);
+  PaintWindow(f, start, start + span);
+  f.SbLogic.SetPosition(start);
+}
+
+}  // namespace
+
+void ZoomInAt(MainForm& f, double xAxisPos) {
+  const PlotAxis& ax = f.PlotLogic.XAxis;
+  if (!(ax.Span > 16)) return;
+  const int64_t s = TruncPos(ax.Min);
+  const int64_t d = TruncPos(ax.Max()) - s;
+  ZoomAround(f, xAxisPos, s, d, d / 2);
+}
+
+void ZoomOutAt(MainForm& f, double xAxisPos) {
+  const PlotAxis& ax = f.PlotLogic.XAxis;
+  const int64_t s = TruncPos(ax.Min);
+  const int64_t d = TruncPos(ax.Max()) - s;
+  const int64_t cap = Capture(f);
+  if (!(double(cap) > ax.Span)) return;  // the window already covers the capture
+  ZoomAround(f, xAxisPos, s, d, double(cap / 2) >= ax.Span ? 2 * d : cap);
+}
+
+}  // namespace zv

@@ -1,0 +1,229 @@
+#include "view/paint.h"
+
+#include <cstdio>
+
+namespace zv {
+
+namespace {
+
+// One display row of the paint being built.
+struct RowPlan {
+  uint16_t mask = 0;     // channel bits shown in the row
+  bool bus = false;
+  uint8_t chn = 0;       // plot channel of the first line (the row's head channel)
+  uint8_t width = 1;     // bits of the row's value
+  uint8_t fromBottom = 0;
+  double low = 0;        // y of the low level
+  uint8_t bits[kChannels] = {};  // member channels in bus bit order
+  int up = 0;            // bus: 1 when the first line lies high
+  double seg = 0;        // where the current constant stretch began
+  double needed = 0;     // narrowest stretch that takes a label
+  size_t changes = 0;
+};
+
+uint16_t RowValue(const RowPlan& row, uint16_t word) {
+  if (!row.bus) return (word & row.mask) ? 1 : 0;
+  uint16_t v = 0;
+  for (int k = 0; k < row.width; ++k) v = uint16_t(v | (((word >> row.bits[k]) & 1u) << k));
+  return v;
+}
+
+// Builds the rows from ChnValid and ChnGrp: a row per shown channel, a row per
+// bus at the place of its lowest-numbered member, packed from the top.
+int LayOutRows(const CaptureState& st, RowPlan* rows) {
+  uint16_t members[kChannels + 1] = {};
+  bool first[kChannels] = {};
+  bool seen[kChannels + 1] = {};
+  for (int i = 0; i < kChannels; ++i) {
+    int g = st.ChnGrp[i];
+    if (g == 0 || g > kChannels) continue;
+    members[g] = uint16_t(members[g] | (1u << i));
+    if (!seen[g]) {
+      first[i] = true;
+      seen[g] = true;
+    }
+  }
+  int n = 0;
+  for (int i = 0; i < kChannels; ++i) {
+    RowPlan& row = rows[n];
+    if (st.ChnValid[i] != 0) {
+      row = RowPlan{};
+      row.mask = uint16_t(1u << i);
+      row.bits[0] = uint8_t(i);
+    } else if (first[i]) {
+      row = RowPlan{};
+      row.bus = true;
+      row.mask = members[st.ChnGrp[i]];
+      row.width = 0;
+      for (int b = 0; b < kChannels; ++b)
+        if (row.mask & (1u << b)) row.bits[row.width++] = uint8_t(b);
+    } else {
+      continue;
+    }
+    row.chn = uint8_t(i);
+    row.fromBottom = uint8_t(15 - n);
+    row.low = RowLowY(n);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+double LabelMinStretch(const CaptureState& st, int digits) {
+  return (double(st.ViewEnd) - double(st.ViewStart)) / 100.0 * (digits + 1);
+}
+
+void Paint(MainForm& f, uint32_t start, uint32_t end) {
+  CaptureState& st = f.St;
+  PlotModel& plot = f.PlotLogic;
+  // Never read past the sample memory.
+  if (end > kSampleWords) end = kSampleWords;
+  if (start >= end) start = end - 1;
+
+  st.ViewStart = start;
+  st.ViewEnd = end;
+  ClearBusLabels(f);
+  const uint32_t span = end - start;
+  const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
+
+  RowPlan rows[kChannels];
+  const int n = LayOutRows(st, rows);
+  st.RowMask.fill(0);
+  for (int i = 0; i < kChannels; ++i) {
+    plot.Channel[i].Clear();
+    plot.Channel[16 + i].Clear();
+  }
+
+  const uint16_t* buf = st.SampleBuf.data();
+
+  // Count the changes per row first, so every line gets its points in one
+  // allocation of the exact size.
+  {
+    uint16_t prev = buf[start];
+    for (uint32_t s = start + 1; s < end; ++s) {
+      const uint16_t cur = buf[s];
+      if (cur == prev) continue;
+      const uint16_t x = uint16_t(cur ^ prev);
+      for (int k = 0; k < n; ++k) rows[k].changes += (x & rows[k].mask) != 0;
+      prev = cur;
+    }
+  }
+
+  const double x0 = start;
+  for (int k = 0; k < n; ++k) {
+    RowPlan& row = rows[k];
+    st.RowMask[k] = row.mask;
+    row.seg = x0;
+    row.needed = LabelMinStretch(st, LabelDigits(row.width));
+    PlotChannel& a = plot.Channel[row.chn];
+    if (!row.bus) {
+      a.Color = st.DisplayColor[kSlotChannel];
+      a.Reserve(2 * row.changes + 3);
+      a.AddXY(x0, row.low + ((buf[start] & row.mask) ? 1 : 0));
+    } else {
+      PlotChannel& b = plot.Channel[16 + row.chn];
+      a.Color = st.DisplayColor[kSlotBus];
+      b.Color = st.DisplayColor[kSlotBus];
+      a.Reserve(2 * row.changes + 2);
+      b.Reserve(2 * row.changes + 2);
+      a.AddXY(0, row.low);  // both lines come in from X = 0
+      b.AddXY(0, row.low + 1);
+    }
+  }
+
+  // A label goes only where its stretch is wide enough; the test here is the
+  // one AddBusLabel makes, done before the call.
+  auto label = [&](const RowPlan& row, uint16_t value, double endX) {
+    if (endX - row.seg >= row.needed) AddBusLabel(f, row.fromBottom, value, row.seg, endX, row.width);
+  };
+
+  // Walk the window: points only where a row's value changes.
+  uint16_t prev = buf[start];
+  for (uint32_t s = start + 1; s < end; ++s) {
+    const uint16_t cur = buf[s];
+    if (cur == prev) continue;
+    const uint16_t x = uint16_t(cur ^ prev);
+    const double xs = s;
+    for (int k = 0; k < n; ++k) {
+      RowPlan& row = rows[k];
+      if ((x & row.mask) == 0) continue;
+      PlotChannel& a = plot.Channel[row.chn];
+      if (!row.bus) {
+        const int old = (prev & row.mask) ? 1 : 0;
+        a.AddXY(xs, row.low + old);
+        a.AddXY(xs, row.low + 1 - old);
+        label(row, uint16_t(old), xs);
+      } else {
+        PlotChannel& b = plot.Channel[16 + row.chn];
+        a.AddXY(xs - w, row.low + row.up);
+        b.AddXY(xs - w, row.low + 1 - row.up);
+        row.up ^= 1;
+        a.AddXY(xs, row.low + row.up);
+        b.AddXY(xs, row.low + 1 - row.up);
+        label(row, RowValue(row, prev), xs);
+      }
+      row.seg = xs;
+    }
+    prev = cur;
+  }
+
+  // Close every row at X = end; no sample beyond the capture is read.
+  const double xe = end;
+  for (int k = 0; k < n; ++k) {
+    RowPlan& row = rows[k];
+    PlotChannel& a = plot.Channel[row.chn];
+    if (!row.bus) {
+      const int old = (prev & row.mask) ? 1 : 0;
+      if (end > st.AddrEnd) {
+        a.AddXY(xe, row.low + old);
+      } else {
+        const int now = (buf[end] & row.mask) ? 1 : 0;
+        if (now != old) a.AddXY(xe, row.low + old);
+        a.AddXY(xe, row.low + now);
+      }
+      label(row, uint16_t(old), xe);
+    } else {
+      PlotChannel& b = plot.Channel[16 + row.chn];
+      a.AddXY(xe, row.low + row.up);
+      b.AddXY(xe, row.low + 1 - row.up);
+      label(row, RowValue(row, prev), xe);
+    }
+  }
+
+  // Scroll range for a window of this length.
+  ScrollBarModel& sb = f.SbLogic;
+  sb.Max = span > st.AddrEnd ? 0 : int(st.AddrEnd - span + 1);
+  if (sb.Position > sb.Max) sb.Position = sb.Max;
+
+  PlotTrig(f, st.TrigPst);
+  plot.XAxis.SetMinSpan(start, span);
+  sb.LargeChange = int(span / 16);
+}
+
+void PlotTrig(MainForm& f, uint32_t position) { f.PlotLogic.SetMarker(PlotModel::kTriggerLine, position); }
+
+void AddBusLabel(MainForm& f, uint8_t row, uint16_t value, double startX, double endX, uint8_t width) {
+  CaptureState& st = f.St;
+  const int digits = LabelDigits(width);
+  const double needed = LabelMinStretch(st, digits);
+  if (!(startX >= st.ViewStart && endX <= st.ViewEnd && endX - startX >= needed)) return;
+  char text[80];
+  std::snprintf(text, sizeof text, "%0*X%s", digits, unsigned(value), width > 1 ? "h" : "");
+  PlotAnnotation& a = f.PlotLogic.Annotation(f.PlotLogic.AddAnnotation());
+  a.Text = text;
+  a.X = 100.0 * (startX + needed / 2 - st.ViewStart) / (double(st.ViewEnd) - double(st.ViewStart));
+  a.Y = 100.0 * (2 * row + 1) / 32.0;
+  ++st.BusLabelCount;
+}
+
+void ClearBusLabels(MainForm& f) {
+  CaptureState& st = f.St;
+  while (st.BusLabelCount > 0) {
+    const int last = int(st.BusLabelCount) - 1;
+    if (last < f.PlotLogic.AnnotationCount()) f.PlotLogic.RemoveAnnotation(last);
+    --st.BusLabelCount;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,28 @@
+#pragma once
+// Conversions of plot positions (doubles in sample units) to whole sample
+// indices: truncated toward zero, without undefined behaviour for values no
+// sample index can hold.
+#include <cmath>
+#include <cstdint>
+
+#include "app/capture_state.h"
+
+namespace zv {
+
+// trunc(x) as a signed 64-bit number (NaN gives 0, huge values saturate).
+inline int64_t TruncPos(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 4e18) return int64_t(4e18);
+  if (x <= -4e18) return -int64_t(4e18);
+  return int64_t(std::trunc(x));
+}
+
+// A sample index inside the sample memory: trunc(x) limited to 0..kSampleWords - 1.
+inline uint32_t SampleAt(double x) {
+  int64_t p = TruncPos(x);
+  if (p < 0) return 0;
+  if (p >= int64_t(kSampleWords)) return kSampleWords - 1;
+  return uint32_t(p);
+}
+
+}  // namespace zv

@@ -1,0 +1,98 @@
+#include "view/status_display.h"
+
+#include <cstdint>
+
+namespace zv {
+
+std::optional<PeriodUnit> ParsePeriod(const std::string& text) {
+  if (text.size() < 3) return std::nullopt;
+  std::string unit = text.substr(text.size() - 2);
+  if (unit != "ns" && unit != "us" && unit != "ms") return std::nullopt;
+  long long n = 0;
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9' || n > 1000000000LL) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return PeriodUnit{n, unit};
+}
+
+namespace {
+
+enum class Mode { Time, Coor, Both };
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+void StatusDisplay(MainForm& f) {
+  const CaptureState& st = f.St;
+  const PlotModel& plot = f.PlotLogic;
+  const int64_t origin = f.MenuStaZero ? 0 : int64_t(st.TrigPst);
+  const int64_t c1 = plot.MarkerPos(PlotModel::kCursor1Line);
+  const int64_t c2 = plot.MarkerPos(PlotModel::kCursor2Line);
+  const int64_t m = plot.MarkerPos(PlotModel::kMoveCursorLine);
+  const int64_t delta = c2 > c1 ? c2 - c1 : c1 - c2;
+
+  Mode mode;
+  if (f.MenuStaTime) mode = Mode::Time;
+  else if (f.MenuStaCoor) mode = Mode::Coor;
+  else if (f.MenuStaAll) mode = Mode::Both;
+  else return;
+
+  // The time modes need a numeric sample period; with an external clock the
+  // panels show coordinates.
+  const std::optional<PeriodUnit> period = ParsePeriod(f.TbCmbFre.Text());
+  if (!period) mode = Mode::Coor;
+  const int64_t n = period ? period->n : 0;
+  const std::string unit = period ? period->unit : std::string();
+  auto time = [&](int64_t v) { return Num(v * n) + unit; };
+
+  const int64_t values[4] = {c1 - origin, c2 - origin, delta, m - origin};
+  static const char* const kPrefix[4] = {"光标1: ", "光标2: ", "Delta: ", "当前光标: "};
+  for (int k = 0; k < 4; ++k) {
+    const int64_t v = values[k];
+    std::string text;
+    switch (mode) {
+      case Mode::Time: text = kPrefix[k] + time(v); break;
+      case Mode::Coor: text = kPrefix[k] + Num(v); break;
+      case Mode::Both: text = (k == 0 ? std::string("光标1：") : std::string(kPrefix[k])) + time(v) + " + " + Num(v); break;
+    }
+    f.StbInf.Panel[k] = text;
+  }
+}
+
+void MenuStaTimeClick(MainForm& f) {
+  f.MenuStaTime = true;
+  f.MenuStaCoor = false;
+  f.MenuStaAll = false;
+  StatusDisplay(f);
+}
+
+void MenuStaCoorClick(MainForm& f) {
+  f.MenuStaTime = false;
+  f.MenuStaCoor = true;
+  f.MenuStaAll = false;
+  StatusDisplay(f);
+}
+
+void MenuStaAllClick(MainForm& f) {
+  f.MenuStaTime = false;
+  f.MenuStaCoor = false;
+  f.MenuStaAll = true;
+  StatusDisplay(f);
+}
+
+void MenuStaZeroClick(MainForm& f) {
+  f.MenuStaZero = true;
+  f.MenuStaTrig = false;
+  StatusDisplay(f);
+}
+
+void MenuStaTrigClick(MainForm& f) {
+  f.MenuStaZero = false;
+  f.MenuStaTrig = true;
+  StatusDisplay(f);
+}
+
+}  // namespace zv

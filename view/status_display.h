@@ -1,0 +1,33 @@
+#pragma once
+// Status panels 0 to 3: cursor 1, cursor 2, their distance and the moving
+// cursor, as times, sample coordinates or both, from sample 0 or from the
+// trigger position; and the "状态" menu that chooses between them.
+#include <optional>
+#include <string>
+
+#include "app/main_form.h"
+
+namespace zv {
+
+// Rewrites panels 0 to 3 from the marker lines, the menu ticks and the
+// sample-period box.
+void StatusDisplay(MainForm& f);
+
+// Display mode items tick themselves and untick the other two; origin items
+// tick themselves and untick the other. Each then calls StatusDisplay.
+void MenuStaTimeClick(MainForm& f);
+void MenuStaCoorClick(MainForm& f);
+void MenuStaAllClick(MainForm& f);
+void MenuStaZeroClick(MainForm& f);
+void MenuStaTrigClick(MainForm& f);
+
+// Sample period of a sample-period entry as a multiplier and its unit:
+// "20ns" gives 20 and "ns". Nothing for the external clock entries (or any
+// text that is not a whole number followed by ns, us or ms).
+struct PeriodUnit {
+  long long n;
+  std::string unit;
+};
+std::optional<PeriodUnit> ParsePeriod(const std::string& text);
+
+}  // namespace zv

@@ -1,0 +1,71 @@
+#include "view/value_display.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zv {
+
+namespace {
+
+std::string HexValue(uint32_t value, int digits) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "Val.%0*Xh", digits, value);
+  return buf;
+}
+
+}  // namespace
+
+void ValueDisplay(MainForm& f, uint32_t position) {
+  CaptureState& st = f.St;
+  // Reads stay inside the sample memory.
+  const uint16_t w = st.SampleBuf[position < kSampleWords ? position : kSampleWords - 1];
+
+  // Per bus group: value so far, members met, the channel holding its labels.
+  uint32_t value[kChannels + 1] = {};
+  int count[kChannels + 1] = {};
+  int holder[kChannels + 1] = {};
+  int k = 0;
+
+  auto place = [&](int i, TColor color) {
+    const int top = LabelTop(f.PlotTop, f.PlotHeight, k);
+    for (LabelModel* l : {&st.ChannelLabel[i], &st.ValueLabel[i]}) {
+      l->Top = top;
+      l->FontColor = color;
+      l->Visible = true;
+    }
+  };
+  auto hide = [&](int i) {
+    st.ChannelLabel[i].Visible = false;
+    st.ValueLabel[i].Visible = false;
+  };
+
+  for (int i = 0; i < kChannels; ++i) {
+    const int g = st.ChnGrp[i];
+    const uint32_t bit = (w >> i) & 1u;
+    if (g >= 1 && g <= kChannels && count[g] == 0) {
+      place(i, clActiveCaption);
+      st.ChannelLabel[i].Caption = st.GrpName[g - 1];
+      value[g] = bit;
+      count[g] = 1;
+      holder[g] = i;
+      if (st.GrpChnCount[g - 1] == 1) st.ValueLabel[i].Caption = HexValue(value[g], 1);
+      ++k;
+    } else if (g >= 1 && g <= kChannels) {
+      hide(i);
+      value[g] |= bit << count[g];
+      ++count[g];
+      if (count[g] == st.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
+    } else if (st.ChnValid[i] == 1) {
+      place(i, clGreen);
+      char num[8];
+      std::snprintf(num, sizeof num, "%02d.", i + 1);
+      st.ChannelLabel[i].Caption = num + st.ChnName[i];
+      st.ValueLabel[i].Caption = bit ? "Val.1" : "Val.0";
+      ++k;
+    } else {
+      hide(i);
+    }
+  }
+}
+
+}  // namespace zv
