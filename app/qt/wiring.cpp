@@ -5,6 +5,7 @@ namespace zv {
 void WireAll(TFrmMain& w) {
   WireDevice(w);
   WireAcquisition(w);
+  WireView(w);
 }
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 // capture cycle driven by the poll timer's handler.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,7 @@ using zorvane::sim::Bus;
 class AcquisitionControls : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("ZORVANE_KIT", "sim", 1);
     Bus::Instance().Reset();
     Bus::Instance().SetInstantCompletion(true);
     w = std::make_unique<TFrmMain>(prompter);
@@ -107,7 +110,8 @@ TEST_F(AcquisitionControls, ToolBarWidgetsShowTheStartUpModel) {
   // Tool-bar order: start, stop, the check boxes, period, trigger, depth, channel, LED.
   QList<QWidget*> order;
   for (QAction* a : w->ToolBar()->actions())
-    if (QWidget* wid = w->ToolBar()->widgetForAction(a)) order << wid;
+    if (!a->isSeparator())
+      if (QWidget* wid = w->ToolBar()->widgetForAction(a)) order << wid;
   const int iStart = int(order.indexOf(w->ToolBar()->widgetForAction(Action("TbBtnStart"))));
   const QList<QWidget*> expected{w->ToolBar()->widgetForAction(Action("TbBtnStart")),
                                  w->ToolBar()->widgetForAction(Action("TbBtnStop")), cont, filter, period, trig,
