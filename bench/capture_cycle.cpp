@@ -4,6 +4,8 @@
 // message's handler that the tick posts.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "app/acquisition.h"
 #include "app/device_commands.h"
 #include "simulator/sim_bus.h"
@@ -15,6 +17,7 @@ namespace {
 using zorvane::sim::Bus;
 
 void CaptureCycle(benchmark::State& state, uint32_t viewEnd, bool filter) {
+  setenv("ZORVANE_KIT", "sim", 1);
   Bus::Instance().Reset();
   Bus::Instance().SetInstantCompletion(true);
   zv::ScriptedPrompter prompter;
@@ -37,7 +40,8 @@ void CaptureCycle(benchmark::State& state, uint32_t viewEnd, bool filter) {
     zv::TimerPaintTimer(f);  // the device reports the capture complete at once
     if (posted) zv::WMPlotRedraw(f);
   }
-  if (!prompter.Messages.empty() || !prompter.Errors.empty() || f.LEDWork) state.SkipWithError("capture cycle failed");
+  if (!prompter.Messages.empty() || !prompter.Errors.empty() || f.LEDWork || f.PlotLogic.Channel[0].Count() < 2)
+    state.SkipWithError("capture cycle failed");
   state.SetItemsProcessed(int64_t(state.iterations()) * zv::kSampleWords);
   Bus::Instance().Reset();
 }
