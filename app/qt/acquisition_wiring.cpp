@@ -86,6 +86,9 @@ QLineEdit* AddDepthBox(TFrmMain& w, UiOrder order, UiOrder labelOrder, const cha
   edit->setToolTip(hint);
   edit->setMaxLength((w.Form().*model).MaxLength > 0 ? (w.Form().*model).MaxLength : 3);
   edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000") + 12);
+  // Every character arrives as a key press, so the key filter sees it (an
+  // input method would commit text past it).
+  edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   edit->installEventFilter(new DepthBoxFilter(w, box, exitCheck, edit));
   QObject::connect(edit, &QLineEdit::textEdited, edit, [&w, model](const QString& t) {
     (w.Form().*model).Text = t.toStdString();
