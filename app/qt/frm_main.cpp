@@ -17,6 +17,7 @@
 #include "app/qt/about_box.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
+#include "view/value_display.h"
 
 namespace zv {
 
@@ -129,8 +130,10 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == central_ && event->type() == QEvent::Resize) {
     const int oldTop = form_.PlotTop, oldHeight = form_.PlotHeight;
     LayOut();
-    // The label column follows the rows: a redraw lays it out again.
-    if (oldTop != form_.PlotTop || oldHeight != form_.PlotHeight) PostPlotRedraw();
+    // The label column follows the rows.
+    if (oldTop != form_.PlotTop || oldHeight != form_.PlotHeight) {
+      Run([this] { ValueDisplay(form_, form_.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine)); });
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

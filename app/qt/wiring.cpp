@@ -4,6 +4,7 @@ namespace zv {
 
 void WireAll(TFrmMain& w) {
   WireDevice(w);
+  WireView(w);
 }
 
 }  // namespace zv
