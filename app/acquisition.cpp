@@ -1,0 +1,48 @@
+#include "app/acquisition.h"
+
+#include "app/device_commands.h"
+#include "app/glitch.h"
+#include "view/status_display.h"
+
+namespace zv {
+
+void TbBtnStartClick(MainForm& f) {
+  if (f.St.DeviceDetected()) {
+    SendStartCommand(f);
+    return;
+  }
+  QueryVersion(f);
+  if (f.St.DeviceDetected()) {
+    SendStartCommand(f);
+  } else {
+    f.ShowMessage(kTextNoDevice);
+    f.TimerPaint.Enabled = false;
+  }
+}
+
+void TimerPaintTimer(MainForm& f) {
+  if (!PollStatus(f)) return;
+  f.TimerPaint.Enabled = false;
+  // Posts the redraw, which runs after this handler: everything below acts
+  // on the samples before they are drawn (on the previous ones when the
+  // read-back failed).
+  ReadBack(f, kReadCapture);
+  if (f.ChbFilter) CheckGlitches(f.St, true);
+  UpdateFrequencyPanel(f);
+  if (f.ChbContinue) {
+    SendStartCommand(f);
+    f.TimerPaint.Enabled = true;
+  } else {
+    f.TimerPaint.Enabled = false;
+    f.LEDWork = false;
+  }
+}
+
+void TbCmbFreChange(MainForm& f) {
+  if (IsExternalClock(f.TbCmbFre.Text())) MenuStaCoorClick(f);
+  StatusDisplay(f);
+}
+
+void CmbFreqChnChange(MainForm& f) { UpdateFrequencyPanel(f); }
+
+}  // namespace zv

@@ -1,0 +1,62 @@
+#include "app/box_checks.h"
+
+#include "app/errors.h"
+
+namespace zv {
+
+int32_t BoxValue(const std::string& text) {
+  int32_t v = StrToInt(text);
+  // A negative depth or position would wrap AddrEnd/TrigPst round to huge
+  // unsigned values; the boxes take digits only, so a sign is no valid entry.
+  if (v < 0) throw ConversionError("'" + text + "' is not a valid integer value");
+  return v;
+}
+
+bool DepthBoxKeyAccepted(char32_t key, MainForm& f, FocusTarget box) {
+  if (key == kKeyBackspace || key == U'.' || (key >= U'0' && key <= U'9')) return true;
+  if (key == kKeyEnter) {
+    if (box == FocusTarget::EdtAddrEnd) EdtAddrEndExit(f);
+    else EdtTrigPstExit(f);
+    return false;
+  }
+  f.ShowMessage(kTextEnterNumber);
+  return false;
+}
+
+void EdtAddrEndExit(MainForm& f) {
+  auto refuse = [&f](const char* text) {
+    f.ShowMessage(text);
+    f.FocusRequest = FocusTarget::EdtAddrEnd;
+  };
+  if (f.EdtAddrEnd.Text.empty()) return refuse(kTextDepthEmpty);
+  int32_t depth = BoxValue(f.EdtAddrEnd.Text);
+  if (depth == 0) return refuse(kTextDepthZero);
+  if (depth > 512) return refuse(kTextDepthTooLarge);
+  f.St.AddrEnd = uint32_t(depth) * 1024 - 1;
+  int32_t trig = BoxValue(f.EdtTrigPst.Text);
+  if (trig < depth) {
+    f.RequestRedraw();
+  } else {
+    f.ShowMessage(kTextTrigTooLarge);
+    f.FocusRequest = FocusTarget::EdtTrigPst;
+  }
+}
+
+void EdtTrigPstExit(MainForm& f) {
+  if (f.EdtTrigPst.Text.empty()) {
+    f.ShowMessage(kTextTrigEmpty);
+    f.FocusRequest = FocusTarget::EdtTrigPst;
+    return;
+  }
+  int32_t trig = BoxValue(f.EdtTrigPst.Text);
+  uint32_t depth = (f.St.AddrEnd + 1) / 1024;
+  if (uint32_t(trig) < depth) {
+    f.St.TrigPst = uint32_t(trig) * 1024;
+    f.RequestRedraw();
+  } else {
+    f.ShowMessage(kTextTrigTooLarge);
+    f.FocusRequest = FocusTarget::EdtTrigPst;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+#pragma once
+// Real-time frequency of one channel over a capture, and the frequency text
+// rule shared with the frequency window.
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+// Frequency text: three decimals, cut (not rounded); "MHz" above 1000000 Hz,
+// "KHz" above 1000 Hz, else "Hz"; the value in its shortest decimal form.
+// 12345678.9 -> "12.345MHz", 1000000 -> "1000KHz", 1000 -> "1000Hz".
+std::string FormatFrequency(double hz);
+
+// Shortest decimal form of v: up to 15 significant digits, "." as decimal
+// point, no trailing zeros, no exponent.
+std::string ShortestDecimal(double v);
+
+// Rising edges of the channels in mask over samples[0..addrEnd]: first and
+// last are the sample indices of the first and last rising edge (0 when there
+// is none), periods the number of edges after the first.
+struct EdgeStats {
+  uint32_t first = 0;
+  uint32_t last = 0;
+  uint32_t periods = 0;
+};
+EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask);
+
+// Status panel text of the measurement: channel text + "频率：" + frequency,
+// "0Hz" for fewer than three rising edges.
+std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, uint32_t samplePeriodNs);
+
+inline constexpr const char* kTextFreqOff = "频率测量禁止";
+
+}  // namespace zv

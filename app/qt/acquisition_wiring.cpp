@@ -1,0 +1,191 @@
+// Tool-bar controls of the capture cycle (Start, Stop, the continuous and
+// filter boxes, sample period, trigger position, depth, frequency channel,
+// run LED), the glitch entries of the menu "测试" and the poll timer.
+// Widgets mirror the MainForm in a sync hook; user edits go back into it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/acquisition.h"
+#include "app/box_checks.h"
+#include "app/device_commands.h"
+#include "app/glitch.h"
+#include "app/qt/frm_main.h"
+#include "app/qt/led_widget.h"
+#include "app/qt/wiring.h"
+
+namespace zv {
+
+namespace {
+
+// The character a key press types into a box, as the key filter sees it:
+// backspace and Enter by key, Ctrl+letter as its control character, else the
+// typed text. 0 for keys that type nothing (arrows, Delete, Tab ...): those
+// the box handles itself.
+char32_t TypedKey(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kKeyEnter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0;
+    default: break;
+  }
+  if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+    return char32_t(e->key() - Qt::Key_A + 1);
+  const QList<uint> ucs = e->text().toUcs4();
+  return ucs.isEmpty() ? 0 : char32_t(ucs.front());
+}
+
+// Key filter and exit check of a K-samples box.
+class DepthBoxFilter : public QObject {
+ public:
+  DepthBoxFilter(TFrmMain& w, FocusTarget box, void (*exitCheck)(MainForm&), QObject* parent)
+      : QObject(parent), w_(w), box_(box), exit_(exitCheck) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const char32_t key = TypedKey(static_cast<QKeyEvent*>(event));
+      if (key == 0) return false;
+      bool accepted = false;
+      w_.Run([&] { accepted = DepthBoxKeyAccepted(key, w_.Form(), box_); });
+      return !accepted;
+    }
+    if (event->type() == QEvent::FocusOut) {
+      // Left by the user for another control of the window (mouse, Tab,
+      // shortcut). A message box, a menu or another window taking the focus
+      // does not leave the box, nor does a check putting the focus back.
+      // The check runs once the focus change is over, so that its message
+      // box and its focus request do not nest inside it.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+          reason == Qt::ShortcutFocusReason)
+        QTimer::singleShot(0, this, [this] { w_.Run([this] { exit_(w_.Form()); }); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TFrmMain& w_;
+  FocusTarget box_;
+  void (*exit_)(MainForm&);
+};
+
+QLineEdit* AddDepthBox(TFrmMain& w, UiOrder order, UiOrder labelOrder, const char* name, const QString& hint,
+                       EditModel MainForm::*model, FocusTarget box, void (*exitCheck)(MainForm&)) {
+  auto* edit = new QLineEdit(w.ToolBar());
+  edit->setObjectName(name);
+  edit->setToolTip(hint);
+  edit->setMaxLength((w.Form().*model).MaxLength > 0 ? (w.Form().*model).MaxLength : 3);
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000") + 12);
+  edit->installEventFilter(new DepthBoxFilter(w, box, exitCheck, edit));
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [&w, model](const QString& t) {
+    (w.Form().*model).Text = t.toStdString();
+  });
+  w.AddToolWidget(order, edit);
+  auto* k = new QLabel("K", w.ToolBar());
+  k->setObjectName(QString(name) + "K");
+  w.AddToolWidget(labelOrder, k);
+  w.RegisterFocusTarget(box, edit);
+  return edit;
+}
+
+QComboBox* AddCombo(TFrmMain& w, UiOrder order, const char* name, const QString& hint, ComboModel MainForm::*model,
+                    void (*onChange)(MainForm&)) {
+  auto* combo = new QComboBox(w.ToolBar());
+  combo->setObjectName(name);
+  combo->setToolTip(hint);
+  combo->setEditable(false);
+  QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [&w, model, onChange](int index) {
+    (w.Form().*model).ItemIndex = index;
+    w.Run([&w, onChange] { onChange(w.Form()); });
+  });
+  w.AddToolWidget(order, combo);
+  return combo;
+}
+
+void SyncCombo(QComboBox* combo, const ComboModel& m) {
+  const QSignalBlocker block(combo);
+  bool same = combo->count() == int(m.Items.size());
+  for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i).toStdString() == m.Items[size_t(i)];
+  if (!same) {
+    combo->clear();
+    for (const auto& item : m.Items) combo->addItem(QString::fromStdString(item));
+  }
+  if (combo->currentIndex() != m.ItemIndex) combo->setCurrentIndex(m.ItemIndex);
+}
+
+QCheckBox* AddCheck(TFrmMain& w, UiOrder order, const char* name, const QString& caption, const QString& hint,
+                    bool MainForm::*model) {
+  auto* check = new QCheckBox(caption, w.ToolBar());
+  check->setObjectName(name);
+  check->setToolTip(hint);
+  QObject::connect(check, &QCheckBox::toggled, check, [&w, model](bool on) { w.Form().*model = on; });
+  w.AddToolWidget(order, check);
+  return check;
+}
+
+void NoFocus(TFrmMain& w, QAction* action) {
+  if (QWidget* b = w.ToolBar()->widgetForAction(action)) b->setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace
+
+void WireAcquisition(TFrmMain& w) {
+  // Tool buttons, menu entries and the timer handler run inside w.Run().
+  MainForm& f = w.Form();
+  QAction* start = w.AddToolButton(UiOrder::TbBtnStart, "开始", "开始", [&f] { TbBtnStartClick(f); });
+  start->setObjectName("TbBtnStart");
+  NoFocus(w, start);
+  QAction* stop = w.AddToolButton(UiOrder::TbBtnStop, "停止", "停止", [&f] { TbBtnStopClick(f); });
+  stop->setObjectName("TbBtnStop");
+  NoFocus(w, stop);
+
+  QCheckBox* cont = AddCheck(w, UiOrder::ChbContinue, "ChbContinue", "连续", "连续工作", &MainForm::ChbContinue);
+  QCheckBox* filter = AddCheck(w, UiOrder::ChbFilter, "ChbFilter", "数字滤波", "数字滤波使能", &MainForm::ChbFilter);
+
+  QComboBox* period = AddCombo(w, UiOrder::TbCmbFre, "TbCmbFre", "采样周期", &MainForm::TbCmbFre, TbCmbFreChange);
+  QLineEdit* trig = AddDepthBox(w, UiOrder::EdtTrigPst, UiOrder::LblTrigK, "EdtTrigPst", "触发位置",
+                                &MainForm::EdtTrigPst, FocusTarget::EdtTrigPst, EdtTrigPstExit);
+  QLineEdit* depth = AddDepthBox(w, UiOrder::EdtAddrEnd, UiOrder::LblAddrK, "EdtAddrEnd", "存储深度,最大为512K",
+                                 &MainForm::EdtAddrEnd, FocusTarget::EdtAddrEnd, EdtAddrEndExit);
+  QComboBox* freqChn =
+      AddCombo(w, UiOrder::CmbFreqChn, "CmbFreqChn", "实时频率测试通道", &MainForm::CmbFreqChn, CmbFreqChnChange);
+
+  auto* led = new TLedRound(w.ToolBar());
+  led->setObjectName("LEDWork");
+  led->setToolTip("设备运行指示灯");
+  w.AddToolWidget(UiOrder::LEDWork, led);
+
+  w.AddMenuAction(UiOrder::MenuCheck, "毛刺检测", [&f] { MenuCheckClick(f); })->setObjectName("MenuCheck");
+  w.AddMenuAction(UiOrder::MenuFilter, "数字滤波", [&f] { MenuFilterClick(f); })->setObjectName("MenuFilter");
+
+  w.SetTimerHandler([&f] { TimerPaintTimer(f); });
+
+  w.AddSyncHook([&w, cont, filter, period, trig, depth, freqChn, led] {
+    const MainForm& f = w.Form();
+    {
+      const QSignalBlocker b1(cont), b2(filter);
+      cont->setChecked(f.ChbContinue);
+      filter->setChecked(f.ChbFilter);
+    }
+    SyncCombo(period, f.TbCmbFre);
+    SyncCombo(freqChn, f.CmbFreqChn);
+    for (auto [edit, m] : {std::pair{trig, &f.EdtTrigPst}, std::pair{depth, &f.EdtAddrEnd}}) {
+      if (m->MaxLength > 0 && edit->maxLength() != m->MaxLength) edit->setMaxLength(m->MaxLength);
+      const QString text = QString::fromStdString(m->Text);
+      if (edit->text() != text) edit->setText(text);
+    }
+    led->SetActive(f.LEDWork);
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,59 @@
+// Post-processing of one full capture (512K samples): glitch scan with and
+// without the filter, and the real-time frequency measurement.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "app/capture_state.h"
+#include "app/frequency.h"
+#include "app/glitch.h"
+
+namespace {
+
+// Busy traffic: every channel toggles at its own rate, with one-sample
+// pulses sprinkled in, so most words differ from their neighbour.
+void FillBusy(zv::CaptureState& st) {
+  std::mt19937 rng(7);
+  for (uint32_t k = 0; k < zv::kSampleWords; ++k) {
+    uint16_t w = 0;
+    for (int c = 0; c < 16; ++c) w |= uint16_t(((k >> (c % 8)) & 1) << c);
+    if (rng() % 64 == 0) w ^= uint16_t(1u << (rng() % 16));
+    st.SampleBuf[k] = w;
+  }
+  st.AddrEnd = zv::kSampleWords - 1;
+}
+
+void GlitchScan(benchmark::State& state, bool filter) {
+  zv::CaptureState st;
+  FillBusy(st);
+  const auto original = st.SampleBuf;
+  for (auto _ : state) {
+    if (filter) {
+      state.PauseTiming();
+      st.SampleBuf = original;
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(zv::CheckGlitches(st, filter));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * zv::kSampleWords);
+}
+
+void BM_GlitchScan(benchmark::State& state) { GlitchScan(state, false); }
+void BM_GlitchFilter(benchmark::State& state) { GlitchScan(state, true); }
+
+void BM_FreqMeasure(benchmark::State& state) {
+  zv::CaptureState st;
+  FillBusy(st);
+  for (auto _ : state) {
+    auto e = zv::RisingEdges(st.SampleBuf.data(), st.AddrEnd, 0x0001);
+    benchmark::DoNotOptimize(zv::FrequencyPanelText("01.Channel", e, 10));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * zv::kSampleWords);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GlitchScan)->Name("Glitch/scan512K")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlitchFilter)->Name("Glitch/scan512K_filter")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreqMeasure)->Name("Freq/measure512K")->Unit(benchmark::kMillisecond);

@@ -1,0 +1,245 @@
+// The capture cycle end to end: the real library over the simulated kit,
+// with the analyser's clock moved by hand.
+#include "app/acquisition.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/device_commands.h"
+#include "app/errors.h"
+#include "app/glitch.h"
+#include "simulator/sim_bus.h"
+#include "zorvane.h"
+
+namespace zv {
+namespace {
+
+using zorvane::sim::Bus;
+using zorvane::sim::Faults;
+using zorvane::sim::ManualClock;
+
+class Acquisition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Bus::Instance().Reset();
+    Bus::Instance().SetClock(clock);
+    USBSetMessageHandler(
+        [](const char* text, void* ctx) { static_cast<ScriptedPrompter*>(ctx)->Message(std::string("lib: ") + text); },
+        &prompter);
+    f.Prompt = &prompter;
+    f.PostPlotRedraw = [this] { ++redraws; };
+    f.EdtAddrEnd.Text = "1";
+    f.EdtTrigPst.Text = "0";
+    f.St.AddrEnd = 1023;
+    f.St.TrigPst = 0;
+  }
+  void TearDown() override {
+    USBSetMessageHandler(nullptr, nullptr);
+    Bus::Instance().Reset();
+  }
+  std::vector<uint8_t> LastCommand() const {
+    auto log = Bus::Instance().At(0)->ControlLog();
+    return log.empty() ? std::vector<uint8_t>{} : log.back().data;
+  }
+  void Select(ComboModel& box, const std::string& item) {
+    box.ItemIndex = int(std::find(box.Items.begin(), box.Items.end(), item) - box.Items.begin());
+    ASSERT_EQ(box.Text(), item);
+  }
+  // The analyser's copy of the capture, as the read-back delivers it.
+  std::vector<uint16_t> DeviceMemory(size_t words) const { return Bus::Instance().At(0)->Memory(words); }
+  std::vector<uint16_t> Capture(size_t words) const {
+    return std::vector<uint16_t>(f.St.SampleBuf.begin(), f.St.SampleBuf.begin() + words);
+  }
+
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  ScriptedPrompter prompter;
+  MainForm f;
+  int redraws = 0;
+};
+
+TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
+  Select(f.CmbFreqChn, "08.Channel");  // the 1 MHz clock of the scenario
+  TbBtnStartClick(f);  // no version known yet: queried first
+  auto log = Bus::Instance().At(0)->ControlLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].data, (std::vector<uint8_t>{0xC1, 0x00}));
+  EXPECT_EQ(log[1].data[0], 0xC0);
+  EXPECT_TRUE(f.St.DeviceDetected());
+  EXPECT_TRUE(f.LEDWork);
+  EXPECT_TRUE(f.TimerPaint.Enabled);
+  EXPECT_EQ(f.TimerPaint.Interval, 500);
+
+  TimerPaintTimer(f);  // the capture's time has not come
+  EXPECT_TRUE(f.TimerPaint.Enabled);
+  EXPECT_TRUE(f.LEDWork);
+  EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC1, 0x01}));
+
+  clock->Advance(1'000'000'000);
+  TimerPaintTimer(f);
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x02, 0x00}));
+  EXPECT_EQ(Capture(1024), DeviceMemory(1024));
+  EXPECT_NE(f.St.SampleBuf[0] | f.St.SampleBuf[600], 0);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_FALSE(f.LEDWork);
+  // 20 ns per sample: a rising edge every 50 samples, exactly 1000000 Hz.
+  EXPECT_EQ(f.StbInf.Panel[4], "08.Channel频率：1000KHz");
+  EXPECT_EQ(f.St.SamplePeriodNs, 20u);
+  EXPECT_TRUE(prompter.Messages.empty());
+
+  // With the version known, Start sends the start command straight away.
+  Bus::Instance().At(0)->ClearLogs();
+  TbBtnStartClick(f);
+  log = Bus::Instance().At(0)->ControlLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].data[0], 0xC0);
+}
+
+TEST_F(Acquisition, StartWithoutAnalyserSaysNoDeviceAndStopsTheTimer) {
+  Bus::Instance().SetAnalyserCount(0);
+  f.TimerPaint.Enabled = true;
+  TbBtnStartClick(f);
+  ASSERT_FALSE(prompter.Messages.empty());
+  EXPECT_EQ(prompter.Messages.back(), "没有检测到设备，请确保设备已连接！");
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_FALSE(f.LEDWork);
+}
+
+TEST_F(Acquisition, ContinuousModeFiltersEveryCaptureBeforeItIsDrawnAndRestarts) {
+  Bus::Instance().SetInstantCompletion(true);
+  Select(f.TbCmbFre, "500ns");  // the 1 MHz SPI clock toggles at every sample: one-sample pulses
+  Select(f.CmbFreqChn, "09.Channel");
+  f.ChbContinue = true;
+  f.ChbFilter = true;
+  TbBtnStartClick(f);
+  for (int capture = 1; capture <= 2; ++capture) {
+    SCOPED_TRACE(capture);
+    f.StbInf.Panel[4] = "old";
+    TimerPaintTimer(f);
+    std::vector<uint16_t> raw = DeviceMemory(1024);
+    CaptureState copy;
+    copy.AddrEnd = 1023;
+    std::copy(raw.begin(), raw.end(), copy.SampleBuf.begin());
+    ASSERT_GT(CheckGlitches(copy, true), 0u) << "the scenario must show glitches at this period";
+    EXPECT_EQ(Capture(1024), std::vector<uint16_t>(copy.SampleBuf.begin(), copy.SampleBuf.begin() + 1024));
+    EXPECT_EQ(redraws, capture);
+    EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
+    // Restarted: the start packet again, timer and LED on.
+    EXPECT_EQ(LastCommand()[0], 0xC0);
+    EXPECT_TRUE(f.TimerPaint.Enabled);
+    EXPECT_TRUE(f.LEDWork);
+  }
+  EXPECT_TRUE(prompter.Messages.empty());
+}
+
+TEST_F(Acquisition, FailedRestartInContinuousModeLeavesTheTimerOnUntilThePollFails) {
+  Bus::Instance().SetInstantCompletion(true);
+  f.ChbContinue = true;
+  TbBtnStartClick(f);
+  // Transfers of the next tick: poll command 0, its reply 1, read-back command 2,
+  // the samples 3, restart 4: the analyser is unplugged at the restart.
+  Faults faults;
+  faults.detachAtTransfer = 4;
+  Bus::Instance().SetFaults(faults);
+  TimerPaintTimer(f);
+  EXPECT_EQ(redraws, 1);
+  ASSERT_FALSE(prompter.Messages.empty());
+  EXPECT_EQ(prompter.Messages.back(), "传输错误，请检查设备是否连接！");
+  EXPECT_TRUE(f.TimerPaint.Enabled) << "switched on whatever the restart's outcome";
+  EXPECT_TRUE(f.LEDWork) << "errors leave the LED as it was";
+
+  // Gone for good: the next tick's poll fails and stops the timer.
+  Bus::Instance().SetAnalyserCount(0);
+  prompter.Clear();
+  TimerPaintTimer(f);
+  ASSERT_FALSE(prompter.Messages.empty());
+  EXPECT_EQ(prompter.Messages.back(), "传输错误，请检查设备是否连接！");
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_TRUE(f.LEDWork);
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(Acquisition, TransferErrorOnPollStopsTheTimerAndKeepsTheSamples) {
+  TbBtnStartClick(f);
+  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x4321));
+  Faults faults;
+  faults.failBulkRead = 0;  // the poll's reply
+  Bus::Instance().SetFaults(faults);
+  clock->Advance(1'000'000'000);
+  TimerPaintTimer(f);
+  EXPECT_EQ(prompter.Messages.back(), "传输错误，请检查设备是否连接！");
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_TRUE(f.LEDWork);
+  EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(f.St.SampleBuf[0], 0x4321);
+}
+
+TEST_F(Acquisition, FailedReadBackStillPostProcessesThePreviousSamples) {
+  Bus::Instance().SetInstantCompletion(true);
+  TbBtnStartClick(f);
+  // Channel 1 of the old contents: 10 MHz at 10 ns.
+  Select(f.TbCmbFre, "10ns");
+  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf[k] = (k % 10) >= 5 ? 1 : 0;
+  Faults faults;
+  faults.failBulkRead = 1;  // the samples
+  Bus::Instance().SetFaults(faults);
+  TimerPaintTimer(f);
+  EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(f.StbInf.Panel[4], "01.Channel频率：10MHz");
+  EXPECT_FALSE(f.TimerPaint.Enabled);
+  EXPECT_FALSE(f.LEDWork) << "the cycle ends as after any completion";
+}
+
+TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
+  Bus::Instance().SetInstantCompletion(true);
+  f.St.AddrEnd = 524287;
+  f.EdtAddrEnd.Text = "2";  // typed, never left
+  f.EdtTrigPst.Text = "1";
+  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0xEEEE));
+  TbBtnStartClick(f);
+  auto start = LastCommand();
+  ASSERT_EQ(start.size(), 16u);
+  EXPECT_EQ(std::vector<uint8_t>(start.begin() + 11, start.begin() + 15), (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x00}));
+  TimerPaintTimer(f);
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x04, 0x00}));
+  EXPECT_EQ(Capture(2048), DeviceMemory(2048));
+  EXPECT_EQ(f.St.SampleBuf[2048], 0xEEEE);
+  EXPECT_EQ(f.St.AddrEnd, 524287u) << "only leaving the box sets the depth";
+
+  // A text that is no whole number: the conversion error, nothing sent.
+  Bus::Instance().At(0)->ClearLogs();
+  f.EdtAddrEnd.Text = "1.";
+  EXPECT_THROW(TbBtnStartClick(f), ConversionError);
+  EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
+}
+
+TEST_F(Acquisition, FrequencyChannelAndSamplePeriodBoxes) {
+  Select(f.TbCmbFre, "10ns");
+  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf[k] = (k % 10) >= 5 ? 0x8000 : 0;
+  Select(f.CmbFreqChn, "16.Channel");
+  CmbFreqChnChange(f);
+  EXPECT_EQ(f.StbInf.Panel[4], "16.Channel频率：10MHz");
+  Select(f.CmbFreqChn, "<None>");
+  CmbFreqChnChange(f);
+  EXPECT_EQ(f.StbInf.Panel[4], "频率测量禁止");
+
+  // An external clock switches the status bar to coordinates.
+  f.MenuStaTime = true;
+  f.MenuStaCoor = false;
+  Select(f.TbCmbFre, "外部下降沿");
+  TbCmbFreChange(f);
+  EXPECT_TRUE(f.MenuStaCoor);
+  EXPECT_FALSE(f.MenuStaTime);
+  // Other periods leave the display mode as it is.
+  f.MenuStaAll = true;
+  f.MenuStaCoor = false;
+  Select(f.TbCmbFre, "5us");
+  TbCmbFreChange(f);
+  EXPECT_TRUE(f.MenuStaAll);
+  EXPECT_FALSE(f.MenuStaCoor);
+}
+
+}  // namespace
+}  // namespace zv
