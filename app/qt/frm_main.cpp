@@ -91,7 +91,8 @@ void TFrmMain::BuildWindow() {
   for (int i = 0; i < 6; ++i) {
     panels_[i] = new QLabel(statusBar());
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(panels_[i], i < 5 ? 1 : 0);
+    // Permanent: hints shown in the status bar never cover the panels.
+    statusBar()->addPermanentWidget(panels_[i], i < 5 ? 1 : 0);
   }
   panels_[5]->setFixedWidth(100);
 
@@ -279,7 +280,6 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
                                  std::function<void()> handler) {
   auto* action = new QAction(caption, toolBar_);
   action->setToolTip(hint);
-  action->setStatusTip(hint);
   connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
   InsertOrdered(toolBar_, action, order);
   if (QWidget* button = toolBar_->widgetForAction(action)) {
