@@ -45,10 +45,12 @@ struct StepTable {
     for (size_t s = steps - 1; s-- > 0;)
       skip[s] = bits[s + 1] != bits[s] ? uint32_t(s + 1) : skip[s + 1];
   }
-  uint16_t Eval(uint64_t t, uint64_t frameNs, uint64_t* next) const {
-    const uint64_t base = t / frameNs * frameNs;
-    const uint64_t s = (t - base) / stepNs;
-    *next = base + uint64_t(skip[s]) * stepNs;
+  // Frame and step lengths as constants, so the divisions become multiplications.
+  template <uint64_t FrameNs, uint64_t StepNs>
+  uint16_t Eval(uint64_t t, uint64_t* next) const {
+    const uint64_t base = t / FrameNs * FrameNs;
+    const uint64_t s = (t - base) / StepNs;
+    *next = base + uint64_t(skip[s]) * StepNs;
     return bits[s];
   }
 };
@@ -135,8 +137,8 @@ const StepTable& SpiTable() {
   return table;
 }
 
-uint16_t I2c(uint64_t t, uint64_t* next) { return I2cTable().Eval(t, kI2cFrameNs, next); }
-uint16_t Spi(uint64_t t, uint64_t* next) { return SpiTable().Eval(t, kSpiFrameNs, next); }
+uint16_t I2c(uint64_t t, uint64_t* next) { return I2cTable().Eval<kI2cFrameNs, kI2cQuarterNs>(t, next); }
+uint16_t Spi(uint64_t t, uint64_t* next) { return SpiTable().Eval<kSpiFrameNs, kSpiHalfNs>(t, next); }
 
 // ---- square waves, pulse, counter -----------------------------------------
 // High during the first half of each period.
@@ -212,6 +214,11 @@ void Fill(uint64_t t0, uint64_t period, uint16_t* out, size_t n) {
       }
     }
     // Every sample before `due` holds the same word.
+    if (due - t <= period) {
+      out[i++] = word;
+      t += period;
+      continue;
+    }
     const uint64_t run = (due - t + period - 1) / period;
     const size_t k = size_t(std::min<uint64_t>(run, n - i));
     std::fill_n(out + i, k, word);

@@ -17,6 +17,7 @@
 #include "app/qt/about_box.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
+#include "view/value_display.h"
 
 namespace zv {
 
@@ -90,7 +91,8 @@ void TFrmMain::BuildWindow() {
   for (int i = 0; i < 6; ++i) {
     panels_[i] = new QLabel(statusBar());
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(panels_[i], i < 5 ? 1 : 0);
+    // Permanent: hints shown in the status bar never cover the panels.
+    statusBar()->addPermanentWidget(panels_[i], i < 5 ? 1 : 0);
   }
   panels_[5]->setFixedWidth(100);
 
@@ -129,8 +131,10 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == central_ && event->type() == QEvent::Resize) {
     const int oldTop = form_.PlotTop, oldHeight = form_.PlotHeight;
     LayOut();
-    // The label column follows the rows: a redraw lays it out again.
-    if (oldTop != form_.PlotTop || oldHeight != form_.PlotHeight) PostPlotRedraw();
+    // The label column follows the rows.
+    if (oldTop != form_.PlotTop || oldHeight != form_.PlotHeight) {
+      Run([this] { ValueDisplay(form_, form_.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine)); });
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -276,7 +280,6 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
                                  std::function<void()> handler) {
   auto* action = new QAction(caption, toolBar_);
   action->setToolTip(hint);
-  action->setStatusTip(hint);
   connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
   InsertOrdered(toolBar_, action, order);
   if (QWidget* button = toolBar_->widgetForAction(action)) {

@@ -2,8 +2,11 @@
 
 namespace zv {
 
+// The order of the calls is the order of the menus' and tool bar's entries
+// only where their UiOrder keys are equal; the keys decide otherwise.
 void WireAll(TFrmMain& w) {
   WireDevice(w);
+  WireView(w);
   WireAcquisition(w);
   WireView(w);
 }

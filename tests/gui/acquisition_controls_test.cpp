@@ -4,8 +4,6 @@
 // capture cycle driven by the poll timer's handler.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +28,6 @@ using zorvane::sim::Bus;
 class AcquisitionControls : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("ZORVANE_KIT", "sim", 1);
     Bus::Instance().Reset();
     Bus::Instance().SetInstantCompletion(true);
     w = std::make_unique<TFrmMain>(prompter);
@@ -110,8 +107,7 @@ TEST_F(AcquisitionControls, ToolBarWidgetsShowTheStartUpModel) {
   // Tool-bar order: start, stop, the check boxes, period, trigger, depth, channel, LED.
   QList<QWidget*> order;
   for (QAction* a : w->ToolBar()->actions())
-    if (!a->isSeparator())
-      if (QWidget* wid = w->ToolBar()->widgetForAction(a)) order << wid;
+    if (QWidget* wid = w->ToolBar()->widgetForAction(a); wid && !a->isSeparator()) order << wid;
   const int iStart = int(order.indexOf(w->ToolBar()->widgetForAction(Action("TbBtnStart"))));
   const QList<QWidget*> expected{w->ToolBar()->widgetForAction(Action("TbBtnStart")),
                                  w->ToolBar()->widgetForAction(Action("TbBtnStop")), cont, filter, period, trig,

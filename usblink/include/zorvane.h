@@ -3,10 +3,17 @@
  * Every call opens the USB kit, waits up to one second for the analyser
  * (vendor 0x4707, product 0x2143) to attach, performs one operation and
  * closes the kit again. Nothing is kept between calls. Results are one-byte
- * truth values: nonzero for success, 0 for failure.
+ * truth values: nonzero for success, 0 for failure. Calls block the calling
+ * thread: up to 1 s for the attach plus up to 30 s per transfer.
+ *
+ * When no analyser attaches in time (none plugged in, or more than one) a
+ * call returns 0 without a message. Failures after the attach (device
+ * information, unknown pipe, failed or short transfer) are reported as a
+ * text through the message handler below and return 0.
  *
  * The backend is chosen by the environment variable ZORVANE_KIT:
- * "usb" (default, real analysers over libusb) or "sim" (simulated analyser).
+ * "usb" (default, real analysers over libusb) or "sim" (simulated analyser);
+ * any other value makes every call fail.
  */
 #ifndef ZORVANE_H
 #define ZORVANE_H
@@ -29,14 +36,19 @@ extern "C" {
  * that the transfer failed. */
 ZORVANE_API uint8_t USBSetupWrite(const uint8_t *setup, uint32_t length, const uint8_t *data);
 
-/* Bulk read of exactly length bytes from pipe (endpoint address, e.g. 0x86).
- * The buffer is written only when every byte was read. */
+/* Bulk read of exactly length bytes from pipe (endpoint address, e.g. 0x86),
+ * in transfers of at most 262144 bytes within one kit opening; length 0 is
+ * one zero-length transfer. buffer holds at least length bytes and is
+ * written only when every byte was read. A pipe the analyser does not list
+ * (0, the control pipe, included) fails with a message. */
 ZORVANE_API uint8_t USBReadPipes(int32_t pipe, uint32_t length, uint8_t *buffer);
 
-/* Bulk write of length bytes to pipe. */
+/* Bulk write of length bytes to pipe (e.g. 0x02). False when no analyser
+ * attached, the pipe is not listed (0 included) or the transfer failed. */
 ZORVANE_API uint8_t USBWritePipes(int32_t pipe, uint32_t length, const uint8_t *data);
 
-/* Reset (clear the halt of) pipe. */
+/* Reset (clear the halt of) pipe. False, without a message, when no
+ * analyser attached or the kit refused. */
 ZORVANE_API uint8_t USBResetPipes(int32_t pipe);
 
 /* The library reports transfer errors as text. The program installs a

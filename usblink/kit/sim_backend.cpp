@@ -109,7 +109,10 @@ class SimDriver : public Driver {
         std::lock_guard lock(mutex_);
         devices_.push_back(std::move(dev));
       }
-      handle->controlled = events_.attach(handle, &info, events_.userData);
+      // Usable from the moment it is offered: the callback hands it to the
+      // caller (and wakes it) before it returns its decision.
+      handle->controlled = true;
+      if (!events_.attach(handle, &info, events_.userData)) handle->controlled = false;
     }
   }
 

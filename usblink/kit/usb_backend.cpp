@@ -116,7 +116,7 @@ class UsbDevice : public Device {
   }
 
   std::atomic<bool> gone{false};
-  bool controlled = false;  // touched by the kit's thread only
+  std::atomic<bool> controlled{false};
 
  private:
   Status Usable() const {
@@ -245,8 +245,13 @@ class UsbDriver : public Driver {
     auto d = std::make_unique<UsbDevice>(dev, handle, info);
     UsbDevice* raw = d.get();
     devices_.push_back(std::move(d));
-    raw->controlled = events_.attach(raw, &info, events_.userData);
-    if (!raw->controlled) raw->Close();
+    // Usable from the moment it is offered: the callback hands it to the
+    // caller (and wakes it) before it returns its decision.
+    raw->controlled = true;
+    if (!events_.attach(raw, &info, events_.userData)) {
+      raw->controlled = false;
+      raw->Close();
+    }
   }
 
   void Leave(libusb_device* dev) {

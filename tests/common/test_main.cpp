@@ -1,0 +1,11 @@
+// Main of the plain suites: they run on the simulated kit unless the caller
+// chose a backend (tests of the libusb backend set ZORVANE_KIT themselves).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("ZORVANE_KIT", "sim", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
