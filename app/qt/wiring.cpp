@@ -8,7 +8,6 @@ void WireAll(TFrmMain& w) {
   WireDevice(w);
   WireView(w);
   WireAcquisition(w);
-  WireView(w);
 }
 
 }  // namespace zv

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <memory>
 
 #include "app/device_commands.h"
@@ -24,7 +22,6 @@ using zorvane::sim::ManualClock;
 class Acquisition : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("ZORVANE_KIT", "sim", 1);
     Bus::Instance().Reset();
     Bus::Instance().SetClock(clock);
     USBSetMessageHandler(
