@@ -1,6 +1,5 @@
 #include "app/main_form.h"
 
-#include <cstdio>
 
 namespace zv {
 
@@ -10,9 +9,7 @@ MainForm::MainForm() {
   TbCmbFre.ItemIndex = 1;
   CmbFreqChn.Items.push_back("<None>");
   for (int i = 1; i <= kChannels; ++i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.Channel", i);
-    CmbFreqChn.Items.push_back(buf);
+    CmbFreqChn.Items.push_back((i < 10 ? "0" : "") + std::to_string(i) + ".Channel");
   }
   CmbFreqChn.ItemIndex = 1;
   EdtTrigPst.MaxLength = 3;
