@@ -83,11 +83,12 @@ std::vector<PlotPoint> BusLikeTrace() {
 
 // Blocks that fall into one column are drawn from their bounds; shifting the
 // block boundaries (by repeating the first point, which draws nothing extra)
-// must not change a single line, whatever the window.
+// must not change a single line, whatever the window, as long as the blocks
+// are wider than a quarter column (in the trace, 32 points span ~480 units).
 TEST(DecimateChannel, BlockBoundsGiveTheSameLinesAsEveryPoint) {
   const std::vector<PlotPoint> base = BusLikeTrace();
   for (const PlotView& v : {PlotView{0, 20000, 0, 32, 300, 400}, PlotView{5000, 3000, 0, 32, 300, 400},
-                            PlotView{7321.5, 40, 0, 32, 300, 400}, PlotView{0, 20000, 0, 32, 7, 40}}) {
+                            PlotView{7321.5, 40, 0, 32, 300, 400}, PlotView{0, 20000, 0, 32, 60, 40}}) {
     const std::vector<PixelLine> expected = Decimate(base, v);
     EXPECT_FALSE(expected.empty());
     std::vector<PlotPoint> shifted = base;
@@ -96,6 +97,19 @@ TEST(DecimateChannel, BlockBoundsGiveTheSameLinesAsEveryPoint) {
       EXPECT_EQ(Decimate(shifted, v), expected) << "window " << v.XMin << " shift " << shift;
     }
   }
+}
+
+// A block narrower than a quarter column that crosses a column edge is drawn
+// in the column of its smallest X: the points past the edge move left by less
+// than a quarter column, never more.
+TEST(DecimateChannel, NarrowBlockAcrossAColumnEdgeIsDrawnInItsFirstColumn) {
+  std::vector<PlotPoint> pts;
+  for (int k = 0; k < 32; ++k) pts.push_back({50 + k * 0.5, 10});  // first block: flat in column 0
+  for (int k = 0; k < 32; ++k) pts.push_back({96 + k * 0.25, k % 2 ? 20.0 : 10.0});  // 96 .. 103.75
+  pts.push_back({150, 10});
+  // Column 0 takes the whole toggling block; column 1 only the flat line out.
+  EXPECT_EQ(Decimate(pts, PlotView{0, 1000, 0, 32, 10, 32}),
+            (std::vector<PixelLine>{{0, 12, 0, 22}, {0, 12, 1, 22}}));
 }
 
 // A channel toggling at every sample of a full window: every column shows
