@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace zv {
+
+void PrintTo(const PixelLine& l, std::ostream* os) {
+  *os << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ")";
+}
+
 namespace {
 
 std::vector<PixelLine> Decimate(const std::vector<PlotPoint>& pts, const PlotView& v) {
@@ -36,6 +42,10 @@ TEST(DecimateChannel, DrawsTheCasesOfTheTable) {
        {{1, 10}, {2, 20}, {3, 5}, {4, 12}}, {{0, 12, 0, 27}}},
       {"an edge between columns: flat, vertical span, flat", 0,
        {{5, 10}, {25, 10}, {25, 20}, {55, 20}}, {{0, 22, 2, 22}, {2, 12, 2, 22}, {2, 12, 5, 12}}},
+      {"a join between neighbouring columns under both spans is left out", 0,
+       {{1, 10}, {2, 20}, {11, 10}, {12, 20}}, {{0, 12, 0, 22}, {1, 12, 1, 22}}},
+      {"a join that leaves the spans is drawn", 0,
+       {{1, 10}, {2, 20}, {11, 30}, {12, 27}}, {{0, 12, 0, 22}, {0, 12, 1, 2}, {1, 2, 1, 5}}},
       {"a flat run over many points is one line", 0,
        {{5, 10}, {15, 10}, {25, 10}, {35, 10}}, {{0, 22, 3, 22}}},
       {"a line from left of the window is cut at its left edge", 100,
