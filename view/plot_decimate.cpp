@@ -5,86 +5,140 @@
 
 namespace zv {
 
-int PlotView::Column(double x) const {
-  const double f = std::floor(PixelX(x));
-  if (!(f >= 0)) return 0;  // also NaN
-  if (f >= Width - 1) return Width - 1;
-  return int(f);
-}
+namespace {
 
-int PlotView::Row(double y) const {
-  if (y > YMin + YSpan) return -1;
-  if (y < YMin) return Height;
-  const double f = std::floor(PixelY(y));
-  if (!(f >= 0)) return 0;
-  if (f >= Height - 1) return Height - 1;
-  return int(f);
-}
+// PlotView's mapping with its factors worked out once. Truncation is floor
+// here because the values are not negative by then.
+struct Mapper {
+  explicit Mapper(const PlotView& v)
+      : x0(v.XMin), kx(v.Width / v.XSpan), lastCol(v.Width - 1),
+        yTop(v.YMin + v.YSpan), ky(v.Height / v.YSpan), height(v.Height) {}
+
+  int Column(double x) const {
+    const double f = (x - x0) * kx;
+    if (!(f >= 0)) return 0;  // also NaN
+    if (f >= lastCol) return lastCol;
+    return int(f);
+  }
+  int Row(double y) const {
+    const double f = (yTop - y) * ky;
+    if (f < 0) return -1;           // above the axis
+    if (f > height) return height;  // below it
+    if (!(f < height - 1)) return f == f ? height - 1 : 0;
+    return int(f);
+  }
+
+  double x0, kx;
+  int lastCol;
+  double yTop, ky;
+  int height;
+};
+
+}  // namespace
+
+int PlotView::Column(double x) const { return Mapper(*this).Column(x); }
+int PlotView::Row(double y) const { return Mapper(*this).Row(y); }
 
 namespace {
 
 // Collects one stroke (an unbroken run of joined points) column by column.
+// Within a column only the Y extremes and the last Y are kept, in axis units;
+// they become pixel rows when the column is left (Row is monotonic, so the
+// rows of the extremes are the extremes of the rows).
 class ColumnSink {
  public:
-  explicit ColumnSink(std::vector<PixelLine>& out) : out_(out) {}
+  ColumnSink(const Mapper& m, std::vector<PixelLine>& out) : m_(m), out_(out) {}
 
-  void Start(int col, int row) {
+  void Start(int col, double y) {
     End();
     open_ = true;
     strokeLines_ = 0;
-    Begin(col, row);
+    Begin(col, y);
   }
 
-  void Feed(int col, int row) {
-    if (col == col_) {
-      lo_ = std::min(lo_, row);
-      hi_ = std::max(hi_, row);
-      exit_ = row;
-      ++count_;
-      return;
-    }
-    if (lo_ < hi_) Emit({col_, lo_, col_, hi_});
-    Connect(row, col);
-    Begin(col, row);
+  int Col() const { return col_; }
+
+  // The fractional column (x - XMin) * Width / XSpan lies in the current column.
+  bool InColumn(double f) const { return f >= colLo_ && f < colHi_; }
+
+  // A point in the current column.
+  void Add(double y) {
+    yMin_ = std::min(yMin_, y);
+    yMax_ = std::max(yMax_, y);
+    yExit_ = y;
+    ++count_;
   }
 
-  // More points in the current column whose rows lie in [lo, hi], the last
-  // one at row `exit`.
-  void Fold(int lo, int hi, int exit, size_t count) {
-    lo_ = std::min(lo_, lo);
-    hi_ = std::max(hi_, hi);
-    exit_ = exit;
+  // More points in the current column, within [yMin, yMax], the last at yExit.
+  void Fold(double yMin, double yMax, double yExit, size_t count) {
+    yMin_ = std::min(yMin_, yMin);
+    yMax_ = std::max(yMax_, yMax);
+    yExit_ = yExit;
     count_ += count;
+  }
+
+  void Feed(int col, double y) {
+    if (col == col_) return Add(y);
+    const int lo = m_.Row(yMax_), hi = m_.Row(yMin_);
+    CloseColumn(lo, hi);
+    const int exitRow = m_.Row(yExit_), row = m_.Row(y);
+    if (col == col_ + 1 && lo < hi) {
+      // Into the next column: the join may turn out to lie under both
+      // columns' spans (always so in a busy run); decide when it is closed.
+      pending_ = true;
+      held_ = {col_, exitRow, col, row};
+      heldLo_ = lo;
+      heldHi_ = hi;
+    } else {
+      Connect(col_, exitRow, col, row);
+    }
+    Begin(col, y);
   }
 
   void End() {
     if (!open_) return;
     open_ = false;
-    if (lo_ < hi_)
-      Emit({col_, lo_, col_, hi_});
-    else if (count_ >= 2 && strokeLines_ == 0)
-      Emit({col_, lo_, col_, lo_});  // a line shorter than a pixel
+    CloseColumn(m_.Row(yMax_), m_.Row(yMin_));
+    if (strokeLines_ == 0 && count_ >= 2) {
+      const int r = m_.Row(yExit_);
+      Emit({col_, r, col_, r});  // a line shorter than a pixel
+    }
   }
 
  private:
-  void Begin(int col, int row) {
+  void Begin(int col, double y) {
     col_ = col;
-    lo_ = hi_ = exit_ = row;
+    colLo_ = col == 0 ? 0.0 : double(col);
+    colHi_ = col == m_.lastCol ? HUGE_VAL : double(col) + 1;
+    yMin_ = yMax_ = yExit_ = y;
     count_ = 1;
   }
 
-  // Joins the last point of the current column to the first of the next;
-  // horizontal runs to the right are merged into one line.
-  void Connect(int row, int col) {
-    if (row == exit_ && col > col_ && lastFlat_ >= 0) {
-      PixelLine& l = out_[lastFlat_];
-      if (l.y1 == row && l.y2 == row && l.x2 == col_) {
+  // Emits the current column's span (rows lo..hi), after settling the held
+  // join into it: a join between neighbouring columns whose ends both lie
+  // in both spans draws no pixel of its own.
+  void CloseColumn(int lo, int hi) {
+    if (pending_) {
+      pending_ = false;
+      const PixelLine& j = held_;
+      const bool hidden = lo < hi && j.y2 >= heldLo_ && j.y2 <= heldHi_ && j.y1 >= lo && j.y1 <= hi;
+      if (!hidden) Connect(j.x1, j.y1, j.x2, j.y2);
+    }
+    if (lo < hi) Emit({col_, lo, col_, hi});
+  }
+
+  // Joins the last point of one column to the first of another; horizontal
+  // runs to the right are merged into one line.
+  void Connect(int fromCol, int exitRow, int col, int row) {
+    if (row == exitRow && col > fromCol && lastFlat_ >= 0) {
+      PixelLine& l = out_[size_t(lastFlat_)];
+      if (l.y1 == row && l.y2 == row && l.x2 == fromCol) {
         l.x2 = col;
         return;
       }
     }
-    Emit({col_, exit_, col, row});
-    if (row == exit_ && col > col_) lastFlat_ = ptrdiff_t(out_.size()) - 1;
+    Emit({fromCol, exitRow, col, row});
+    if (row == exitRow && col > fromCol) lastFlat_ = ptrdiff_t(out_.size()) - 1;
   }
 
   void Emit(const PixelLine& l) {
@@ -92,48 +146,68 @@ class ColumnSink {
     ++strokeLines_;
   }
 
+  const Mapper& m_;
   std::vector<PixelLine>& out_;
   bool open_ = false;
-  int col_ = 0, lo_ = 0, hi_ = 0, exit_ = 0;
+  int col_ = 0;
+  double colLo_ = 0, colHi_ = 0;
+  double yMin_ = 0, yMax_ = 0, yExit_ = 0;
   size_t count_ = 0;
   size_t strokeLines_ = 0;
   ptrdiff_t lastFlat_ = -1;
+  bool pending_ = false;  // a join into the current column is held back
+  PixelLine held_{};
+  int heldLo_ = 0, heldHi_ = 0;  // the span of the column it comes from
 };
 
 }  // namespace
 
-void DecimateChannel(const PlotChannel& c, const PlotView& v, std::vector<PixelLine>& out) {
+void DecimateChannel(const PlotChannel& c, const PlotView& view, std::vector<PixelLine>& out) {
   const std::vector<PlotPoint>& pts = c.Points();
   const std::vector<PlotBlock>& blocks = c.Blocks();
   const size_t n = pts.size();
-  if (!v.Valid() || n == 0) return;
-  const double x0 = v.XMin;
-  const double x1 = v.XMin + v.XSpan;
+  if (!view.Valid() || n == 0) return;
+  const Mapper v(view);
+  const double x0 = view.XMin;
+  const double x1 = view.XMin + view.XSpan;
   const auto inside = [&](double x) { return x >= x0 && x <= x1; };
+  const auto frac = [&](double x) { return (x - x0) * v.kx; };
   constexpr size_t B = PlotChannel::kBlockPoints;
+  constexpr double kSubColumn = 0.25;
 
-  ColumnSink sink(out);
+  ColumnSink sink(v, out);
   // active: the previous point lies in the range and is the stroke's last point.
   bool active = inside(pts[0].x);
-  if (active) sink.Start(v.Column(pts[0].x), v.Row(pts[0].y));
+  if (active) sink.Start(v.Column(pts[0].x), pts[0].y);
 
   size_t i = 1;
   while (i < n) {
     if (i % B == 0) {
       const PlotBlock& b = blocks[i / B];
       const size_t last = std::min(i + B, n) - 1;
-      if (active) {
-        // A block inside one column: its first point, then only its bounds.
-        if (b.MinX >= x0 && b.MaxX <= x1) {
-          const int col = v.Column(b.MinX);
-          if (col == v.Column(b.MaxX)) {
-            sink.Feed(col, v.Row(pts[i].y));
-            sink.Fold(v.Row(b.MaxY), v.Row(b.MinY), v.Row(pts[last].y), last - i);
-            i = last + 1;
-            continue;
-          }
+      if (active && b.MinX >= x0 && b.MaxX <= x1) {
+        const double f0 = frac(b.MinX), f1 = frac(b.MaxX);
+        if (sink.InColumn(f0) && sink.InColumn(f1)) {
+          // The whole block lies in the current column.
+          sink.Fold(b.MinY, b.MaxY, b.LastY, last - i + 1);
+          i = last + 1;
+          continue;
         }
-      } else {
+        // A block inside another column, or one narrower than a quarter of
+        // a column (drawn in the column of its smallest X, so no point moves
+        // by more than that): its first point, then only its bounds.
+        const int col = v.Column(b.MinX);
+        if (f1 - f0 < kSubColumn || col == v.Column(b.MaxX)) {
+          if (col == sink.Col()) {
+            sink.Fold(b.MinY, b.MaxY, b.LastY, last - i + 1);
+          } else {
+            sink.Feed(col, b.FirstY);
+            sink.Fold(b.MinY, b.MaxY, b.LastY, last - i);
+          }
+          i = last + 1;
+          continue;
+        }
+      } else if (!active) {
         // A block wholly on one side of the range, together with the point
         // before it, draws nothing.
         const double px = pts[i - 1].x;
@@ -144,8 +218,12 @@ void DecimateChannel(const PlotChannel& c, const PlotView& v, std::vector<PixelL
       }
     }
     const PlotPoint& q = pts[i];
-    if (active && inside(q.x)) {
-      sink.Feed(v.Column(q.x), v.Row(q.y));
+    if (active && q.x <= x1 && q.x >= x0) {
+      const double f = frac(q.x);
+      if (sink.InColumn(f))
+        sink.Add(q.y);
+      else
+        sink.Feed(v.Column(q.x), q.y);
       ++i;
       continue;
     }
@@ -174,10 +252,10 @@ void DecimateChannel(const PlotChannel& c, const PlotView& v, std::vector<PixelL
     };
     if (t0 > 0 || !active) {
       const PlotPoint a = at(t0);
-      sink.Start(v.Column(a.x), v.Row(a.y));
+      sink.Start(v.Column(a.x), a.y);
     }
     const PlotPoint e = at(t1);
-    sink.Feed(v.Column(e.x), v.Row(e.y));
+    sink.Feed(v.Column(e.x), e.y);
     active = t1 >= 1;
     if (!active) sink.End();
   }

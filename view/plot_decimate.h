@@ -3,7 +3,15 @@
 // cost bounded by the pixels rather than the points: the channel is clipped
 // to the visible X range, and all points that fall into one pixel column are
 // collapsed into one vertical line from their lowest to their highest pixel,
-// plus the lines that join one column to the next.
+// plus the lines that join one column to the next (a join between
+// neighbouring columns that lies wholly under both columns' vertical lines is
+// left out).
+//
+// The channel's blocks (PlotChannel::Blocks) are used without reading their
+// points when a block lies in one column, or when it is narrower than a
+// quarter of a column: such a block is drawn in the column of its smallest
+// X, so a point may land one column early by less than a quarter column.
+// That keeps a window of 16 channels toggling at every sample cheap.
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +38,8 @@ struct PlotView {
   }
   bool Valid() const { return Width > 0 && Height > 0 && XSpan > 0 && YSpan > 0; }
   // Fractional pixel position of an axis value (no clamping).
-  double PixelX(double x) const { return (x - XMin) * Width / XSpan; }
-  double PixelY(double y) const { return (YMin + YSpan - y) * Height / YSpan; }
+  double PixelX(double x) const { return (x - XMin) * (Width / XSpan); }
+  double PixelY(double y) const { return (YMin + YSpan - y) * (Height / YSpan); }
   int Column(double x) const;  // for X inside [XMin, XMin + XSpan]
   int Row(double y) const;
 };

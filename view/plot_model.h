@@ -26,6 +26,7 @@ struct PlotPoint {
 struct PlotBlock {
   double MinX, MaxX;
   double MinY, MaxY;
+  double FirstY, LastY;  // Y of the block's first and last point
 };
 
 // One line channel: consecutive points are joined by straight lines in the
@@ -37,9 +38,10 @@ class PlotChannel {
   void Clear() { points_.clear(); blocks_.clear(); ++revision_; }
   void AddXY(double x, double y) {
     if (points_.size() % kBlockPoints == 0) {
-      blocks_.push_back({x, x, y, y});
+      blocks_.push_back({x, x, y, y, y, y});
     } else {
       PlotBlock& b = blocks_.back();
+      b.LastY = y;
       if (x < b.MinX) b.MinX = x;
       if (x > b.MaxX) b.MaxX = x;
       if (y < b.MinY) b.MinY = y;

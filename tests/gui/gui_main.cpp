@@ -1,11 +1,14 @@
-// GUI suite: a QApplication on the offscreen platform around the tests.
+// Main of the GUI suite: one QApplication for every test, on the offscreen
+// platform unless the environment chose one (test discovery runs without the
+// test environment, and there may be no display), and on the simulated kit
+// unless ZORVANE_KIT is set.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   setenv("ZORVANE_KIT", "sim", 0);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

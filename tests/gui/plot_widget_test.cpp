@@ -198,6 +198,11 @@ TEST_F(PlotWidgetTest, PrintsOnePageWithThePlotsSettings) {
   QFile pdf(dir.filePath("plot.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+
+  QPrinter broken;
+  broken.setOutputFormat(QPrinter::PdfFormat);
+  broken.setOutputFileName(dir.filePath("no/such/folder/plot.pdf"));
+  EXPECT_THROW(plot.Print(broken), PlatformError);
 }
 
 TEST_F(PlotWidgetTest, PrintPreviewOpensModalAndCloses) {

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace zv {
+
+void PrintTo(const PixelLine& l, std::ostream* os) {
+  *os << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ")";
+}
+
 namespace {
 
 std::vector<PixelLine> Decimate(const std::vector<PlotPoint>& pts, const PlotView& v) {
@@ -36,6 +42,10 @@ TEST(DecimateChannel, DrawsTheCasesOfTheTable) {
        {{1, 10}, {2, 20}, {3, 5}, {4, 12}}, {{0, 12, 0, 27}}},
       {"an edge between columns: flat, vertical span, flat", 0,
        {{5, 10}, {25, 10}, {25, 20}, {55, 20}}, {{0, 22, 2, 22}, {2, 12, 2, 22}, {2, 12, 5, 12}}},
+      {"a join between neighbouring columns under both spans is left out", 0,
+       {{1, 10}, {2, 20}, {11, 10}, {12, 20}}, {{0, 12, 0, 22}, {1, 12, 1, 22}}},
+      {"a join that leaves the spans is drawn", 0,
+       {{1, 10}, {2, 20}, {11, 30}, {12, 27}}, {{0, 12, 0, 22}, {0, 12, 1, 2}, {1, 2, 1, 5}}},
       {"a flat run over many points is one line", 0,
        {{5, 10}, {15, 10}, {25, 10}, {35, 10}}, {{0, 22, 3, 22}}},
       {"a line from left of the window is cut at its left edge", 100,
@@ -83,11 +93,12 @@ std::vector<PlotPoint> BusLikeTrace() {
 
 // Blocks that fall into one column are drawn from their bounds; shifting the
 // block boundaries (by repeating the first point, which draws nothing extra)
-// must not change a single line, whatever the window.
+// must not change a single line, whatever the window, as long as the blocks
+// are wider than a quarter column (in the trace, 32 points span ~480 units).
 TEST(DecimateChannel, BlockBoundsGiveTheSameLinesAsEveryPoint) {
   const std::vector<PlotPoint> base = BusLikeTrace();
   for (const PlotView& v : {PlotView{0, 20000, 0, 32, 300, 400}, PlotView{5000, 3000, 0, 32, 300, 400},
-                            PlotView{7321.5, 40, 0, 32, 300, 400}, PlotView{0, 20000, 0, 32, 7, 40}}) {
+                            PlotView{7321.5, 40, 0, 32, 300, 400}, PlotView{0, 20000, 0, 32, 60, 40}}) {
     const std::vector<PixelLine> expected = Decimate(base, v);
     EXPECT_FALSE(expected.empty());
     std::vector<PlotPoint> shifted = base;
@@ -96,6 +107,19 @@ TEST(DecimateChannel, BlockBoundsGiveTheSameLinesAsEveryPoint) {
       EXPECT_EQ(Decimate(shifted, v), expected) << "window " << v.XMin << " shift " << shift;
     }
   }
+}
+
+// A block narrower than a quarter column that crosses a column edge is drawn
+// in the column of its smallest X: the points past the edge move left by less
+// than a quarter column, never more.
+TEST(DecimateChannel, NarrowBlockAcrossAColumnEdgeIsDrawnInItsFirstColumn) {
+  std::vector<PlotPoint> pts;
+  for (int k = 0; k < 32; ++k) pts.push_back({50 + k * 0.5, 10});  // first block: flat in column 0
+  for (int k = 0; k < 32; ++k) pts.push_back({96 + k * 0.25, k % 2 ? 20.0 : 10.0});  // 96 .. 103.75
+  pts.push_back({150, 10});
+  // Column 0 takes the whole toggling block; column 1 only the flat line out.
+  EXPECT_EQ(Decimate(pts, PlotView{0, 1000, 0, 32, 10, 32}),
+            (std::vector<PixelLine>{{0, 12, 0, 22}, {0, 12, 1, 22}}));
 }
 
 // A channel toggling at every sample of a full window: every column shows

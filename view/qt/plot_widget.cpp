@@ -95,10 +95,11 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
   }
 
   // Annotations, centred on their anchor.
+  int fontPixels = -1;
   for (int i = 0; i < model_.AnnotationCount(); ++i) {
     const PlotAnnotation& a = model_.Annotation(i);
     const PlotPixel at = AnnotationAnchor(a, dv.Width, dv.Height);
-    p.setFont(PlotFont(a.FontPixels));
+    if (a.FontPixels != fontPixels) p.setFont(PlotFont(fontPixels = a.FontPixels));
     p.setPen(ToQColor(a.FontColor));
     p.drawText(QRectF(at.X - 500, at.Y - 50, 1000, 100), Qt::AlignCenter, QString::fromStdString(a.Text));
   }
