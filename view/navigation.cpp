@@ -21,6 +21,10 @@ void PaintWindow(MainForm& f, int64_t start, int64_t end) {
   Paint(f, uint32_t(start), uint32_t(end));
 }
 
+// The scroll bar's Position stands for the window start; moves that do not
+// go through the scroll bar bring it into step (limited to its range).
+void FollowWindow(MainForm& f) { f.SbLogic.SetPosition(f.St.ViewStart); }
+
 int64_t Capture(const MainForm& f) { return int64_t(f.St.AddrEnd) + 1; }
 
 }  // namespace
@@ -35,6 +39,7 @@ void WMPlotRedraw(MainForm& f) {
   if (e <= cap) PaintWindow(f, s, e);
   else if (span > cap) PaintWindow(f, 0, cap);
   else PaintWindow(f, cap - span, cap);
+  FollowWindow(f);
 
   plot.Channel[PlotModel::kCursor1Line].Color = st.DisplayColor[kSlotCursor1];
   plot.Channel[PlotModel::kCursor2Line].Color = st.DisplayColor[kSlotCursor2];
@@ -64,6 +69,7 @@ void TbBtnZoomInClick(MainForm& f) {
   const int64_t s = TruncPos(ax.Min);
   const int64_t e = TruncPos(ax.Max());
   PaintWindow(f, s, s + (e - s) / 2);
+  FollowWindow(f);
 }
 
 void TbBtnZoomOutClick(MainForm& f) {
@@ -77,10 +83,16 @@ void TbBtnZoomOutClick(MainForm& f) {
     else PaintWindow(f, cap - 2 * d, cap);
   } else if (double(cap) > ax.Span) {
     PaintWindow(f, 0, cap);
+  } else {
+    return;
   }
+  FollowWindow(f);
 }
 
-void TbBtnZoomFitClick(MainForm& f) { PaintWindow(f, 0, f.St.AddrEnd); }
+void TbBtnZoomFitClick(MainForm& f) {
+  PaintWindow(f, 0, f.St.AddrEnd);
+  FollowWindow(f);
+}
 
 void GotoPosition(MainForm& f, uint32_t position) {
   CaptureState& st = f.St;

@@ -186,5 +186,81 @@ TEST_F(ViewWiringTest, ShortcutsGoThroughTheViewRoutines) {
   EXPECT_EQ(Window(), W(0, 524287));
 }
 
+class PlotMouseTest : public ViewWiringTest {
+ protected:
+  PlotWidget* Plot() { return w.Plot(); }
+  QPoint InView(int x, int y) { return Plot()->DataViewRect().topLeft() + QPoint(x, y); }
+  uint32_t SampleAtPixel(int x) { return uint32_t(Plot()->XAtPixel(x)); }
+  uint32_t Line(int channel) { return F().PlotLogic.MarkerPos(channel); }
+  int RowTop(int row) { return Plot()->DataViewRect().height() * (2 * row + 1) / 32; }  // a row's centre line
+};
+
+TEST_F(PlotMouseTest, LeftDragSetsBothCursorsAndTheMovingCursorFollows) {
+  F().St.SampleBuf[SampleAtPixel(300)] = 1;
+  QTest::mousePress(Plot(), Qt::LeftButton, Qt::NoModifier, InView(100, RowTop(2)));
+  EXPECT_EQ(F().St.Cursor1Pos, SampleAtPixel(100));
+  EXPECT_EQ(F().St.ActiveRow, 2);
+  QTest::mouseMove(Plot(), InView(300, RowTop(5)));
+  EXPECT_EQ(Line(PlotModel::kMoveCursorLine), SampleAtPixel(300));
+  EXPECT_EQ(w.ValueLabelWidget(0)->text(), "Val.1");
+  QTest::mouseRelease(Plot(), Qt::LeftButton, Qt::NoModifier, InView(300, RowTop(5)));
+  EXPECT_EQ(F().St.Cursor2Pos, SampleAtPixel(300));
+  EXPECT_EQ(w.StatusPanel(2)->text(),
+            "Delta: " + QString::number((SampleAtPixel(300) - SampleAtPixel(100)) * 20) + "ns");
+}
+
+TEST_F(PlotMouseTest, RightDragMovesOnlyTheMovingCursor) {
+  QTest::mousePress(Plot(), Qt::RightButton, Qt::NoModifier, InView(50, RowTop(0)));
+  QTest::mouseMove(Plot(), InView(250, RowTop(0)));
+  QTest::mouseRelease(Plot(), Qt::RightButton, Qt::NoModifier, InView(250, RowTop(0)));
+  EXPECT_EQ(Line(PlotModel::kMoveCursorLine), SampleAtPixel(250));
+  EXPECT_EQ(F().St.Cursor1Pos, 0u);
+  EXPECT_EQ(F().St.Cursor2Pos, 0u);
+  EXPECT_EQ(w.StatusPanel(3)->text(), "当前光标: " + QString::number((int(SampleAtPixel(250)) - 8192) * 20) + "ns");
+}
+
+TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
+  auto wheel = [&](int x, int delta, Qt::KeyboardModifiers mods) {
+    const QPoint at = InView(x, 50);
+    QWheelEvent e(at, Plot()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(Plot(), &e);
+    Pump();
+  };
+  wheel(100, -120, Qt::NoModifier);
+  EXPECT_EQ(Window(), W(1024, 17408));
+  wheel(100, 120, Qt::NoModifier);
+  EXPECT_EQ(Window(), W(0, 16384));
+
+  const int px = Plot()->DataViewRect().width() / 3;
+  const double before = Plot()->XAtPixel(px);
+  wheel(px, 60, Qt::ControlModifier);  // half a notch: nothing yet
+  EXPECT_EQ(Window(), W(0, 16384));
+  wheel(px, 60, Qt::ControlModifier);
+  EXPECT_EQ(F().St.ViewEnd - F().St.ViewStart, 8192u);
+  EXPECT_NEAR(Plot()->XAtPixel(px), before, 1.0);
+  wheel(px, -120, Qt::ControlModifier);
+  EXPECT_EQ(Window(), W(0, 16384));
+}
+
+TEST_F(PlotMouseTest, EdgeKeysFollowTheRowLastPressed) {
+  for (uint32_t s = 3000; s < 5000; ++s) F().St.SampleBuf[s] = 1 << 1;  // channel 2: one pulse
+  w.PostPlotRedraw();
+  Pump();
+  QTest::mousePress(Plot(), Qt::RightButton, Qt::NoModifier, InView(10, RowTop(1)));
+  QTest::mouseRelease(Plot(), Qt::RightButton, Qt::NoModifier, InView(10, RowTop(1)));
+  ASSERT_LT(Line(PlotModel::kMoveCursorLine), 3000u);
+  w.setFocus();
+  QTest::keyClick(&w, Qt::Key_N);
+  EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 3000u);
+  EXPECT_EQ(w.ValueLabelWidget(1)->text(), "Val.1");
+  QTest::keyClick(&w, Qt::Key_N);
+  EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 5000u);
+  QTest::keyClick(&w, Qt::Key_P);
+  EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 3000u);
+  Trigger("转到下一个沿变化");
+  EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 5000u);
+}
+
 }  // namespace
 }  // namespace zv

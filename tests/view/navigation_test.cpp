@@ -35,6 +35,7 @@ TEST_F(NavigationTest, RedrawClampsTheAxisWindowToTheCapture) {
     EXPECT_EQ(Window(), c.window);
     EXPECT_EQ(f.PlotLogic.XAxis.Min, c.window.first);
     EXPECT_EQ(f.PlotLogic.XAxis.Span, c.window.second - c.window.first);
+    EXPECT_EQ(f.SbLogic.Position, int(c.window.first));  // the scroll bar follows the window
   }
 }
 
@@ -80,9 +81,11 @@ TEST_F(NavigationTest, ZoomOutDoublesFitsAtTheEndOrShowsTheWholeCapture) {
   TbBtnZoomOutClick(f);
   EXPECT_EQ(Window(), W(1000, 33768));
 
+  f.SbLogic.Position = 0;
   SetWindow(500000, 16384);
   TbBtnZoomOutClick(f);
   EXPECT_EQ(Window(), W(524288 - 32768, 524288));
+  EXPECT_EQ(f.SbLogic.Position, 524288 - 32768);
 
   f.St.AddrEnd = 1023;
   SetWindow(100, 600);
