@@ -95,8 +95,26 @@ void BM_PaintWorst(benchmark::State& state) {
   });
 }
 
+// The first worst-case paint of a fresh window: every point lands in memory
+// the process has not touched yet (the steady-state figure above reuses the
+// lines' storage from the paint before).
+void BM_PaintWorstCold(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto f = std::make_unique<zv::MainForm>();
+    for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+    state.ResumeTiming();
+    zv::Paint(*f, 0, kSampleWords);
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_rss_MB"] = PeakRssMB();
+}
+
 BENCHMARK(BM_PaintQuiet)->Name("Paint/quiet")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScenario)->Name("Paint/scenario")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWorst)->Name("Paint/worst")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWorstCold)->Name("Paint/worst_cold")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "view/paint.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace zv {
@@ -68,6 +71,24 @@ int LayOutRows(const CaptureState& st, RowPlan* rows) {
   return n;
 }
 
+// Lines of a busy window hold millions of points. Asking the kernel for huge
+// pages before the new storage is first written saves most of the page
+// faults of the first paint (a hint only: nothing changes when it is refused).
+void HintHugePages(const PlotChannel& c) {
+  const size_t bytes = c.Points().capacity() * sizeof(PlotPoint);
+  if (bytes < (size_t(8) << 20)) return;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = uintptr_t(c.Points().data()) & ~(page - 1);
+  const uintptr_t end = uintptr_t(c.Points().data()) + bytes;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void ReserveLine(PlotChannel& c, size_t points) {
+  const bool grows = points > c.Points().capacity();
+  c.Reserve(points);
+  if (grows) HintHugePages(c);
+}
+
 }  // namespace
 
 double LabelMinStretch(const CaptureState& st, int digits) {
@@ -119,14 +140,14 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
     PlotChannel& a = plot.Channel[row.chn];
     if (!row.bus) {
       a.Color = st.DisplayColor[kSlotChannel];
-      a.Reserve(2 * row.changes + 3);
+      ReserveLine(a, 2 * row.changes + 3);
       a.AddXY(x0, row.low + ((buf[start] & row.mask) ? 1 : 0));
     } else {
       PlotChannel& b = plot.Channel[16 + row.chn];
       a.Color = st.DisplayColor[kSlotBus];
       b.Color = st.DisplayColor[kSlotBus];
-      a.Reserve(2 * row.changes + 2);
-      b.Reserve(2 * row.changes + 2);
+      ReserveLine(a, 2 * row.changes + 2);
+      ReserveLine(b, 2 * row.changes + 2);
       a.AddXY(0, row.low);  // both lines come in from X = 0
       b.AddXY(0, row.low + 1);
     }
