@@ -50,7 +50,16 @@ class PlotChannel {
     points_.push_back({x, y});
     ++revision_;
   }
-  void Reserve(size_t n) { points_.reserve(n); blocks_.reserve((n + kBlockPoints - 1) / kBlockPoints); }
+  // Room for n points. An empty line gives back the storage of an earlier,
+  // much busier one, so one busy window does not keep its memory for ever.
+  void Reserve(size_t n) {
+    if (points_.empty() && points_.capacity() > 4 * n + 65536) {
+      std::vector<PlotPoint>().swap(points_);
+      std::vector<PlotBlock>().swap(blocks_);
+    }
+    points_.reserve(n);
+    blocks_.reserve((n + kBlockPoints - 1) / kBlockPoints);
+  }
   const std::vector<PlotPoint>& Points() const { return points_; }
   // Block b covers points [b * kBlockPoints, min((b + 1) * kBlockPoints, Count())).
   const std::vector<PlotBlock>& Blocks() const { return blocks_; }

@@ -94,7 +94,8 @@ void TFrmMain::BuildWindow() {
     // Permanent: hints shown in the status bar never cover the panels.
     statusBar()->addPermanentWidget(panels_[i], i < 5 ? 1 : 0);
   }
-  panels_[5]->setFixedWidth(100);
+  // 100 px, or what the versions text needs in this font.
+  panels_[5]->setFixedWidth(std::max(100, panels_[5]->fontMetrics().horizontalAdvance("HW:15.15 FW:15.15") + 12));
 
   timer_ = new QTimer(this);
   timer_->setObjectName("TimerPaint");
@@ -121,10 +122,10 @@ void TFrmMain::LayOut() {
   form_.PlotHeight = dv.height() + 58;
   const int sbw = statusBar()->width();
   for (int i = 0; i < 5; ++i) {
-    form_.StbInf.Width[i] = std::max(40, (sbw - 100) / 5);
+    form_.StbInf.Width[i] = std::max(40, (sbw - panels_[5]->width()) / 5);
     panels_[i]->setMinimumWidth(form_.StbInf.Width[i] - 8);
   }
-  form_.StbInf.Width[5] = 100;
+  form_.StbInf.Width[5] = panels_[5]->width();
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {

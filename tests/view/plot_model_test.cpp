@@ -74,3 +74,18 @@ TEST(PlotModel, ConvertsDataViewPixelsToAxisPositions) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+TEST(PlotModel, AQuietLineGivesBackTheStorageOfABusyOne) {
+  PlotChannel c;
+  c.Reserve(1 << 20);
+  for (int i = 0; i < (1 << 20); ++i) c.AddXY(i, i & 1);
+  c.Clear();
+  c.Reserve(100);
+  EXPECT_LT(c.Points().capacity(), size_t(1) << 16);
+  // A line that is still in use keeps its points.
+  c.AddXY(1, 1);
+  c.Reserve(1);
+  EXPECT_EQ(c.Count(), 1u);
+}
+}  // namespace zv
