@@ -82,6 +82,9 @@ void TFrmMain::BuildWindow() {
   }
   plot_ = new PlotWidget(form_.PlotLogic, central_);
   plot_->setObjectName("PlotLogic");
+  // A click on the plot leaves the tool-bar boxes (their checks run), so the
+  // window's shortcuts reach the view.
+  plot_->setFocusPolicy(Qt::ClickFocus);
   scroll_ = new QScrollBar(Qt::Horizontal, central_);
   scroll_->setObjectName("SbLogic");
   scroll_->setRange(0, 0);
