@@ -1,0 +1,64 @@
+// The simulated analyser's own signal scenario (20 ns, a full 512K capture)
+// through the real Paint and the real plot widget: what a user sees after
+// "whole capture" on the demo.
+//   Paint/simulated  lay out and fill the plot for the whole capture
+//   Draw/simulated   render that plot into a 1920 x 1000 image
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "app/main_form.h"
+#include "simulator/scenario.h"
+#include "view/paint.h"
+#include "view/qt/plot_widget.h"
+
+namespace zv {
+namespace {
+
+std::unique_ptr<MainForm> SimulatedCapture() {
+  auto f = std::make_unique<MainForm>();
+  zorvane::sim::scenario::Fill(0, 20, f->St.SampleBuf.data(), kSampleWords);
+  return f;
+}
+
+void BM_PaintSimulated(benchmark::State& state) {
+  auto f = SimulatedCapture();
+  for (auto _ : state) {
+    Paint(*f, 0, kSampleWords);
+    benchmark::DoNotOptimize(f->PlotLogic.Channel[0].Count());
+  }
+  size_t points = 0;
+  for (const auto& c : f->PlotLogic.Channel) points += c.Count();
+  state.counters["points"] = double(points);
+}
+
+void BM_DrawSimulated(benchmark::State& state) {
+  if (!QApplication::instance()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zorvane_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  auto f = SimulatedCapture();
+  Paint(*f, 0, kSampleWords);
+  PlotWidget plot(f->PlotLogic);
+  const QSize size(1920, 1000);
+  plot.resize(size);
+  QImage img(size, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter p(&img);
+    plot.RenderTo(p, size);
+    p.end();
+    benchmark::DoNotOptimize(img.constBits());
+  }
+}
+
+BENCHMARK(BM_PaintSimulated)->Name("Paint/simulated")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSimulated)->Name("Draw/simulated")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zv
