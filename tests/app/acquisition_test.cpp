@@ -9,8 +9,7 @@
 #include "app/device_commands.h"
 #include "app/errors.h"
 #include "app/glitch.h"
-#include "simulator/sim_bus.h"
-#include "zorvane.h"
+#include "tests/app/device_fixture.h"
 
 namespace zv {
 namespace {
@@ -19,28 +18,15 @@ using zorvane::sim::Bus;
 using zorvane::sim::Faults;
 using zorvane::sim::ManualClock;
 
-class Acquisition : public ::testing::Test {
+class Acquisition : public DeviceFixture {
  protected:
   void SetUp() override {
-    Bus::Instance().Reset();
+    DeviceFixture::SetUp();
     Bus::Instance().SetClock(clock);
-    USBSetMessageHandler(
-        [](const char* text, void* ctx) { static_cast<ScriptedPrompter*>(ctx)->Message(std::string("lib: ") + text); },
-        &prompter);
-    f.Prompt = &prompter;
-    f.PostPlotRedraw = [this] { ++redraws; };
     f.EdtAddrEnd.Text = "1";
     f.EdtTrigPst.Text = "0";
     f.St.AddrEnd = 1023;
     f.St.TrigPst = 0;
-  }
-  void TearDown() override {
-    USBSetMessageHandler(nullptr, nullptr);
-    Bus::Instance().Reset();
-  }
-  std::vector<uint8_t> LastCommand() const {
-    auto log = Bus::Instance().At(0)->ControlLog();
-    return log.empty() ? std::vector<uint8_t>{} : log.back().data;
   }
   void Select(ComboModel& box, const std::string& item) {
     box.ItemIndex = int(std::find(box.Items.begin(), box.Items.end(), item) - box.Items.begin());
@@ -53,9 +39,6 @@ class Acquisition : public ::testing::Test {
   }
 
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-  ScriptedPrompter prompter;
-  MainForm f;
-  int redraws = 0;
 };
 
 TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {

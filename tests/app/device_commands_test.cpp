@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/errors.h"
-#include "simulator/sim_bus.h"
-#include "zorvane.h"
+#include "tests/app/device_fixture.h"
 
 namespace zv {
 namespace {
@@ -13,36 +12,14 @@ namespace {
 using zorvane::sim::Bus;
 using zorvane::sim::Faults;
 
-class DeviceCommands : public ::testing::Test {
+class DeviceCommands : public DeviceFixture {
  protected:
   void SetUp() override {
-    setenv("ZORVANE_KIT", "sim", 1);
-    Bus::Instance().Reset();
+    DeviceFixture::SetUp();
     Bus::Instance().SetInstantCompletion(true);
-    USBSetMessageHandler(
-        [](const char* text, void* ctx) { static_cast<ScriptedPrompter*>(ctx)->Message(std::string("lib: ") + text); },
-        &prompter);
-    f.Prompt = &prompter;
-    f.PostPlotRedraw = [this] { ++redraws; };
     f.EdtAddrEnd.Text = "512";
     f.EdtTrigPst.Text = "8";
   }
-  void TearDown() override {
-    USBSetMessageHandler(nullptr, nullptr);
-    Bus::Instance().Reset();
-  }
-  std::vector<uint8_t> LastCommand() const {
-    auto log = Bus::Instance().At(0)->ControlLog();
-    return log.empty() ? std::vector<uint8_t>{} : log.back().data;
-  }
-  std::array<uint8_t, 8> LastSetup() const {
-    auto log = Bus::Instance().At(0)->ControlLog();
-    return log.empty() ? std::array<uint8_t, 8>{} : log.back().setup;
-  }
-
-  ScriptedPrompter prompter;
-  MainForm f;
-  int redraws = 0;
 };
 
 TEST_F(DeviceCommands, QueryVersionFillsTheStatusPanel) {
