@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 
+#include "app/device_commands.h"
 #include "app/qt/about_box.h"
 #include "app/qt/frm_main.h"
 #include "simulator/sim_bus.h"
@@ -112,6 +115,36 @@ TEST_F(StartUp, MenusInTheirOrder) {
   for (QAction* a : qobject_cast<QMenu*>(w.MenuAction(UiOrder::MenuZero)->parent())->actions())
     if (!a->isSeparator()) test << a->text();
   EXPECT_EQ(test.mid(0, 4), (QStringList{"0x0000", "0xffff", "0x55aa", "计数器"}));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// A message box that keeps the event loop running while it is open, as a
+// real modal box does.
+class ModalPrompter : public ScriptedPrompter {
+ public:
+  void Message(const std::string& text) override {
+    ScriptedPrompter::Message(text);
+    QTest::qWait(1300);  // two and a half poll intervals
+  }
+};
+
+TEST(PollTimer, AFailingPollShowsItsMessageOnceWhileTheBoxIsOpen) {
+  setenv("ZORVANE_KIT", "sim", 1);
+  Bus::Instance().Reset();
+  ModalPrompter prompter;
+  TFrmMain w(prompter);
+  w.Run([&] { SendStartCommand(w.Form()); });
+  ASSERT_TRUE(w.PollTimer()->isActive());
+  Bus::Instance().SetAnalyserCount(0);  // unplugged: the next poll fails
+  QTest::qWait(700);
+  EXPECT_EQ(prompter.Messages, (std::vector<std::string>{"传输错误，请检查设备是否连接！"}));
+  EXPECT_FALSE(w.PollTimer()->isActive());
+  Bus::Instance().Reset();
 }
 
 }  // namespace
