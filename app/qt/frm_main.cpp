@@ -30,6 +30,23 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 int OrderOf(const QAction* a) { return a->property(kOrderProperty).toInt(); }
+
+// Mirrors a label model onto its label, touching only what changed (the
+// label column is synced after every mouse move over the plot).
+void ApplyLabel(QLabel* label, const LabelModel& m, int width) {
+  const QString caption = Q(m.Caption);
+  if (label->text() != caption) label->setText(caption);
+  const QRect geometry(m.Left, m.Top, std::max(1, width), 16);
+  if (label->geometry() != geometry) label->setGeometry(geometry);
+  const QColor color = ToQColor(m.FontColor);
+  if (label->palette().color(QPalette::WindowText) != color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+  }
+  if (label->isVisibleTo(label->parentWidget()) != m.Visible) label->setVisible(m.Visible);
+}
+
 }  // namespace
 
 int PlotRedrawEventType() {
@@ -153,19 +170,8 @@ void TFrmMain::Sync() {
   syncing_ = true;
   for (int i = 0; i < 6; ++i) panels_[i]->setText(Q(form_.StbInf.Panel[i]));
   for (int i = 0; i < kChannels; ++i) {
-    const LabelModel& n = form_.St.ChannelLabel[i];
-    const LabelModel& v = form_.St.ValueLabel[i];
-    QLabel* nl = channelLabels_[i];
-    QLabel* vl = valueLabels_[i];
-    nl->setText(Q(n.Caption));
-    vl->setText(Q(v.Caption));
-    nl->setGeometry(n.Left, n.Top, v.Left - n.Left - 2, 16);
-    vl->setGeometry(v.Left, v.Top, 165 - v.Left - 2, 16);
-    const QString style = QString("color: %1;").arg(ToQColor(n.FontColor).name());
-    nl->setStyleSheet(style);
-    vl->setStyleSheet(QString("color: %1;").arg(ToQColor(v.FontColor).name()));
-    nl->setVisible(n.Visible);
-    vl->setVisible(v.Visible);
+    ApplyLabel(channelLabels_[i], form_.St.ChannelLabel[i], form_.St.ValueLabel[i].Left - form_.St.ChannelLabel[i].Left - 2);
+    ApplyLabel(valueLabels_[i], form_.St.ValueLabel[i], 165 - form_.St.ValueLabel[i].Left - 2);
   }
   {
     const QSignalBlocker block(scroll_);
