@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,24 @@ TEST_F(ViewWiringTest, GotoBoxTakesDigitsOnlyAndGoesOnEnter) {
   QTest::keyClick(edit, Qt::Key_Enter);
   EXPECT_EQ(prompt.Messages.back(), "超出范围");
   EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
+}
+
+TEST_F(ViewWiringTest, GotoBoxLeavesDeleteAndTabToTheEdit) {
+  QApplication::setActiveWindow(&w);
+  QLineEdit* edit = GotoBox();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->setText("123");
+  edit->setCursorPosition(0);
+  // Delete as the X11 keyboard delivers it: its text is the DEL character.
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+  QApplication::sendEvent(edit, &del);
+  EXPECT_EQ(edit->text(), "23");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_FALSE(edit->hasFocus());
+  EXPECT_TRUE(prompt.Messages.empty());
+  QTest::keyClick(edit, Qt::Key_Escape);  // a typed character like any other
+  EXPECT_EQ(prompt.Messages, std::vector<std::string>{"请输入数字"});
 }
 
 TEST_F(ViewWiringTest, StatusMenuTicksFollowTheModel) {

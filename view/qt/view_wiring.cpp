@@ -36,8 +36,8 @@ bool LeftOrRight(Qt::MouseButtons held) { return held & (Qt::LeftButton | Qt::Ri
 
 // Key rules of the go-to box: digits, "." and Backspace are typed, Enter goes
 // to the position, any other character is refused with a message. Keys that
-// type nothing (arrows, Delete, Home, ...) and shortcuts with Ctrl or Alt are
-// left to the edit.
+// type nothing (arrows, Delete, Home, ...), Tab and Shift+Tab (they move the
+// focus) and shortcuts with Ctrl or Alt are left to the edit.
 class GotoKeyFilter : public QObject {
  public:
   GotoKeyFilter(TFrmMain& w, QLineEdit* edit) : QObject(edit), w_(w), edit_(edit) {}
@@ -55,6 +55,8 @@ class GotoKeyFilter : public QObject {
       return true;
     }
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // These carry a control character as their text on X11 (Delete gives DEL).
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete) return false;
     const QList<uint> chars = key->text().toUcs4();
     if (chars.isEmpty()) return false;
     bool accepted = true;
