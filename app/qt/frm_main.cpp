@@ -62,6 +62,9 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   BuildWindow();
   about_ = std::make_unique<TAboutBox>(form_.St, this);
   WireAll(*this);
+  // The window opens with the focus on the plot, so the view's shortcuts
+  // work at once (the first box of the tool bar would take them as typing).
+  plot_->setFocus(Qt::OtherFocusReason);
   resize(1280, 800);
   LayOut();
   Run([this] { FormCreate(form_); });

@@ -182,6 +182,16 @@ TEST_F(ViewWiringTest, ScrollBarScrollsByItsPageStep) {
   EXPECT_EQ(Window(), W(524288 - 16384, 524288));
 }
 
+TEST_F(ViewWiringTest, ShortcutsWorkFromStartUp) {
+  QApplication::setActiveWindow(&w);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Plus);
+  Pump();
+  EXPECT_EQ(Window(), W(0, 8192));
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 TEST_F(ViewWiringTest, ShortcutsGoThroughTheViewRoutines) {
   auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(&w, Qt::Key(k), m);
