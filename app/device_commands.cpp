@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/box_checks.h"
 #include "app/errors.h"
 #include "zorvane.h"
 
@@ -112,7 +113,8 @@ void TbBtnStopClick(MainForm& f) {
 }
 
 void ReadBack(MainForm& f, uint8_t mode) {
-  const auto d = uint32_t(StrToInt(f.EdtAddrEnd.Text));
+  // No sign: a negative depth would wrap the byte count round to 4 GiB.
+  const auto d = uint32_t(BoxValue(f.EdtAddrEnd.Text));
   const uint16_t count = uint16_t(2 * d);
   const uint8_t cmd[4] = {0xC2, mode, uint8_t(count), uint8_t(count >> 8)};
   f.St.VendorSetup.wLength = 4;

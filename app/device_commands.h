@@ -47,6 +47,8 @@ void SendStartCommand(MainForm& f);
 // Stop button: sends the stop command; on success poll timer off, LED out.
 void TbBtnStopClick(MainForm& f);
 // Asks for the capture (mode 0) or a test pattern and reads it into SampleBuf.
+// Throws ConversionError, before sending anything, when the depth box holds
+// no whole number of at least 0.
 void ReadBack(MainForm& f, uint8_t mode);
 // Sends the command in VendorSetup/data, reads n bytes into SampleBuf and
 // posts the redraw; on failure SampleBuf keeps its contents.

@@ -4,16 +4,28 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/about.h"
 #include "app/capture_state.h"
+#include "app/qt/resources.h"
 
 namespace zv {
+
+namespace {
+// A label at its place, at least its given size and as large as its text
+// needs in the font at hand (labels size themselves to their caption).
+void Place(QLabel* label, int x, int y, int w, int h) {
+  const QFontMetrics fm = label->fontMetrics();
+  label->setGeometry(x, y, std::max(w, fm.horizontalAdvance(label->text())), std::max(h, fm.height()));
+}
+}  // namespace
 
 TAboutBox::TAboutBox(const CaptureState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       state_(state) {
+  InitResources();
   setWindowTitle("关于..");
   setModal(false);
   setFixedSize(308, 168);
@@ -24,28 +36,33 @@ TAboutBox::TAboutBox(const CaptureState& state, QWidget* parent)
   panel->setLineWidth(2);
 
   auto* icon = new QLabel(panel);
+  icon->setObjectName("ProgramIcon");
   icon->setGeometry(8, 8, 33, 33);
   icon->setPixmap(QPixmap(":/zorvane.png"));
   icon->setScaledContents(true);
 
   auto* product = new QLabel(kAboutProduct, panel);
-  product->setGeometry(88, 16, 160, 24);
+  product->setObjectName("ProductName");
   QFont pf = product->font();
   pf.setPixelSize(21);
   product->setFont(pf);
   product->setStyleSheet("color: blue;");
+  Place(product, 88, 16, 125, 24);
 
   lblSw_ = new QLabel(kAboutSoftware, panel);
-  lblSw_->setGeometry(150, 56, 131, 16);
+  lblSw_->setObjectName("LblSw");
+  Place(lblSw_, 176, 56, 105, 13);
   lblHw_ = new QLabel(panel);
-  lblHw_->setGeometry(150, 80, 131, 16);
+  lblHw_->setObjectName("LblHw");
   lblFw_ = new QLabel(panel);
-  lblFw_->setGeometry(150, 104, 131, 16);
+  lblFw_->setObjectName("LblFw");
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
   lblHw_->setText(QString::fromStdString(AboutHardwareText(state_.HwVersion)));
   lblFw_->setText(QString::fromStdString(AboutFirmwareText(state_.FwVersion)));
+  Place(lblHw_, 176, 80, 105, 13);
+  Place(lblFw_, 176, 104, 105, 13);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   QDialog::showEvent(event);
 }

@@ -15,6 +15,7 @@
 #include "app/errors.h"
 #include "app/form_create.h"
 #include "app/qt/about_box.h"
+#include "app/qt/resources.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
 #include "view/value_display.h"
@@ -55,6 +56,7 @@ int PlotRedrawEventType() {
 }
 
 TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
+  InitResources();
   setWindowTitle("Zorvane");
   setWindowIcon(QIcon(":/zorvane.png"));
   form_.Prompt = &prompter_;

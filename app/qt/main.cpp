@@ -4,6 +4,7 @@
 
 #include "app/qt/frm_main.h"
 #include "app/qt/qt_prompter.h"
+#include "app/qt/resources.h"
 #include "zorvane.h"
 
 namespace {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvane");
   QApplication::setApplicationDisplayName("Zorvane");
+  zv::InitResources();
   QApplication::setWindowIcon(QIcon(":/zorvane.png"));
   zv::QtPrompter prompter;
   USBSetMessageHandler(&ShowLibraryMessage, &prompter);

@@ -78,6 +78,18 @@ TEST_F(DeviceCommands, StartWithABoxThatIsNoNumberSendsNothing) {
   EXPECT_FALSE(f.TimerPaint.Enabled);
 }
 
+TEST_F(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
+  // A box that holds a sign (dropped text) would ask for 4 GiB of samples.
+  QueryVersion(f);
+  Bus::Instance().At(0)->ClearLogs();
+  f.EdtAddrEnd.Text = "-1";
+  f.St.SampleBuf[0] = 0x1234;
+  EXPECT_THROW(ReadBack(f, kPatternZero), ConversionError);
+  EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
+  EXPECT_EQ(f.St.SampleBuf[0], 0x1234);
+  EXPECT_EQ(redraws, 0);
+}
+
 TEST_F(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
   struct Case {
     const char* depth;

@@ -91,6 +91,31 @@ TEST_F(StartUp, AboutBoxShowsTheLastQueriedVersionsAndReEnablesTheWindow) {
   EXPECT_TRUE(w.isEnabled());
 }
 
+TEST_F(StartUp, AboutBoxCarriesTheIconAndItsLabelsWhereTheyBelongUnclipped) {
+  TFrmMain w(prompter);
+  EXPECT_FALSE(w.windowIcon().pixmap(32).isNull());
+  TAboutBox* box = w.AboutBox();
+  w.MenuAction(UiOrder::MenuAbout)->trigger();
+  auto* icon = box->findChild<QLabel*>("ProgramIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->pixmap().isNull());
+  EXPECT_EQ(icon->geometry(), QRect(8, 8, 33, 33));
+  struct Case { const char* name; QPoint at; int minWidth; };
+  for (const Case& c : {Case{"ProductName", {88, 16}, 125}, Case{"LblSw", {176, 56}, 105},
+                        Case{"LblHw", {176, 80}, 105}, Case{"LblFw", {176, 104}, 105}}) {
+    SCOPED_TRACE(c.name);
+    auto* label = box->findChild<QLabel*>(c.name);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pos(), c.at);
+    EXPECT_GE(label->width(), c.minWidth);
+    // The whole text shows, inside the panel.
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_GE(label->height(), label->fontMetrics().height());
+    EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
+  }
+  box->close();
+}
+
 TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
   TFrmMain w(prompter);
   Pump();
