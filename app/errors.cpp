@@ -37,8 +37,8 @@ int64_t StrToInt64(const std::string& text) {
     if (std::isdigit(c)) d = c - '0';
     else if (base == 16 && std::isxdigit(c)) d = std::tolower(c) - 'a' + 10;
     else Invalid(text);
+    if (v > (uint64_t(std::numeric_limits<int64_t>::max()) - uint64_t(d)) / uint64_t(base)) Invalid(text);
     v = v * base + d;
-    if (v > uint64_t(std::numeric_limits<int64_t>::max())) Invalid(text);
   }
   return negative ? -int64_t(v) : int64_t(v);
 }

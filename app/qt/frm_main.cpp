@@ -124,8 +124,11 @@ void TFrmMain::BuildWindow() {
 
   timer_ = new QTimer(this);
   timer_->setObjectName("TimerPaint");
+  // A tick that comes while another handler is still running (inside a
+  // message box's modal loop, perhaps in the middle of a library call) is
+  // skipped: the device is never polled from inside another command.
   connect(timer_, &QTimer::timeout, this, [this] {
-    if (timerHandler_) Run(timerHandler_);
+    if (timerHandler_ && runDepth_ == 0) Run(timerHandler_);
   });
 }
 
@@ -166,7 +169,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::Run(const std::function<void()>& handler) {
+  ++runDepth_;
   Guarded(prompter_, handler);
+  --runDepth_;
   Sync();
 }
 

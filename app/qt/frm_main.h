@@ -103,6 +103,7 @@ class TFrmMain : public QMainWindow {
   std::function<bool(QKeyEvent*)> keyHandler_;
   std::unique_ptr<TAboutBox> about_;
   int redrawsHandled_ = 0;
+  int runDepth_ = 0;  // handlers running, nested through modal loops
   bool syncing_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/qt/about_box.h"
 #include "app/qt/frm_main.h"
 #include "simulator/sim_bus.h"
+#include "zorvane.h"
 
 namespace zv {
 namespace {
@@ -169,6 +170,26 @@ TEST(PollTimer, AFailingPollShowsItsMessageOnceWhileTheBoxIsOpen) {
   QTest::qWait(700);
   EXPECT_EQ(prompter.Messages, (std::vector<std::string>{"传输错误，请检查设备是否连接！"}));
   EXPECT_FALSE(w.PollTimer()->isActive());
+  Bus::Instance().Reset();
+}
+
+TEST(PollTimer, DoesNotPollFromInsideAnotherCommandsMessageBox) {
+  setenv("ZORVANE_KIT", "sim", 1);
+  Bus::Instance().Reset();
+  ModalPrompter prompter;
+  USBSetMessageHandler([](const char* t, void* c) { static_cast<Prompter*>(c)->Message(t); }, &prompter);
+  TFrmMain w(prompter);
+  w.Run([&] { SendStartCommand(w.Form()); });
+  zorvane::sim::Faults stall;
+  stall.stallNextControl = true;
+  Bus::Instance().SetFaults(stall);
+  w.Run([&] { TbBtnStopClick(w.Form()); });  // two boxes, each open over two poll intervals
+  for (const auto& rec : Bus::Instance().At(0)->ControlLog()) {
+    EXPECT_FALSE(rec.data.size() == 2 && rec.data[0] == 0xC1 && rec.data[1] == 0x01) << "polled inside the box";
+  }
+  EXPECT_EQ(prompter.Messages.size(), 2u);
+  EXPECT_FALSE(w.PollTimer()->isActive());
+  USBSetMessageHandler(nullptr, nullptr);
   Bus::Instance().Reset();
 }
 
