@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,34 @@ TEST_F(ViewWiringTest, GotoBoxTakesDigitsOnlyAndGoesOnEnter) {
   QTest::keyClick(edit, Qt::Key_Enter);
   EXPECT_EQ(prompt.Messages.back(), "超出范围");
   EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
+}
+
+// Delete and Tab type no character: the box edits and is left as any edit is,
+// without the message for a refused key. The keys carry the control
+// characters the desktop gives them (DEL, TAB).
+TEST_F(ViewWiringTest, GotoBoxLeavesDeleteAndTabToTheEdit) {
+  QLineEdit* edit = GotoBox();
+  ASSERT_NE(edit, nullptr);
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  edit->setText("1234");
+  edit->setCursorPosition(1);
+  auto press = [&](Qt::Key key, char16_t text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(text)));
+    QApplication::sendEvent(edit, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(text)));
+    QApplication::sendEvent(edit, &up);
+  };
+  press(Qt::Key_Delete, 0x7f);
+  EXPECT_EQ(edit->text(), "134");
+  press(Qt::Key_Tab, u'\t');
+  EXPECT_FALSE(edit->hasFocus());
+  EXPECT_TRUE(prompt.Messages.empty());
+  press(Qt::Key_Escape, 0x1b);  // a character other than the accepted ones
+  EXPECT_EQ(prompt.Messages, std::vector<std::string>{"请输入数字"});
+  EXPECT_EQ(edit->text(), "134");
 }
 
 TEST_F(ViewWiringTest, StatusMenuTicksFollowTheModel) {
