@@ -100,6 +100,7 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
   PlotModel& plot = f.PlotLogic;
   // Never read past the sample memory.
   if (end > kSampleWords) end = kSampleWords;
+  if (end == 0) end = 1;
   if (start >= end) start = end - 1;
 
   st.ViewStart = start;

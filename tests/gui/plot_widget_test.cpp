@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstring>
 
 #include "app/errors.h"
@@ -141,6 +142,45 @@ TEST_F(PlotWidgetTest, RendersBackgroundTracesMarkersAndAnnotations) {
   for (int y = 310; y < 330; ++y)
     for (int x = 0; x < 424; ++x) scale += Whitish(At(img, QPoint(x, y)));
   EXPECT_GT(scale, 20);
+}
+
+// Data view 376 x 300 over X 0..100, Y 0..32: X maps to column floor(3.76 x)
+// (the right edge into the last column), Y to row floor(9.375 (32 - y)).
+TEST_F(PlotWidgetTest, EdgesMarkersAndLabelsLandOnTheirPixels) {
+  model.Channel[0].AddXY(0, 30.5);  // low, an edge at X = 50, high
+  model.Channel[0].AddXY(50, 30.5);
+  model.Channel[0].AddXY(50, 31.5);
+  model.Channel[0].AddXY(100, 31.5);
+  model.SetMarker(PlotModel::kCursor1Line, 0);
+  model.SetMarker(PlotModel::kCursor2Line, 100);
+  model.Channel[PlotModel::kCursor1Line].Color = model.Channel[PlotModel::kCursor2Line].Color = clFuchsia;
+  PlotAnnotation& a = model.Annotation(model.AddAnnotation());
+  a.Text = "1";
+  a.X = 25;
+  a.Y = 75;
+  const QImage img = plot.RenderImage(QSize(424, 358));
+  const QPoint o = plot.DataViewRect().topLeft();
+  const QColor lime(0, 255, 0), fuchsia(255, 0, 255);
+  for (int y = 4; y <= 14; ++y) EXPECT_EQ(At(img, o + QPoint(188, y)), lime) << y;  // the edge's column
+  EXPECT_EQ(At(img, o + QPoint(187, 14)), lime);  // low up to it, high after it
+  EXPECT_NE(At(img, o + QPoint(187, 4)), lime);
+  EXPECT_EQ(At(img, o + QPoint(189, 4)), lime);
+  EXPECT_NE(At(img, o + QPoint(189, 14)), lime);
+  for (int y : {0, 150, 299}) {  // markers on both edges, over the full height
+    EXPECT_EQ(At(img, o + QPoint(0, y)), fuchsia) << y;
+    EXPECT_EQ(At(img, o + QPoint(375, y)), fuchsia) << y;
+  }
+  // The label's text is centred on (94, 75): 25 % from the left, 75 % from the bottom.
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+  for (int y = 25; y < 125; ++y)
+    for (int x = 44; x < 144; ++x)
+      if (Whitish(At(img, o + QPoint(x, y)))) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0);
+  EXPECT_NEAR((left + right) / 2.0, 94, 2.0);
+  EXPECT_NEAR((top + bottom) / 2.0, 75, 3.0);  // ink of a digit sits a little above the line's middle
 }
 
 TEST_F(PlotWidgetTest, TraceOutsideTheWindowIsClippedToTheDataView) {

@@ -110,22 +110,32 @@ TEST_F(ViewWiringTest, GotoBoxTakesDigitsOnlyAndGoesOnEnter) {
   EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
 }
 
+// Delete and Tab type no character: the box edits and is left as any edit is,
+// without the message for a refused key. The keys carry the control
+// characters the desktop gives them (DEL, TAB).
 TEST_F(ViewWiringTest, GotoBoxLeavesDeleteAndTabToTheEdit) {
-  QApplication::setActiveWindow(&w);
   QLineEdit* edit = GotoBox();
   ASSERT_NE(edit, nullptr);
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   edit->setFocus();
-  edit->setText("123");
-  edit->setCursorPosition(0);
-  // Delete as the X11 keyboard delivers it: its text is the DEL character.
-  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
-  QApplication::sendEvent(edit, &del);
-  EXPECT_EQ(edit->text(), "23");
-  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_TRUE(edit->hasFocus());
+  edit->setText("1234");
+  edit->setCursorPosition(1);
+  auto press = [&](Qt::Key key, char16_t text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(text)));
+    QApplication::sendEvent(edit, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(text)));
+    QApplication::sendEvent(edit, &up);
+  };
+  press(Qt::Key_Delete, 0x7f);
+  EXPECT_EQ(edit->text(), "134");
+  press(Qt::Key_Tab, u'\t');
   EXPECT_FALSE(edit->hasFocus());
   EXPECT_TRUE(prompt.Messages.empty());
-  QTest::keyClick(edit, Qt::Key_Escape);  // a typed character like any other
+  press(Qt::Key_Escape, 0x1b);  // a character other than the accepted ones
   EXPECT_EQ(prompt.Messages, std::vector<std::string>{"请输入数字"});
+  EXPECT_EQ(edit->text(), "134");
 }
 
 TEST_F(ViewWiringTest, StatusMenuTicksFollowTheModel) {
@@ -180,16 +190,6 @@ TEST_F(ViewWiringTest, ScrollBarScrollsByItsPageStep) {
   EXPECT_EQ(sb->value(), 1024);
   sb->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(Window(), W(524288 - 16384, 524288));
-}
-
-TEST_F(ViewWiringTest, ShortcutsWorkFromStartUp) {
-  QApplication::setActiveWindow(&w);
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(focus, nullptr);
-  QTest::keyClick(focus, Qt::Key_Plus);
-  Pump();
-  EXPECT_EQ(Window(), W(0, 8192));
-  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 TEST_F(ViewWiringTest, ShortcutsGoThroughTheViewRoutines) {

@@ -45,11 +45,27 @@ TEST_F(PaintTest, QuietWindowGetsOneLabelPerRowAtTheLeft) {
 }
 
 TEST_F(PaintTest, BusValueTakesItsLowestMemberAsBitZero) {
-  ShowOnly({});
-  MakeBus(1, {2, 5, 7});
-  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t((1u << 1) | (1u << 6)));  // 2 and 7 high
-  Paint(f, 0, 1000);
-  EXPECT_THAT(Labels(), ElementsAre("5h"));
+  struct Case {
+    std::initializer_list<int> members;
+    uint16_t word;
+    const char* label;
+  } cases[] = {
+      {{2, 5, 7}, (1u << 1) | (1u << 6), "5h"},  // channels 2 and 7 high: bits 0 and 2
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0xABCD, "ABCDh"},
+      {{3}, 1u << 2, "1"},  // a 1-member bus: a digit without "h"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    f.St.ChnGrp.fill(0);
+    ShowOnly({});
+    MakeBus(1, c.members);
+    f.St.SampleBuf.assign(kSampleWords, c.word);
+    Paint(f, 0, 1000);
+    EXPECT_THAT(Labels(), ElementsAre(c.label));
+  }
+  // The 1-member bus is still drawn as two parallel lines.
+  EXPECT_THAT(Points(2), ElementsAre(Pt(0, 30.5), Pt(1000, 30.5)));
+  EXPECT_THAT(Points(18), ElementsAre(Pt(0, 31.5), Pt(1000, 31.5)));
 }
 
 TEST_F(PaintTest, ChannelEdgesAreVerticalAndEachStretchIsLabelled) {
@@ -70,6 +86,13 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
   EXPECT_THAT(Points(1), ElementsAre(Pt(0, 30.5), Pt(490, 30.5), Pt(500, 31.5), Pt(1280, 31.5)));
   EXPECT_THAT(Points(17), ElementsAre(Pt(0, 31.5), Pt(490, 31.5), Pt(500, 30.5), Pt(1280, 30.5)));
   EXPECT_THAT(Labels(), ElementsAre("0h", "1h"));
+
+  // Changes closer together than the crossing width overlap; nothing is merged.
+  f.St.SampleBuf.assign(kSampleWords, 0);
+  SetLevel(2, 500, 503, true);
+  Paint(f, 0, 1280);
+  EXPECT_THAT(Points(1), ElementsAre(Pt(0, 30.5), Pt(490, 30.5), Pt(500, 31.5), Pt(493, 31.5), Pt(503, 30.5),
+                                     Pt(1280, 30.5)));
 
   // A change right after the window start: the crossing begins left of it.
   f.St.SampleBuf.assign(kSampleWords, 0);
@@ -121,6 +144,19 @@ TEST_F(PaintTest, SetsScrollRangeAxisAndTriggerLine) {
   Paint(f, 0, 524288);  // the whole capture
   EXPECT_EQ(f.SbLogic.Max, 0);
   EXPECT_EQ(f.SbLogic.Position, 0);
+}
+
+// Out-of-range windows are brought into the sample memory, never read past it.
+TEST_F(PaintTest, WindowOutsideTheSampleMemoryIsLimitedToIt) {
+  struct Case {
+    uint32_t start, end, viewStart, viewEnd;
+  } cases[] = {{0, 0, 0, 1}, {7, 3, 2, 3}, {600000, 700000, 524287, 524288}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Paint(f, c.start, c.end);
+    EXPECT_EQ(f.St.ViewStart, c.viewStart);
+    EXPECT_EQ(f.St.ViewEnd, c.viewEnd);
+  }
 }
 
 TEST_F(PaintTest, EveryPaintReplacesTheLabels) {

@@ -36,8 +36,10 @@ bool LeftOrRight(Qt::MouseButtons held) { return held & (Qt::LeftButton | Qt::Ri
 
 // Key rules of the go-to box: digits, "." and Backspace are typed, Enter goes
 // to the position, any other character is refused with a message. Keys that
-// type nothing (arrows, Delete, Home, ...), Tab and Shift+Tab (they move the
-// focus) and shortcuts with Ctrl or Alt are left to the edit.
+// type nothing (arrows, Delete, Home, ...), Tab to leave the box, and
+// shortcuts with Ctrl or Alt are left to the edit. Delete and Tab carry the
+// control characters DEL and TAB as their text on the desktop, so they are
+// told by their key, not by their text.
 class GotoKeyFilter : public QObject {
  public:
   GotoKeyFilter(TFrmMain& w, QLineEdit* edit) : QObject(edit), w_(w), edit_(edit) {}
@@ -55,8 +57,7 @@ class GotoKeyFilter : public QObject {
       return true;
     }
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    // These carry a control character as their text on X11 (Delete gives DEL).
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete) return false;
+    if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
     const QList<uint> chars = key->text().toUcs4();
     if (chars.isEmpty()) return false;
     bool accepted = true;
