@@ -291,5 +291,15 @@ TEST_F(PlotMouseTest, EdgeKeysFollowTheRowLastPressed) {
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 5000u);
 }
 
+TEST_F(ViewWiringTest, ShortcutsWorkFromStartUp) {
+  QApplication::setActiveWindow(&w);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Plus);
+  Pump();
+  EXPECT_EQ(Window(), W(0, 8192));
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 }  // namespace
 }  // namespace zv
