@@ -32,8 +32,10 @@ void EdtAddrEndExit(MainForm& f) {
   int32_t depth = BoxValue(f.EdtAddrEnd.Text);
   if (depth == 0) return refuse(kTextDepthZero);
   if (depth > 512) return refuse(kTextDepthTooLarge);
+  // The trigger box is read before the depth is taken: a text there that is
+  // no whole number abandons the check with nothing changed.
+  const int32_t trig = BoxValue(f.EdtTrigPst.Text);
   f.St.AddrEnd = uint32_t(depth) * 1024 - 1;
-  int32_t trig = BoxValue(f.EdtTrigPst.Text);
   if (trig < depth) {
     f.RequestRedraw();
   } else {

@@ -19,8 +19,8 @@ inline bool EdtTrigPstKeyPress(MainForm& f, char32_t key) { return DepthBoxKeyAc
 // Depth box left: empty, 0 and more than 512 are refused (message, focus
 // back); otherwise AddrEnd := depth * 1024 - 1, then the trigger box is
 // checked against the new depth (redraw, or message and focus to it).
-// Throws ConversionError for a text that is not a whole number (nothing
-// changes then).
+// Throws ConversionError when either box holds a text that is not a whole
+// number (nothing changes then).
 void EdtAddrEndExit(MainForm& f);
 // Trigger box left: empty refused; a position below the depth in force sets
 // TrigPst := position * 1024 and redraws; otherwise message, focus back.

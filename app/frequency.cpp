@@ -31,10 +31,35 @@ std::string ShortestDecimal(double v) {
   return negative ? "-" + out : out;
 }
 
+namespace {
+
+// A measured frequency is 1e9 * periods / (span * period) worked out in
+// floating point; when the exact result is a whole number of the last digit
+// shown (30 MHz from three periods over 10 samples at 10 ns) the divisions
+// can land a few units of the last place below it (29999999.999999996), and
+// a plain cut would then show 29.999MHz. Such a hair is taken as the whole
+// number. The hair is far below any real difference: edges lie on whole
+// samples (at most 524288 of them), so a measured value that is not whole
+// stays more than 1e-12 of itself away from the next whole number, while the
+// rounding of the few operations stays under 1e-15.
+constexpr double kHair = 1e-14;
+
+double Cut(double x) {
+  const double whole = std::round(x);
+  if (whole > x && whole - x <= whole * kHair) return whole;
+  return std::trunc(x);
+}
+
+// hz above limit by more than a hair (an exact 1000000 Hz computed a hair
+// high is still written in KHz).
+bool Above(double hz, double limit) { return hz > limit * (1 + kHair); }
+
+}  // namespace
+
 std::string FormatFrequency(double hz) {
-  if (hz > 1000000) return ShortestDecimal(std::trunc(hz / 1000) / 1000) + "MHz";
-  if (hz > 1000) return ShortestDecimal(std::trunc(hz) / 1000) + "KHz";
-  return ShortestDecimal(std::trunc(hz * 1000) / 1000) + "Hz";
+  if (Above(hz, 1000000)) return ShortestDecimal(Cut(hz / 1000) / 1000) + "MHz";
+  if (Above(hz, 1000)) return ShortestDecimal(Cut(hz) / 1000) + "KHz";
+  return ShortestDecimal(Cut(hz * 1000) / 1000) + "Hz";
 }
 
 EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask) {

@@ -9,6 +9,9 @@ namespace zv {
 // Frequency text: three decimals, cut (not rounded); "MHz" above 1000000 Hz,
 // "KHz" above 1000 Hz, else "Hz"; the value in its shortest decimal form.
 // 12345678.9 -> "12.345MHz", 1000000 -> "1000KHz", 1000 -> "1000Hz".
+// A value a few units of its last place below a whole number of the last
+// digit (the rounding of the measurement's divisions) counts as that number:
+// 29999999.999999996 -> "30MHz".
 std::string FormatFrequency(double hz);
 
 // Shortest decimal form of v: up to 15 significant digits, "." as decimal

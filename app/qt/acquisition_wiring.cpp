@@ -28,14 +28,16 @@ namespace {
 // The character a key press types into a box, as the key filter sees it:
 // backspace and Enter by key, Ctrl+letter as its control character, else the
 // typed text. 0 for keys that type nothing (arrows, Delete, Tab ...): those
-// the box handles itself.
+// the box handles itself. Delete goes by key too: on X11 its event carries
+// the text "\x7f", yet it types no character.
 char32_t TypedKey(const QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Backspace: return kKeyBackspace;
     case Qt::Key_Return:
     case Qt::Key_Enter: return kKeyEnter;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0;
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return 0;
     default: break;
   }
   if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)

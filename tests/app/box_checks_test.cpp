@@ -89,6 +89,13 @@ TEST_F(Boxes, TextThatIsNoWholeNumberRaisesTheConversionErrorAndChangesNothing) 
     }
     EXPECT_THROW(EdtTrigPstExit(f), ConversionError);
   }
+  // A valid depth while the trigger box holds no whole number: the depth is
+  // not taken either (the redraw that would show it cannot follow).
+  for (const char* bad : {"1.5", ""}) {
+    f.EdtAddrEnd.Text = "64";
+    f.EdtTrigPst.Text = bad;
+    EXPECT_THROW(EdtAddrEndExit(f), ConversionError) << bad;
+  }
   EXPECT_EQ(f.St.AddrEnd, 524287u);
   EXPECT_EQ(f.St.TrigPst, 8192u);
   EXPECT_TRUE(p.Messages.empty());

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,6 +177,29 @@ TEST_F(AcquisitionControls, DepthBoxTakesDigitsOnlyAndChecksOnEnterAndOnLeaving)
   Pump();
   EXPECT_EQ(prompter.Errors, std::vector<std::string>{"'1.5' is not a valid integer value"});
   EXPECT_EQ(w->Form().St.AddrEnd, 65535u);
+}
+
+// Keys that type no character are the box's own: Delete (whose key event
+// carries the text "\x7f" on X11), arrows, Home. Escape types a character
+// and is refused like any other.
+TEST_F(AcquisitionControls, DepthBoxEditingKeysTypeNothingAndPassTheFilter) {
+  auto* depth = Find<QLineEdit>("EdtAddrEnd");
+  depth->setFocus();
+  depth->setText("512");
+  depth->setCursorPosition(1);
+  const std::pair<Qt::Key, QString> keys[] = {
+      {Qt::Key_Delete, QString(QChar(0x7F))}, {Qt::Key_Home, QString()}, {Qt::Key_Right, QString()}};
+  for (const auto& [key, text] : keys) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(depth, &press);
+  }
+  EXPECT_EQ(depth->text(), "52");
+  EXPECT_EQ(w->Form().EdtAddrEnd.Text, "52");
+  EXPECT_EQ(depth->cursorPosition(), 1);
+  EXPECT_TRUE(prompter.Messages.empty());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+  QApplication::sendEvent(depth, &escape);
+  EXPECT_EQ(prompter.Messages, std::vector<std::string>{"请输入数字"});
 }
 
 TEST_F(AcquisitionControls, FrequencyChannelBoxRenewsThePanelAtOnce) {
