@@ -26,10 +26,10 @@ namespace zv {
 namespace {
 
 // The character a key press types into a box, as the key filter sees it:
-// backspace and Enter by key, Ctrl+letter as its control character, else the
-// typed text. 0 for keys that type nothing (arrows, Delete, Tab ...): those
-// the box handles itself. Delete goes by key too: on X11 its event carries
-// the text "\x7f", yet it types no character.
+// backspace and Enter by key, else the typed text. 0 for keys that type
+// nothing (arrows, Delete, Tab ...) and for shortcuts: those the box handles
+// itself. Delete goes by key: on X11 its event carries the text "\x7f", yet
+// it types no character.
 char32_t TypedKey(const QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Backspace: return kKeyBackspace;
@@ -40,8 +40,10 @@ char32_t TypedKey(const QKeyEvent* e) {
     case Qt::Key_Delete: return 0;
     default: break;
   }
-  if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-    return char32_t(e->key() - Qt::Key_A + 1);
+  // Shortcuts (select all, copy, cut, paste, undo) are the edit's, as in
+  // the go-to box; a pasted text that is no number meets the exit check's
+  // conversion error.
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
   const QList<uint> ucs = e->text().toUcs4();
   return ucs.isEmpty() ? 0 : char32_t(ucs.front());
 }

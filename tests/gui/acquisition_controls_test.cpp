@@ -196,6 +196,8 @@ TEST_F(AcquisitionControls, DepthBoxEditingKeysTypeNothingAndPassTheFilter) {
   EXPECT_EQ(depth->text(), "52");
   EXPECT_EQ(w->Form().EdtAddrEnd.Text, "52");
   EXPECT_EQ(depth->cursorPosition(), 1);
+  QTest::keyClick(depth, Qt::Key_A, Qt::ControlModifier);  // select all, as in any edit
+  EXPECT_EQ(depth->selectedText(), "52");
   EXPECT_TRUE(prompter.Messages.empty());
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
   QApplication::sendEvent(depth, &escape);
