@@ -15,6 +15,7 @@
 #include "app/errors.h"
 #include "app/form_create.h"
 #include "app/qt/about_box.h"
+#include "app/qt/ordered_entries.h"
 #include "app/qt/resources.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
@@ -23,14 +24,11 @@
 namespace zv {
 
 namespace {
-const char* kOrderProperty = "zvUiOrder";
-const char* kSeparatorProperty = "zvSeparator";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 
-int OrderOf(const QAction* a) { return a->property(kOrderProperty).toInt(); }
 
 // Mirrors a label model onto its label, touching only what changed (the
 // label column is synced after every mouse move over the plot).
@@ -237,39 +235,6 @@ QMenu* TFrmMain::MenuFor(UiOrder order) {
   return (m >= 1 && m <= int(menus_.size())) ? menus_[m - 1] : nullptr;
 }
 
-void TFrmMain::InsertOrdered(QWidget* container, QAction* action, UiOrder order) {
-  action->setProperty(kOrderProperty, int(order));
-  QAction* before = nullptr;
-  for (QAction* a : container->actions()) {
-    if (a->property(kSeparatorProperty).toBool()) continue;
-    if (OrderOf(a) > int(order)) {
-      before = a;
-      break;
-    }
-  }
-  container->insertAction(before, action);
-  RegroupSeparators(container);
-}
-
-// One separator between neighbouring entries of different groups.
-void TFrmMain::RegroupSeparators(QWidget* container) {
-  for (QAction* a : container->actions()) {
-    if (a->property(kSeparatorProperty).toBool()) {
-      container->removeAction(a);
-      a->deleteLater();
-    }
-  }
-  const QList<QAction*> entries = container->actions();
-  for (int i = 1; i < entries.size(); ++i) {
-    if (GroupOf(UiOrder(OrderOf(entries[i]))) != GroupOf(UiOrder(OrderOf(entries[i - 1])))) {
-      auto* sep = new QAction(container);
-      sep->setSeparator(true);
-      sep->setProperty(kSeparatorProperty, true);
-      container->insertAction(entries[i], sep);
-    }
-  }
-}
-
 QAction* TFrmMain::AddMenuAction(UiOrder order, const QString& caption, std::function<void()> handler) {
   QMenu* menu = MenuFor(order);
   auto* action = new QAction(caption, menu);
@@ -290,10 +255,7 @@ QMenu* TFrmMain::AddSubMenu(UiOrder order, const QString& caption) {
 QAction* TFrmMain::MenuAction(UiOrder order) const {
   const int m = MenuOf(order);
   if (m < 1 || m > int(menus_.size())) return nullptr;
-  for (QAction* a : menus_[m - 1]->actions()) {
-    if (!a->property(kSeparatorProperty).toBool() && OrderOf(a) == int(order)) return a;
-  }
-  return nullptr;
+  return EntryAt(menus_[m - 1], order);
 }
 
 QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QString& hint,
@@ -310,15 +272,8 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
 }
 
 void TFrmMain::AddToolWidget(UiOrder order, QWidget* widget) {
-  QAction* before = nullptr;
-  for (QAction* a : toolBar_->actions()) {
-    if (!a->property(kSeparatorProperty).toBool() && OrderOf(a) > int(order)) {
-      before = a;
-      break;
-    }
-  }
-  QAction* action = toolBar_->insertWidget(before, widget);
-  action->setProperty(kOrderProperty, int(order));
+  QAction* action = toolBar_->insertWidget(EntryAfter(toolBar_, order), widget);
+  SetEntryOrder(action, order);
   RegroupSeparators(toolBar_);
 }
 

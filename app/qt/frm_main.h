@@ -82,8 +82,6 @@ class TFrmMain : public QMainWindow {
   void BuildWindow();
   void LayOut();
   QMenu* MenuFor(UiOrder order);
-  void InsertOrdered(QWidget* container, QAction* action, UiOrder order);
-  void RegroupSeparators(QWidget* container);
 
   Prompter& prompter_;
   MainForm form_;
