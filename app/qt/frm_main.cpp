@@ -16,6 +16,7 @@
 #include "app/form_create.h"
 #include "app/qt/about_box.h"
 #include "app/qt/ordered_entries.h"
+#include "app/qt/tool_icons.h"
 #include "app/qt/resources.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
@@ -28,7 +29,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
-
 
 // Mirrors a label model onto its label, touching only what changed (the
 // label column is synced after every mouse move over the plot).
@@ -263,10 +263,14 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
   auto* action = new QAction(caption, toolBar_);
   action->setToolTip(hint);
   connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+  action->setIcon(ToolIcon(order));
   InsertOrdered(toolBar_, action, order);
-  if (QWidget* button = toolBar_->widgetForAction(action)) {
+  if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {
     button->setFocusPolicy(Qt::NoFocus);  // Start can be pressed while a box still holds its text
     button->setObjectName(caption);
+    if (!action->icon().isNull()) {
+      button->setToolButtonStyle(ToolShowsCaption(order) ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
   }
   return action;
 }

@@ -1,0 +1,15 @@
+#pragma once
+// Pictures of the tool buttons, drawn at run time (no image files).
+#include <QIcon>
+
+#include "app/qt/ui_order.h"
+
+namespace zv {
+
+// The button's icon; a null icon for keys without one.
+QIcon ToolIcon(UiOrder order);
+// Buttons that show their caption beside the icon (the others show the icon
+// and tell their hint as tool tip).
+bool ToolShowsCaption(UiOrder order);
+
+}  // namespace zv
