@@ -167,7 +167,8 @@ TEST(PollTimer, AFailingPollShowsItsMessageOnceWhileTheBoxIsOpen) {
   w.Run([&] { SendStartCommand(w.Form()); });
   ASSERT_TRUE(w.PollTimer()->isActive());
   Bus::Instance().SetAnalyserCount(0);  // unplugged: the next poll fails
-  QTest::qWait(700);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.Messages.empty(); }, 10000));
+  QTest::qWait(600);  // a second failing poll would show its box again
   EXPECT_EQ(prompter.Messages, (std::vector<std::string>{"传输错误，请检查设备是否连接！"}));
   EXPECT_FALSE(w.PollTimer()->isActive());
   Bus::Instance().Reset();
