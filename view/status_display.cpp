@@ -62,37 +62,25 @@ void StatusDisplay(MainForm& f) {
   }
 }
 
-void MenuStaTimeClick(MainForm& f) {
-  f.MenuStaTime = true;
-  f.MenuStaCoor = false;
-  f.MenuStaAll = false;
+namespace {
+// A status menu item ticks itself and unticks the others of its group.
+void TickDisplayMode(MainForm& f, bool time, bool coor, bool all) {
+  f.MenuStaTime = time;
+  f.MenuStaCoor = coor;
+  f.MenuStaAll = all;
   StatusDisplay(f);
 }
+void TickOrigin(MainForm& f, bool zero) {
+  f.MenuStaZero = zero;
+  f.MenuStaTrig = !zero;
+  StatusDisplay(f);
+}
+}  // namespace
 
-void MenuStaCoorClick(MainForm& f) {
-  f.MenuStaTime = false;
-  f.MenuStaCoor = true;
-  f.MenuStaAll = false;
-  StatusDisplay(f);
-}
-
-void MenuStaAllClick(MainForm& f) {
-  f.MenuStaTime = false;
-  f.MenuStaCoor = false;
-  f.MenuStaAll = true;
-  StatusDisplay(f);
-}
-
-void MenuStaZeroClick(MainForm& f) {
-  f.MenuStaZero = true;
-  f.MenuStaTrig = false;
-  StatusDisplay(f);
-}
-
-void MenuStaTrigClick(MainForm& f) {
-  f.MenuStaZero = false;
-  f.MenuStaTrig = true;
-  StatusDisplay(f);
-}
+void MenuStaTimeClick(MainForm& f) { TickDisplayMode(f, true, false, false); }
+void MenuStaCoorClick(MainForm& f) { TickDisplayMode(f, false, true, false); }
+void MenuStaAllClick(MainForm& f) { TickDisplayMode(f, false, false, true); }
+void MenuStaZeroClick(MainForm& f) { TickOrigin(f, true); }
+void MenuStaTrigClick(MainForm& f) { TickOrigin(f, false); }
 
 }  // namespace zv
