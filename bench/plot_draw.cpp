@@ -7,7 +7,7 @@
 //   Draw/worst    16 channel rows toggling at every sample (16 x 1M points)
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "bench/bench_app.h"
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
@@ -20,15 +20,6 @@ namespace zv {
 namespace {
 
 constexpr uint32_t kWindow = 524288;
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "zorvane_bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 double Low(int row) { return 30.5 - 2 * row; }
 

@@ -5,12 +5,12 @@
 //   Draw/simulated   render that plot into a 1920 x 1000 image
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
 
 #include "app/main_form.h"
+#include "bench/bench_app.h"
 #include "simulator/scenario.h"
 #include "view/paint.h"
 #include "view/qt/plot_widget.h"
@@ -36,13 +36,7 @@ void BM_PaintSimulated(benchmark::State& state) {
 }
 
 void BM_DrawSimulated(benchmark::State& state) {
-  if (!QApplication::instance()) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zorvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  EnsureApplication();
   auto f = SimulatedCapture();
   Paint(*f, 0, kSampleWords);
   PlotWidget plot(f->PlotLogic);
