@@ -2,6 +2,7 @@
 
 #include "app/device_commands.h"
 #include "app/glitch.h"
+#include "model/sample_period.h"
 #include "view/status_display.h"
 
 namespace zv {

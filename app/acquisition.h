@@ -3,7 +3,7 @@
 // completed capture back and post-processes it (filter, real-time frequency,
 // continuous restart), and the sample-period and frequency-channel boxes.
 #include "app/frequency_panel.h"  // ReadPeriodAndCursors, UpdateFrequencyPanel
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #include "app/box_checks.h"
 
-#include "app/errors.h"
+#include "model/errors.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The depth and trigger-position boxes of the tool bar (K samples): the key
 // filter and the checks that run when a box is left or Enter is pressed.
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

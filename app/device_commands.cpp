@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "app/box_checks.h"
-#include "app/errors.h"
+#include "model/errors.h"
+#include "model/sample_period.h"
 #include "zorvane.h"
 
 namespace zv {
@@ -25,15 +26,9 @@ void TransferFailed(MainForm& f) {
 }  // namespace
 
 uint32_t PeriodDivider(const std::string& text) {
-  if (text == "外部上升沿") return kExternalRising;
-  if (text == "外部下降沿") return kExternalFalling;
-  if (text.size() < 2) throw ConversionError("'" + text + "' is not a valid integer value");
-  const std::string unit = text.substr(text.size() - 2);
-  const std::string number = text.substr(0, text.size() - 2);
-  uint64_t ns = uint64_t(StrToInt64(number));
-  if (unit == "us") ns *= 1000;
-  else if (unit == "ms") ns *= 1000000;
-  return uint32_t(ns / 10);
+  const SamplePeriod* p = FindSamplePeriod(text);
+  if (!p) throw ConversionError("'" + text + "' is not a valid integer value");
+  return p->Divider;
 }
 
 std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,

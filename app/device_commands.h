@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

@@ -53,7 +53,7 @@ void FormCreate(MainForm& f) {
   f.EdtAddrEnd.Text = std::to_string((s.AddrEnd + 1) / 1024);
   ValueDisplay(f, 0);
 
-  s.VendorSetup = SetupPacket{0x40, 0xB3, 0x00BA, 0, 0};
+  s.VendorSetup = kVendorSetup;
   f.StbInf.Panel[4] = InitialFrequencyPanel(f);
   f.LEDWork = false;
   s.BusLabelCount = 0;

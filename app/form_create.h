@@ -1,5 +1,5 @@
 #pragma once
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

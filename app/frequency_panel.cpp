@@ -2,30 +2,10 @@
 
 #include <algorithm>
 
-#include "app/cp936.h"
-#include "app/errors.h"
-#include "app/frequency.h"
+#include "model/frequency.h"
+#include "model/sample_period.h"
 
 namespace zv {
-
-bool IsExternalClock(const std::string& periodText) {
-  return periodText == kTextExternalRising || periodText == kTextExternalFalling;
-}
-
-void ReadPeriodAndCursors(MainForm& f) {
-  // The item as its stored bytes: the unit is the last two bytes, a Chinese
-  // character counting as two.
-  const std::string bytes = Utf8ToCp936(f.TbCmbFre.Text());
-  const size_t cut = bytes.size() >= 2 ? bytes.size() - 2 : 0;
-  const std::string unit = bytes.substr(cut);
-  const int32_t number = StrToInt(Cp936ToUtf8(bytes.substr(0, cut)));
-  uint32_t ns = uint32_t(number);
-  if (unit == "us") ns *= 1000u;
-  else if (unit == "ms") ns *= 1000000u;
-  f.St.SamplePeriodNs = ns;
-  f.St.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
-  f.St.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
-}
 
 void UpdateFrequencyPanel(MainForm& f) {
   std::string& panel = f.StbInf.Panel[kPanelFrequency];

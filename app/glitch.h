@@ -4,7 +4,7 @@
 // removed by giving the pulse the level of the sample after it.
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <random>
 
-#include "app/capture_state.h"
-#include "app/frequency.h"
+#include "model/capture_state.h"
+#include "model/frequency.h"
 #include "app/glitch.h"
 
 namespace {

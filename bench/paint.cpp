@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 #include "view/paint.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <memory>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 #include "bench/bench_app.h"
 #include "simulator/scenario.h"
 #include "view/paint.h"

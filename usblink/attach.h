@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <mutex>
 
+#include "protocol/analyser_protocol.h"
 #include "usblink/kit/kit.h"
 
 namespace zorvane {
 
-inline constexpr uint16_t kAnalyserVendorId = 0x4707;
-inline constexpr uint16_t kAnalyserProductId = 0x2143;
+inline constexpr uint16_t kAnalyserVendorId = protocol::kVendorId;
+inline constexpr uint16_t kAnalyserProductId = protocol::kProductId;
 inline constexpr uint32_t kAttachWaitSeconds = 1;
 inline constexpr uint32_t kTransferTimeoutMs = 30000;
 

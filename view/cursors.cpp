@@ -2,7 +2,7 @@
 
 #include "view/navigation.h"
 #include "view/paint.h"
-#include "view/positions.h"
+#include "model/positions.h"
 #include "view/status_display.h"
 #include "view/value_display.h"
 

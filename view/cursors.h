@@ -4,7 +4,7 @@
 // buttons.
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

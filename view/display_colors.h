@@ -2,13 +2,9 @@
 // The six display colour slots: the colour menu's dialog and the defaults.
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
-
-// Default colour of each slot (channel rows, bus rows, cursor 1, cursor 2,
-// moving cursor, trigger line).
-constexpr TColor kDefaultColors[6] = {clLime, clAqua, clFuchsia, clBlue, clTeal, clRed};
 
 // Writes the six defaults and posts the redraw message.
 void SetDefaultColors(MainForm& f);

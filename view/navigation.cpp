@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/errors.h"
+#include "model/errors.h"
 #include "view/paint.h"
-#include "view/positions.h"
+#include "model/positions.h"
 #include "view/status_display.h"
 #include "view/value_display.h"
 

@@ -4,7 +4,7 @@
 // active row. Every move ends in Paint.
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 // value labels over constant stretches and the trigger line.
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

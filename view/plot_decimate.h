@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/plot_model.h"
+#include "model/plot_model.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "view/plot_decimate.h"
-#include "view/plot_model.h"
+#include "model/plot_model.h"
 
 namespace zv {
 

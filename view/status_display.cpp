@@ -1,21 +1,10 @@
 #include "view/status_display.h"
 
+#include "model/sample_period.h"
+
 #include <cstdint>
 
 namespace zv {
-
-std::optional<PeriodUnit> ParsePeriod(const std::string& text) {
-  if (text.size() < 3) return std::nullopt;
-  std::string unit = text.substr(text.size() - 2);
-  if (unit != "ns" && unit != "us" && unit != "ms") return std::nullopt;
-  long long n = 0;
-  for (size_t i = 0; i + 2 < text.size(); ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9' || n > 1000000000LL) return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return PeriodUnit{n, unit};
-}
 
 namespace {
 
@@ -42,10 +31,10 @@ void StatusDisplay(MainForm& f) {
 
   // The time modes need a numeric sample period; with an external clock the
   // panels show coordinates.
-  const std::optional<PeriodUnit> period = ParsePeriod(f.TbCmbFre.Text());
-  if (!period) mode = Mode::Coor;
-  const int64_t n = period ? period->n : 0;
-  const std::string unit = period ? period->unit : std::string();
+  const SamplePeriod* period = FindSamplePeriod(f.TbCmbFre.Text());
+  if (!period || period->External) mode = Mode::Coor;
+  const int64_t n = period ? period->Count : 0;
+  const std::string unit = period ? std::string(period->Unit) : std::string();
   auto time = [&](int64_t v) { return Num(v * n) + unit; };
 
   const int64_t values[4] = {c1 - origin, c2 - origin, delta, m - origin};

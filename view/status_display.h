@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 
@@ -20,14 +20,5 @@ void MenuStaCoorClick(MainForm& f);
 void MenuStaAllClick(MainForm& f);
 void MenuStaZeroClick(MainForm& f);
 void MenuStaTrigClick(MainForm& f);
-
-// Sample period of a sample-period entry as a multiplier and its unit:
-// "20ns" gives 20 and "ns". Nothing for the external clock entries (or any
-// text that is not a whole number followed by ns, us or ms).
-struct PeriodUnit {
-  long long n;
-  std::string unit;
-};
-std::optional<PeriodUnit> ParsePeriod(const std::string& text);
 
 }  // namespace zv

@@ -3,7 +3,7 @@
 // every display row, showing the row's value at one sample.
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv {
 

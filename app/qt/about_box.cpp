@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/about.h"
-#include "app/capture_state.h"
+#include "model/capture_state.h"
 #include "app/qt/resources.h"
 
 namespace zv {

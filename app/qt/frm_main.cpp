@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/errors.h"
+#include "model/errors.h"
 #include "app/form_create.h"
 #include "app/qt/about_box.h"
 #include "app/qt/ordered_entries.h"

@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_form.h"
-#include "app/qt/ui_order.h"
+#include "model/main_form.h"
+#include "model/qt/ui_order.h"
+#include "model/qt/window_host.h"
 
 class QLabel;
 class QMenu;
@@ -23,48 +24,50 @@ namespace zv {
 class PlotWidget;
 class TAboutBox;
 
-class TFrmMain : public QMainWindow {
+class TFrmMain : public QMainWindow, public WindowHost {
   Q_OBJECT
  public:
   // prompter: the Qt prompter in the program, a scripted one in tests.
   explicit TFrmMain(Prompter& prompter, QWidget* parent = nullptr);
   ~TFrmMain() override;
 
-  MainForm& Form() { return form_; }
-  Prompter& Prompt() { return prompter_; }
+  MainForm& Form() override { return form_; }
+  Prompter& Prompt() override { return prompter_; }
+  QWidget* Window() override { return this; }
 
   // Runs a handler inside the error guard, then mirrors the model.
-  void Run(const std::function<void()>& handler);
+  void Run(const std::function<void()>& handler) override;
   // Mirrors the model onto every widget (status bar, labels, scroll bar,
   // poll timer, plot, and each part's own widgets through its sync hook).
-  void Sync();
-  void AddSyncHook(std::function<void()> hook) { syncHooks_.push_back(std::move(hook)); }
+  void Sync() override;
+  void AddSyncHook(std::function<void()> hook) override { syncHooks_.push_back(std::move(hook)); }
 
   // Menus and tool bar. Entries are kept in the order of their UiOrder key;
   // separators are placed between groups; a menu without entries is hidden.
-  QAction* AddMenuAction(UiOrder order, const QString& caption, std::function<void()> handler);
-  QMenu* AddSubMenu(UiOrder order, const QString& caption);
-  QAction* AddToolButton(UiOrder order, const QString& caption, const QString& hint, std::function<void()> handler);
-  void AddToolWidget(UiOrder order, QWidget* widget);
+  QAction* AddMenuAction(UiOrder order, const QString& caption, std::function<void()> handler) override;
+  QMenu* AddSubMenu(UiOrder order, const QString& caption) override;
+  QAction* AddToolButton(UiOrder order, const QString& caption, const QString& hint,
+                         std::function<void()> handler) override;
+  void AddToolWidget(UiOrder order, QWidget* widget) override;
   // Entry of a menu by key (nullptr when not added).
-  QAction* MenuAction(UiOrder order) const;
+  QAction* MenuAction(UiOrder order) const override;
 
   // A box whose check failed gets the focus back through the model's
   // FocusRequest; parts register their boxes here.
-  void RegisterFocusTarget(FocusTarget target, QWidget* widget);
+  void RegisterFocusTarget(FocusTarget target, QWidget* widget) override;
 
   // The redraw message: posted, handled after the poster's handler returned.
-  void PostPlotRedraw();
-  void SetRedrawHandler(std::function<void()> handler) { redrawHandler_ = std::move(handler); }
+  void PostPlotRedraw() override;
+  void SetRedrawHandler(std::function<void()> handler) override { redrawHandler_ = std::move(handler); }
   // Poll timer tick.
-  void SetTimerHandler(std::function<void()> handler) { timerHandler_ = std::move(handler); }
+  void SetTimerHandler(std::function<void()> handler) override { timerHandler_ = std::move(handler); }
   // Key presses on the main window that no control took (shortcuts).
-  void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) { keyHandler_ = std::move(handler); }
+  void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) override { keyHandler_ = std::move(handler); }
 
-  PlotWidget* Plot() const { return plot_; }
-  QScrollBar* ScrollBar() const { return scroll_; }
+  PlotWidget* Plot() const override { return plot_; }
+  QScrollBar* ScrollBar() const override { return scroll_; }
   QTimer* PollTimer() const { return timer_; }
-  QToolBar* ToolBar() const { return toolBar_; }
+  QToolBar* ToolBar() const override { return toolBar_; }
   QLabel* StatusPanel(int i) const { return panels_[i]; }
   QLabel* ChannelLabelWidget(int i) const { return channelLabels_[i]; }
   QLabel* ValueLabelWidget(int i) const { return valueLabels_[i]; }

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the entries of a menu or tool bar in the order of their UiOrder keys,
 // with one separator between neighbouring entries of different groups.
-#include "app/qt/ui_order.h"
+#include "model/qt/ui_order.h"
 
 class QAction;
 class QWidget;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "app/prompter.h"
+#include "model/prompter.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 // Pictures of the tool buttons, drawn at run time (no image files).
 #include <QIcon>
 
-#include "app/qt/ui_order.h"
+#include "model/qt/ui_order.h"
 
 namespace zv {
 

@@ -1,5 +1,8 @@
 #include "app/qt/wiring.h"
 
+#include "app/qt/frm_main.h"
+#include "view/qt/view_wiring.h"
+
 namespace zv {
 
 // The order of the calls is the order of the menus' and tool bar's entries

@@ -6,7 +6,6 @@ class TFrmMain;
 
 void WireDevice(TFrmMain& w);       // app/qt/device_wiring.cpp: test patterns, About, Exit
 void WireAcquisition(TFrmMain& w);  // app/qt/acquisition_wiring.cpp
-void WireView(TFrmMain& w);         // view/qt/view_wiring.cpp
 
 // Calls every part's wiring in a fixed order (app/qt/wiring.cpp).
 void WireAll(TFrmMain& w);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/device_commands.h"
-#include "app/errors.h"
+#include "model/errors.h"
 #include "app/glitch.h"
 #include "tests/app/device_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "model/errors.h"
 
 namespace zv {
 namespace {

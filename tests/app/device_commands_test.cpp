@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "model/errors.h"
 #include "tests/app/device_fixture.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 #include "simulator/sim_bus.h"
 #include "zorvane.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/about.h"
 #include "app/device_commands.h"
-#include "app/errors.h"
+#include "model/errors.h"
 #include "app/form_create.h"
 
 namespace zv {

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/errors.h"
+#include "model/errors.h"
 
 namespace zv {
 namespace {

@@ -1,6 +1,6 @@
 #include "view/navigation.h"
 
-#include "app/errors.h"
+#include "model/errors.h"
 #include "view/paint.h"
 #include "view_fixture.h"
 

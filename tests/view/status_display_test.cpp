@@ -80,16 +80,5 @@ TEST_F(StatusDisplayTest, MenuItemsTickInTwoGroups) {
   EXPECT_TRUE(f.MenuStaTime);  // the groups are independent
 }
 
-TEST(ParsePeriodTest, EveryPeriodEntry) {
-  MainForm f;
-  for (size_t i = 0; i + 2 < f.TbCmbFre.Items.size(); ++i) EXPECT_TRUE(ParsePeriod(f.TbCmbFre.Items[i])) << i;
-  auto p = ParsePeriod("500us");
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->n, 500);
-  EXPECT_EQ(p->unit, "us");
-  EXPECT_FALSE(ParsePeriod("外部上升沿"));
-  EXPECT_FALSE(ParsePeriod("ns"));
-}
-
 }  // namespace
 }  // namespace zv::test

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/main_form.h"
+#include "model/main_form.h"
 
 namespace zv::test {
 

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/errors.h"
+#include "model/errors.h"
 
 namespace zv {
 

@@ -21,7 +21,7 @@
 
 #include "view/plot_decimate.h"
 #include "view/plot_layout.h"
-#include "view/plot_model.h"
+#include "model/plot_model.h"
 
 class QPainter;
 class QPrinter;

@@ -1,7 +1,7 @@
 // The waveform view's controls on the main window: zoom, cursor, trigger and
 // edge buttons, the go-to box, the status and colour menus, the scroll bar,
 // the plot's mouse and wheel, and the keyboard shortcuts. Every handler runs
-// through the window's guard (TFrmMain::Run; menu entries, tool buttons, the
+// through the window's guard (WindowHost::Run; menu entries, tool buttons, the
 // redraw and the key handler get it from the window) and calls the plain
 // routines of view/.
 #include <QAction>
@@ -11,12 +11,12 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "app/qt/frm_main.h"
-#include "app/qt/wiring.h"
+#include "model/qt/window_host.h"
 #include "view/cursors.h"
 #include "view/display_colors.h"
 #include "view/navigation.h"
 #include "view/qt/plot_widget.h"
+#include "view/qt/view_wiring.h"
 #include "view/status_display.h"
 
 namespace zv {
@@ -42,7 +42,7 @@ bool LeftOrRight(Qt::MouseButtons held) { return held & (Qt::LeftButton | Qt::Ri
 // told by their key, not by their text.
 class GotoKeyFilter : public QObject {
  public:
-  GotoKeyFilter(TFrmMain& w, QLineEdit* edit) : QObject(edit), w_(w), edit_(edit) {}
+  GotoKeyFilter(WindowHost& w, QLineEdit* edit) : QObject(edit), w_(w), edit_(edit) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -66,11 +66,11 @@ class GotoKeyFilter : public QObject {
   }
 
  private:
-  TFrmMain& w_;
+  WindowHost& w_;
   QLineEdit* edit_;
 };
 
-void AddToolButtons(TFrmMain& w) {
+void AddToolButtons(WindowHost& w) {
   MainForm& f = w.Form();
   struct Button {
     UiOrder order;
@@ -109,7 +109,7 @@ void AddToolButtons(TFrmMain& w) {
   });
 }
 
-void AddStatusMenu(TFrmMain& w) {
+void AddStatusMenu(WindowHost& w) {
   MainForm& f = w.Form();
   struct Item {
     UiOrder order;
@@ -134,7 +134,7 @@ void AddStatusMenu(TFrmMain& w) {
   }
 }
 
-void AddColorMenu(TFrmMain& w) {
+void AddColorMenu(WindowHost& w) {
   MainForm& f = w.Form();
   QMenu* menu = w.AddSubMenu(UiOrder::MenuColor, QString::fromUtf8("颜色设置"));
   const std::pair<const char*, uint8_t> entries[] = {
@@ -150,7 +150,7 @@ void AddColorMenu(TFrmMain& w) {
   QObject::connect(def, &QAction::triggered, menu, [&w, &f] { w.Run([&] { SetDefaultColors(f); }); });
 }
 
-void WireScrollBar(TFrmMain& w) {
+void WireScrollBar(WindowHost& w) {
   MainForm& f = w.Form();
   QScrollBar* sb = w.ScrollBar();
   // A drag notifies both signals; sliderMoved carries it.
@@ -169,26 +169,26 @@ void WireScrollBar(TFrmMain& w) {
   });
 }
 
-void WirePlot(TFrmMain& w) {
+void WirePlot(WindowHost& w) {
   MainForm& f = w.Form();
   PlotWidget* plot = w.Plot();
-  QObject::connect(plot, &PlotWidget::MouseDownDataView, &w,
+  QObject::connect(plot, &PlotWidget::MouseDownDataView, plot,
                    [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     w.Run([&] { PlotLogicMouseDownDataView(f, ButtonCode(button), plot->XAtPixel(x), plot->YAtPixel(y)); });
   });
-  QObject::connect(plot, &PlotWidget::MouseMoveDataView, &w,
+  QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
                    [&w, &f, plot](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int) {
     if (!LeftOrRight(buttons)) return;
     w.Run([&] { PlotLogicMouseMoveDataView(f, true, plot->XAtPixel(x)); });
   });
-  QObject::connect(plot, &PlotWidget::MouseUpDataView, &w,
+  QObject::connect(plot, &PlotWidget::MouseUpDataView, plot,
                    [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int) {
     w.Run([&] { PlotLogicMouseUpDataView(f, ButtonCode(button), plot->XAtPixel(x)); });
   });
   // Wheel: a notch (120) scrolls one page, or with Ctrl zooms around the
   // pointer. Partial notches of fine-grained wheels add up.
   auto rest = std::make_shared<int>(0);
-  QObject::connect(plot, &PlotWidget::WheelDataView, &w, [&w, &f, plot, rest](int delta, Qt::KeyboardModifiers modifiers, int x, int) {
+  QObject::connect(plot, &PlotWidget::WheelDataView, plot, [&w, &f, plot, rest](int delta, Qt::KeyboardModifiers modifiers, int x, int) {
     *rest += delta;
     const int notches = *rest / 120;
     *rest %= 120;
@@ -209,7 +209,7 @@ void WirePlot(TFrmMain& w) {
 }
 
 // Shortcuts on the main window, through the same routines as the buttons.
-bool ViewKey(TFrmMain& w, QKeyEvent* e) {
+bool ViewKey(WindowHost& w, QKeyEvent* e) {
   MainForm& f = w.Form();
   const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   void (*action)(MainForm&) = nullptr;
@@ -236,7 +236,7 @@ bool ViewKey(TFrmMain& w, QKeyEvent* e) {
 
 }  // namespace
 
-void WireView(TFrmMain& w) {
+void WireView(WindowHost& w) {
   MainForm& f = w.Form();
   AddToolButtons(w);
   AddStatusMenu(w);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/prompter.h"
+#include "model/prompter.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "view/colors.h"
+#include "model/colors.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "app/frequency.h"
+#include "model/frequency.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "view/colors.h"
+#include "model/colors.h"
+#include "protocol/analyser_protocol.h"
 
 namespace zv {
 
@@ -25,6 +26,10 @@ struct SetupPacket {
             uint8_t(wIndex), uint8_t(wIndex >> 8), uint8_t(wLength), uint8_t(wLength >> 8)};
   }
 };
+
+// The setup packet of every command before its length is set.
+inline constexpr SetupPacket kVendorSetup{zorvane::protocol::kRequestType, zorvane::protocol::kRequest,
+                                          zorvane::protocol::kValue, zorvane::protocol::kIndex, 0};
 
 // A label of the label column left of the plot, as the widgets show it.
 struct LabelModel {
@@ -49,7 +54,7 @@ struct CaptureState {
   uint16_t TrigEnMask = 0;
   uint16_t TrigPrevMask = 0;
   uint16_t TrigNowMask = 0;
-  SetupPacket VendorSetup{0x40, 0xB3, 0x00BA, 0, 0};
+  SetupPacket VendorSetup = kVendorSetup;
   uint32_t SamplePeriodNs = 0;
   uint32_t Cursor1Pos = 0;
   uint32_t Cursor2Pos = 0;
@@ -60,7 +65,7 @@ struct CaptureState {
   uint8_t FwVersion = 0;
   uint8_t ActiveRow = 0;
   std::array<uint16_t, kChannels> RowMask{};
-  std::array<TColor, 6> DisplayColor{clLime, clAqua, clFuchsia, clBlue, clTeal, clRed};
+  std::array<TColor, 6> DisplayColor = std::to_array(kDefaultColors);
 
   CaptureState() {
     for (int i = 0; i < kChannels; ++i) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/capture_state.h"
-#include "app/prompter.h"
-#include "view/plot_model.h"
+#include "model/capture_state.h"
+#include "model/prompter.h"
+#include "model/plot_model.h"
 
 namespace zv {
 

@@ -26,4 +26,8 @@ constexpr TColor clActiveCaption = RGB(0, 84, 227);
 // Dotted grid of the data view.
 constexpr TColor clPlotGrid = RGB(54, 52, 58);
 
+// Default colour of each display colour slot (channel rows, bus rows,
+// cursor 1, cursor 2, moving cursor, trigger line).
+constexpr TColor kDefaultColors[6] = {clLime, clAqua, clFuchsia, clBlue, clTeal, clRed};
+
 }  // namespace zv

@@ -1,4 +1,4 @@
-#include "app/cp936.h"
+#include "model/cp936.h"
 
 #include <iconv.h>
 

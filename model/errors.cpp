@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "model/errors.h"
 
 #include <cctype>
 #include <limits>

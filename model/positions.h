@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/capture_state.h"
+#include "model/capture_state.h"
 
 namespace zv {
 

@@ -1,0 +1,7 @@
+#pragma once
+// The waveform view's controls on the main window.
+namespace zv {
+class WindowHost;
+
+void WireView(WindowHost& w);
+}  // namespace zv
