@@ -1,22 +1,12 @@
 #include "app/device_commands.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "app/box_checks.h"
 #include "model/errors.h"
 #include "model/sample_period.h"
-#include "zorvane.h"
 
 namespace zv {
 
 namespace {
-
-// Sends VendorSetup (with wLength already stored) and its data stage.
-bool SendCommand(MainForm& f, const uint8_t* data) {
-  const auto setup = f.St.VendorSetup.Bytes();
-  return USBSetupWrite(setup.data(), f.St.VendorSetup.wLength, data) != 0;
-}
 
 void TransferFailed(MainForm& f) {
   f.ShowMessage(kTextTransferError);
@@ -33,17 +23,7 @@ uint32_t PeriodDivider(const std::string& text) {
 
 std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,
                                          uint32_t depthK, uint32_t trigK) {
-  const uint16_t depthField = uint16_t(depthK - 1);
-  const uint16_t trigField = uint16_t(trigK);
-  return {0xC0,
-          uint8_t(divider), uint8_t(divider >> 8), uint8_t(divider >> 16),
-          uint8_t(trigEn), uint8_t(trigEn >> 8),
-          uint8_t(trigPrev), uint8_t(trigPrev >> 8),
-          uint8_t(trigNow), uint8_t(trigNow >> 8),
-          0x00,
-          uint8_t(depthField), uint8_t(depthField >> 8),
-          uint8_t(trigField), uint8_t(trigField >> 8),
-          0x54};
+  return StartPacket(CaptureSettings{divider, trigEn, trigPrev, trigNow, depthK, trigK});
 }
 
 std::string VersionText(uint8_t hw, uint8_t fw) {
@@ -54,40 +34,39 @@ std::string VersionText(uint8_t hw, uint8_t fw) {
 void QueryVersion(MainForm& f) {
   f.St.HwVersion = 0;
   f.St.FwVersion = 0;
-  f.St.VendorSetup.wLength = 2;
-  const uint8_t cmd[2] = {0xC1, 0x00};
-  if (!SendCommand(f, cmd)) {
+  const std::optional<DeviceVersions> v = DeviceClient(f.St.VendorSetup).Versions();
+  if (!v) {
     f.StbInf.Panel[5] = kTextNotConnected;
     return;
   }
-  std::vector<uint8_t> reply(kReplyBytes);
-  if (!USBReadPipes(kReplyPipe, kReplyBytes, reply.data())) {
-    f.StbInf.Panel[5] = kTextNotConnected;
-    return;
-  }
-  f.St.HwVersion = reply[0];
-  f.St.FwVersion = reply[1];
+  f.St.HwVersion = v->Hw;
+  f.St.FwVersion = v->Fw;
   f.StbInf.Panel[5] = VersionText(f.St.HwVersion, f.St.FwVersion);
 }
 
 bool PollStatus(MainForm& f) {
-  f.St.VendorSetup.wLength = 2;
-  const uint8_t cmd[2] = {0xC1, 0x01};
-  std::vector<uint8_t> reply(kReplyBytes);
-  if (!SendCommand(f, cmd) || !USBReadPipes(kReplyPipe, kReplyBytes, reply.data())) {
+  const std::optional<bool> complete = DeviceClient(f.St.VendorSetup).CaptureComplete();
+  if (!complete) {
     TransferFailed(f);
     return false;
   }
-  return (reply[0] & 0x80) != 0;
+  return *complete;
+}
+
+CaptureSettings SettingsFromBoxes(const MainForm& f) {
+  CaptureSettings s;
+  s.Divider = PeriodDivider(f.TbCmbFre.Text());
+  s.DepthK = uint32_t(StrToInt(f.EdtAddrEnd.Text));
+  s.TrigK = uint32_t(StrToInt(f.EdtTrigPst.Text));
+  s.TrigEnMask = f.St.TrigEnMask;
+  s.TrigPrevMask = f.St.TrigPrevMask;
+  s.TrigNowMask = f.St.TrigNowMask;
+  return s;
 }
 
 void SendStartCommand(MainForm& f) {
-  const uint32_t divider = PeriodDivider(f.TbCmbFre.Text());
-  f.St.VendorSetup.wLength = 16;
-  const auto depth = uint32_t(StrToInt(f.EdtAddrEnd.Text));
-  const auto trig = uint32_t(StrToInt(f.EdtTrigPst.Text));
-  const auto packet = BuildStartPacket(divider, f.St.TrigEnMask, f.St.TrigPrevMask, f.St.TrigNowMask, depth, trig);
-  if (!SendCommand(f, packet.data())) {
+  const CaptureSettings s = SettingsFromBoxes(f);
+  if (!DeviceClient(f.St.VendorSetup).Start(s)) {
     TransferFailed(f);
     return;
   }
@@ -97,9 +76,7 @@ void SendStartCommand(MainForm& f) {
 }
 
 void TbBtnStopClick(MainForm& f) {
-  f.St.VendorSetup.wLength = 2;
-  const uint8_t cmd[2] = {0xC4, 0x01};
-  if (!SendCommand(f, cmd)) {
+  if (!DeviceClient(f.St.VendorSetup).Stop()) {
     TransferFailed(f);
     return;
   }
@@ -110,25 +87,9 @@ void TbBtnStopClick(MainForm& f) {
 void ReadBack(MainForm& f, uint8_t mode) {
   // No sign: a negative depth would wrap the byte count round to 4 GiB.
   const auto d = uint32_t(BoxValue(f.EdtAddrEnd.Text));
-  const uint16_t count = uint16_t(2 * d);
-  const uint8_t cmd[4] = {0xC2, mode, uint8_t(count), uint8_t(count >> 8)};
-  f.St.VendorSetup.wLength = 4;
-  TransferSamples(f, d * 2048, cmd);
-}
-
-void TransferSamples(MainForm& f, uint32_t n, const uint8_t* data) {
-  if (!SendCommand(f, data)) {
+  if (!DeviceClient(f.St.VendorSetup).ReadBack(mode, d, f.St.SampleBuf)) {
     TransferFailed(f);
     return;
-  }
-  std::vector<uint8_t> buffer(std::max<uint32_t>(n, 1));
-  if (!USBReadPipes(kReplyPipe, n, buffer.data())) {
-    TransferFailed(f);
-    return;
-  }
-  const uint32_t words = std::min<uint32_t>(n / 2, kSampleWords);
-  for (uint32_t k = 0; k < words; ++k) {
-    f.St.SampleBuf[k] = uint16_t(buffer[2 * k] | (buffer[2 * k + 1] << 8));
   }
   f.RequestRedraw();
 }

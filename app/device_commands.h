@@ -6,27 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "device/device_client.h"
 #include "model/main_form.h"
 
 namespace zv {
 
-constexpr int32_t kReplyPipe = 0x86;
-constexpr uint32_t kReplyBytes = 512;
-constexpr uint32_t kExternalRising = 0x000000;
-constexpr uint32_t kExternalFalling = 0xFFFFFF;
+// Read-back modes: the capture, or one of the analyser's test patterns
+// (menu "测试": "0x0000", "0xffff", "0x55aa", "计数器").
+using zorvane::protocol::ReadBackMode;
+using zorvane::protocol::kReadCapture;
+using zorvane::protocol::kPatternZero;
+using zorvane::protocol::kPatternOnes;
+using zorvane::protocol::kPattern55AA;
+using zorvane::protocol::kPatternCounter;
 
-// Read-back modes: the capture, or one of the device's test patterns.
-enum ReadBackMode : uint8_t {
-  kReadCapture = 0,
-  kPatternZero = 1,     // "0x0000"
-  kPatternOnes = 2,     // "0xffff"
-  kPattern55AA = 3,     // "0x55aa"
-  kPatternCounter = 4,  // "计数器"
-};
-
-// Sample period in units of 10 ns from a sample-period item ("20ns", "1ms",
-// "外部上升沿", ...). Throws ConversionError for a text that is not a number
-// and a unit.
+// Start-packet divider of a sample-period item ("20ns" gives 2, "外部上升沿"
+// 0). Throws ConversionError for a text that is no item of the box.
 uint32_t PeriodDivider(const std::string& periodText);
 
 // The 16-byte start packet.
@@ -41,6 +36,9 @@ void QueryVersion(MainForm& f);
 // True when the device reports the capture complete. A failed transfer shows
 // the transfer error, stops the poll timer and gives false.
 bool PollStatus(MainForm& f);
+// The start command's settings from the boxes as they read now and the
+// trigger words. Throws ConversionError for a box that holds no number.
+CaptureSettings SettingsFromBoxes(const MainForm& f);
 // Sends the start packet built from the boxes as they read now; on success
 // the poll timer runs at 500 ms and the run LED lights.
 void SendStartCommand(MainForm& f);
@@ -50,9 +48,6 @@ void TbBtnStopClick(MainForm& f);
 // Throws ConversionError, before sending anything, when the depth box holds
 // no whole number of at least 0.
 void ReadBack(MainForm& f, uint8_t mode);
-// Sends the command in VendorSetup/data, reads n bytes into SampleBuf and
-// posts the redraw; on failure SampleBuf keeps its contents.
-void TransferSamples(MainForm& f, uint32_t n, const uint8_t* data);
 // Menu "测试" pattern entries: make sure a device is detected, then read back.
 void MenuTestPatternClick(MainForm& f, uint8_t mode);
 

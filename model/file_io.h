@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and atomic writes for every file the program reads or
+// writes. Readers take the whole file at once (so a format can check its
+// size and every value before anything is applied); writers write a
+// temporary file beside the target and rename it over the target, so a
+// failed or interrupted save never destroys the file that was there.
+// Failures throw FileError with a text naming the file and the reason.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The whole file. limit: a file larger than this is refused without being
+// read ("too large"), so a foreign file cannot make the reader allocate
+// without bound.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit = size_t(1) << 30);
+
+// Writes bytes to path through a temporary file in the same folder, flushed
+// to disk, then renamed over path. The old file stays when anything fails.
+void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+inline void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace zv
