@@ -56,6 +56,11 @@ struct CaptureState {
   uint16_t TrigNowMask = 0;
   SetupPacket VendorSetup = kVendorSetup;
   uint32_t SamplePeriodNs = 0;
+  // The sample-period entry (index into kSamplePeriods) the samples in memory
+  // were taken with or their file names; -1 while nothing was captured or
+  // opened. The figures of the capture use it; the period box is the setting
+  // for the next capture.
+  int CapturePeriodIndex = -1;
   uint32_t Cursor1Pos = 0;
   uint32_t Cursor2Pos = 0;
   uint32_t BusLabelCount = 0;

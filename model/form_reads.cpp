@@ -4,8 +4,14 @@
 
 namespace zv {
 
+std::string CapturePeriodText(const MainForm& f) {
+  const int i = f.St.CapturePeriodIndex;
+  if (i >= 0 && i < int(kSamplePeriods.size())) return std::string(kSamplePeriods[i].Text);
+  return f.TbCmbFre.Text();
+}
+
 void ReadPeriodAndCursors(MainForm& f) {
-  const uint32_t ns = PeriodNs(f.TbCmbFre.Text());
+  const uint32_t ns = PeriodNs(CapturePeriodText(f));
   f.St.SamplePeriodNs = ns;
   f.St.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
   f.St.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
