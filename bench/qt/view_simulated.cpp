@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "model/main_form.h"
-#include "bench/bench_app.h"
+#include "bench/qt/bench_app.h"
 #include "simulator/scenario.h"
 #include "view/paint.h"
 #include "view/qt/plot_widget.h"

@@ -7,7 +7,7 @@
 //   Draw/worst    16 channel rows toggling at every sample (16 x 1M points)
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_app.h"
+#include "bench/qt/bench_app.h"
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
