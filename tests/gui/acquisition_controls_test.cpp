@@ -17,42 +17,22 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/qt/frm_main.h"
 #include "app/qt/led_widget.h"
-#include "simulator/sim_bus.h"
+#include "gui/gui_fixture.h"
 
 namespace zv {
 namespace {
 
-using zorvane::sim::Bus;
-
-class AcquisitionControls : public ::testing::Test {
+class AcquisitionControls : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
-    Bus::Instance().Reset();
-    Bus::Instance().SetInstantCompletion(true);
-    w = std::make_unique<TFrmMain>(prompter);
+    MainWindowTest::SetUp();
+    w = &Open();
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     Pump();
     prompter.Clear();
-  }
-  void TearDown() override {
-    w.reset();
-    Bus::Instance().Reset();
-  }
-  static void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
-  }
-  template <class T>
-  T* Find(const char* name) {
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
   }
   QAction* Action(const char* name) { return w->findChild<QAction*>(name); }
   // Moves the focus out of a box as a Tab key press would.
@@ -63,8 +43,7 @@ class AcquisitionControls : public ::testing::Test {
     Pump();
   }
 
-  ScriptedPrompter prompter;
-  std::unique_ptr<TFrmMain> w;
+  TFrmMain* w = nullptr;
 };
 
 TEST_F(AcquisitionControls, ToolBarWidgetsShowTheStartUpModel) {
@@ -206,13 +185,13 @@ TEST_F(AcquisitionControls, DepthBoxEditingKeysTypeNothingAndPassTheFilter) {
 
 TEST_F(AcquisitionControls, FrequencyChannelBoxRenewsThePanelAtOnce) {
   auto* chn = Find<QComboBox>("CmbFreqChn");
-  chn->setCurrentIndex(0);
+  guitest::PickItem(chn, 0);
   EXPECT_EQ(w->StatusPanel(4)->text(), "频率测量禁止");
-  chn->setCurrentIndex(16);
+  guitest::PickItem(chn, 16);
   EXPECT_EQ(w->Form().CmbFreqChn.ItemIndex, 16);
   EXPECT_EQ(w->StatusPanel(4)->text(), "16.Channel频率：0Hz");
   auto* period = Find<QComboBox>("TbCmbFre");
-  period->setCurrentIndex(19);
+  guitest::PickItem(period, "外部上升沿");
   EXPECT_EQ(w->Form().TbCmbFre.Text(), "外部上升沿");
   EXPECT_TRUE(w->Form().MenuStaCoor);
   EXPECT_TRUE(prompter.Errors.empty());

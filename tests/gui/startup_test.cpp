@@ -12,35 +12,25 @@
 
 #include "app/device_commands.h"
 #include "app/qt/about_box.h"
-#include "app/qt/frm_main.h"
-#include "simulator/sim_bus.h"
+#include "gui/gui_fixture.h"
 #include "zorvane.h"
 
 namespace zv {
 namespace {
 
-using zorvane::sim::Bus;
 
-class StartUp : public ::testing::Test {
+class StartUp : public guitest::MainWindowTest {
  protected:
-  void SetUp() override {
-    setenv("ZORVANE_KIT", "sim", 1);
-    Bus::Instance().Reset();
-    Bus::Instance().SetInstantCompletion(true);
-  }
-  void TearDown() override { Bus::Instance().Reset(); }
-  static void Pump() { QCoreApplication::sendPostedEvents(); }
   static QStringList MenuTitles(const TFrmMain& w) {
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())
       if (a->isVisible()) titles << a->text();
     return titles;
   }
-  ScriptedPrompter prompter;
 };
 
 TEST_F(StartUp, WindowStateAndVersionsFromTheSimulatedAnalyser) {
-  TFrmMain w(prompter);
+  TFrmMain& w = Open();
   const MainForm& f = w.Form();
   EXPECT_EQ(w.windowTitle(), "Zorvane");
   EXPECT_EQ(f.St.AddrEnd, 524287u);
@@ -59,8 +49,8 @@ TEST_F(StartUp, WindowStateAndVersionsFromTheSimulatedAnalyser) {
 }
 
 TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
-  Bus::Instance().SetAnalyserCount(0);
-  TFrmMain w(prompter);
+  Bus().SetAnalyserCount(0);
+  TFrmMain& w = Open();
   EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
   EXPECT_EQ(w.Form().St.HwVersion, 0);
   EXPECT_TRUE(prompter.Messages.empty());
@@ -82,8 +72,8 @@ TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
 }
 
 TEST_F(StartUp, AboutBoxShowsTheLastQueriedVersionsAndReEnablesTheWindow) {
-  Bus::Instance().At(0)->SetVersions(0x21, 0x00);
-  TFrmMain w(prompter);
+  Bus().At(0)->SetVersions(0x21, 0x00);
+  TFrmMain& w = Open();
   w.setEnabled(false);  // as while a settings dialog is open
   w.MenuAction(UiOrder::MenuAbout)->trigger();
   EXPECT_EQ(w.AboutBox()->LblHw()->text(), "硬件版本：2.1");
@@ -93,7 +83,7 @@ TEST_F(StartUp, AboutBoxShowsTheLastQueriedVersionsAndReEnablesTheWindow) {
 }
 
 TEST_F(StartUp, AboutBoxCarriesTheIconAndItsLabelsWhereTheyBelongUnclipped) {
-  TFrmMain w(prompter);
+  TFrmMain& w = Open();
   EXPECT_FALSE(w.windowIcon().pixmap(32).isNull());
   TAboutBox* box = w.AboutBox();
   w.MenuAction(UiOrder::MenuAbout)->trigger();
@@ -118,7 +108,7 @@ TEST_F(StartUp, AboutBoxCarriesTheIconAndItsLabelsWhereTheyBelongUnclipped) {
 }
 
 TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
-  TFrmMain w(prompter);
+  TFrmMain& w = Open();
   Pump();
   const int before = w.RedrawsHandled();
   w.MenuAction(UiOrder::Menu5A)->trigger();
@@ -134,7 +124,7 @@ TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
 }
 
 TEST_F(StartUp, MenusInTheirOrder) {
-  TFrmMain w(prompter);
+  TFrmMain& w = Open();
   EXPECT_TRUE(MenuTitles(w).contains("测试"));
   EXPECT_TRUE(MenuTitles(w).contains("帮助"));
   QStringList test;
@@ -149,49 +139,65 @@ TEST_F(StartUp, MenusInTheirOrder) {
 namespace zv {
 namespace {
 
-// A message box that keeps the event loop running while it is open, as a
-// real modal box does.
-class ModalPrompter : public ScriptedPrompter {
- public:
-  void Message(const std::string& text) override {
-    ScriptedPrompter::Message(text);
-    QTest::qWait(1300);  // two and a half poll intervals
+// The poll timer ticks while a message box is open (its modal loop runs
+// timers): each test delivers those ticks itself, two and a half poll
+// intervals' worth (two ticks) inside every box.
+class PollTimer : public guitest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Bus().SetInstantCompletion(false);
+  }
+  void TicksInsideEveryBox(TFrmMain& w) {
+    prompter.WhileMessageOpen = [&w] {
+      guitest::Tick(w.PollTimer());
+      guitest::Tick(w.PollTimer());
+    };
   }
 };
 
-TEST(PollTimer, AFailingPollShowsItsMessageOnceWhileTheBoxIsOpen) {
-  setenv("ZORVANE_KIT", "sim", 1);
-  Bus::Instance().Reset();
-  ModalPrompter prompter;
-  TFrmMain w(prompter);
+TEST_F(PollTimer, AFailingPollShowsItsMessageOnceWhileTheBoxIsOpen) {
+  TFrmMain& w = Open();
+  TicksInsideEveryBox(w);
   w.Run([&] { SendStartCommand(w.Form()); });
   ASSERT_TRUE(w.PollTimer()->isActive());
-  Bus::Instance().SetAnalyserCount(0);  // unplugged: the next poll fails
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.Messages.empty(); }, 10000));
-  QTest::qWait(600);  // a second failing poll would show its box again
+  Bus().SetAnalyserCount(0);  // unplugged: the next poll fails
+  guitest::Tick(w.PollTimer());
+  // The ticks inside the box were skipped; the timer stopped when it closed.
   EXPECT_EQ(prompter.Messages, (std::vector<std::string>{"传输错误，请检查设备是否连接！"}));
   EXPECT_FALSE(w.PollTimer()->isActive());
-  Bus::Instance().Reset();
+  guitest::Tick(w.PollTimer());
+  EXPECT_EQ(prompter.Messages.size(), 1u);
 }
 
-TEST(PollTimer, DoesNotPollFromInsideAnotherCommandsMessageBox) {
-  setenv("ZORVANE_KIT", "sim", 1);
-  Bus::Instance().Reset();
-  ModalPrompter prompter;
+TEST_F(PollTimer, DoesNotPollFromInsideAnotherCommandsMessageBox) {
   USBSetMessageHandler([](const char* t, void* c) { static_cast<Prompter*>(c)->Message(t); }, &prompter);
-  TFrmMain w(prompter);
+  TFrmMain& w = Open();
+  TicksInsideEveryBox(w);
   w.Run([&] { SendStartCommand(w.Form()); });
+  ASSERT_TRUE(w.PollTimer()->isActive());
   zorvane::sim::Faults stall;
   stall.stallNextControl = true;
-  Bus::Instance().SetFaults(stall);
-  w.Run([&] { TbBtnStopClick(w.Form()); });  // two boxes, each open over two poll intervals
-  for (const auto& rec : Bus::Instance().At(0)->ControlLog()) {
+  Bus().SetFaults(stall);
+  w.Run([&] { TbBtnStopClick(w.Form()); });  // two boxes, each open over two ticks
+  for (const auto& rec : Bus().At(0)->ControlLog()) {
     EXPECT_FALSE(rec.data.size() == 2 && rec.data[0] == 0xC1 && rec.data[1] == 0x01) << "polled inside the box";
   }
   EXPECT_EQ(prompter.Messages.size(), 2u);
   EXPECT_FALSE(w.PollTimer()->isActive());
   USBSetMessageHandler(nullptr, nullptr);
-  Bus::Instance().Reset();
+}
+
+// The same tick outside any box does poll: the checks above can fail.
+TEST_F(PollTimer, ATickOutsideABoxPollsTheAnalyser) {
+  TFrmMain& w = Open();
+  w.Run([&] { SendStartCommand(w.Form()); });
+  Bus().At(0)->ClearLogs();
+  guitest::Tick(w.PollTimer());
+  const auto log = Bus().At(0)->ControlLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].data, (std::vector<uint8_t>{0xC1, 0x01}));
+  EXPECT_TRUE(w.PollTimer()->isActive());  // the capture is still running
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "app/qt/frm_main.h"
+#include "gui/gui_fixture.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -21,23 +21,26 @@ namespace {
 
 using W = std::pair<uint32_t, uint32_t>;
 
-class ViewWiringTest : public ::testing::Test {
+class ViewWiringTest : public guitest::MainWindowTest {
  protected:
-  ViewWiringTest() : w(prompt) {
-    w.show();
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    w = &Open();
+    w->show();
     Pump();
   }
+  // Posted events only: the redraw message, not the window system's.
   void Pump() { QCoreApplication::sendPostedEvents(); }
-  MainForm& F() { return w.Form(); }
+  MainForm& F() { return w->Form(); }
   W Window() { return {F().St.ViewStart, F().St.ViewEnd}; }
   QAction* Tool(const QString& hint) {
-    for (QAction* a : w.ToolBar()->actions())
+    for (QAction* a : w->ToolBar()->actions())
       if (!a->isSeparator() && a->toolTip() == hint) return a;
     return nullptr;
   }
-  QLineEdit* GotoBox() { return w.ToolBar()->findChild<QLineEdit*>("EdtGoto"); }
+  QLineEdit* GotoBox() { return w->ToolBar()->findChild<QLineEdit*>("EdtGoto"); }
   QMenu* TopMenu(const QString& title) {
-    for (QAction* a : w.menuBar()->actions())
+    for (QAction* a : w->menuBar()->actions())
       if (a->text() == title) return a->menu();
     return nullptr;
   }
@@ -53,17 +56,16 @@ class ViewWiringTest : public ::testing::Test {
     Pump();
   }
 
-  ScriptedPrompter prompt;
-  TFrmMain w;
+  TFrmMain* w = nullptr;
 };
 
 TEST_F(ViewWiringTest, ToolBarCarriesTheViewButtonsInOrder) {
   const QStringList hints = {"放大", "全景图像", "缩小", "光标1", "光标2", "适合光标",
                              "转到触发位置", "转到坐标...", "转到上一个沿变化", "转到下一个沿变化"};
   QStringList seen;
-  for (QAction* a : w.ToolBar()->actions()) {
+  for (QAction* a : w->ToolBar()->actions()) {
     QString tip = a->toolTip();
-    if (QWidget* widget = w.ToolBar()->widgetForAction(a); widget && qobject_cast<QLineEdit*>(widget))
+    if (QWidget* widget = w->ToolBar()->widgetForAction(a); widget && qobject_cast<QLineEdit*>(widget))
       tip = widget->toolTip();
     if (hints.contains(tip)) seen << tip;
   }
@@ -94,19 +96,19 @@ TEST_F(ViewWiringTest, GotoBoxTakesDigitsOnlyAndGoesOnEnter) {
   edit->clear();
   QTest::keyClicks(edit, "10a0000");
   EXPECT_EQ(edit->text(), "100000");
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0], "请输入数字");
+  ASSERT_EQ(prompter.Messages.size(), 1u);
+  EXPECT_EQ(prompter.Messages[0], "请输入数字");
   QTest::keyClick(edit, Qt::Key_Return);
   Pump();
   EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
 
   edit->setText("1.5");
   QTest::keyClick(edit, Qt::Key_Return);
-  ASSERT_EQ(prompt.Errors.size(), 1u);
-  EXPECT_EQ(prompt.Errors[0], "'1.5' is not a valid integer value");
+  ASSERT_EQ(prompter.Errors.size(), 1u);
+  EXPECT_EQ(prompter.Errors[0], "'1.5' is not a valid integer value");
   edit->setText("999999");
   QTest::keyClick(edit, Qt::Key_Enter);
-  EXPECT_EQ(prompt.Messages.back(), "超出范围");
+  EXPECT_EQ(prompter.Messages.back(), "超出范围");
   EXPECT_EQ(Window(), W(100000 - 8192, 100000 + 8192));
 }
 
@@ -116,8 +118,8 @@ TEST_F(ViewWiringTest, GotoBoxTakesDigitsOnlyAndGoesOnEnter) {
 TEST_F(ViewWiringTest, GotoBoxLeavesDeleteAndTabToTheEdit) {
   QLineEdit* edit = GotoBox();
   ASSERT_NE(edit, nullptr);
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   edit->setFocus();
   ASSERT_TRUE(edit->hasFocus());
   edit->setText("1234");
@@ -132,9 +134,9 @@ TEST_F(ViewWiringTest, GotoBoxLeavesDeleteAndTabToTheEdit) {
   EXPECT_EQ(edit->text(), "134");
   press(Qt::Key_Tab, u'\t');
   EXPECT_FALSE(edit->hasFocus());
-  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_TRUE(prompter.Messages.empty());
   press(Qt::Key_Escape, 0x1b);  // a character other than the accepted ones
-  EXPECT_EQ(prompt.Messages, std::vector<std::string>{"请输入数字"});
+  EXPECT_EQ(prompter.Messages, std::vector<std::string>{"请输入数字"});
   EXPECT_EQ(edit->text(), "134");
 }
 
@@ -157,7 +159,7 @@ TEST_F(ViewWiringTest, StatusMenuTicksFollowTheModel) {
   EXPECT_TRUE(item("坐标")->isChecked());
   item("起始为0")->trigger();
   EXPECT_FALSE(item("起始为触发")->isChecked());
-  EXPECT_EQ(w.StatusPanel(0)->text(), "光标1: 0");
+  EXPECT_EQ(w->StatusPanel(0)->text(), "光标1: 0");
 }
 
 TEST_F(ViewWiringTest, ColourMenuSitsUnderSettingsWithDefaultsAfterASeparator) {
@@ -169,20 +171,20 @@ TEST_F(ViewWiringTest, ColourMenuSitsUnderSettingsWithDefaultsAfterASeparator) {
   ASSERT_NE(colours, nullptr);
   EXPECT_EQ(Entries(colours), QStringList({"通道颜色", "总线颜色", "触发线颜色", "光标一颜色", "光标二颜色",
                                            "移动光标颜色", "-", "默认颜色"}));
-  prompt.ColorAnswers = {RGB(10, 20, 30)};
-  const int before = w.RedrawsHandled();
+  prompter.ColorAnswers = {RGB(10, 20, 30)};
+  const int before = w->RedrawsHandled();
   colours->actions()[2]->trigger();  // trigger line
   Pump();
   EXPECT_EQ(F().St.DisplayColor[kSlotTrigger], RGB(10, 20, 30));
   EXPECT_EQ(F().PlotLogic.Channel[PlotModel::kTriggerLine].Color, RGB(10, 20, 30));
-  EXPECT_EQ(w.RedrawsHandled(), before + 1);
+  EXPECT_EQ(w->RedrawsHandled(), before + 1);
   colours->actions().back()->trigger();
   Pump();
   EXPECT_EQ(F().PlotLogic.Channel[PlotModel::kTriggerLine].Color, clRed);
 }
 
 TEST_F(ViewWiringTest, ScrollBarScrollsByItsPageStep) {
-  QScrollBar* sb = w.ScrollBar();
+  QScrollBar* sb = w->ScrollBar();
   EXPECT_EQ(sb->maximum(), 524287 - 16384 + 1);
   EXPECT_EQ(sb->pageStep(), 1024);
   sb->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -194,10 +196,10 @@ TEST_F(ViewWiringTest, ScrollBarScrollsByItsPageStep) {
 
 TEST_F(ViewWiringTest, ShortcutsGoThroughTheViewRoutines) {
   auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(&w, Qt::Key(k), m);
+    QTest::keyClick(w, Qt::Key(k), m);
     Pump();
   };
-  w.setFocus();
+  w->setFocus();
   key(Qt::Key_Plus);
   EXPECT_EQ(Window(), W(0, 8192));
   key(Qt::Key_Minus);
@@ -217,7 +219,7 @@ TEST_F(ViewWiringTest, ShortcutsGoThroughTheViewRoutines) {
 
 class PlotMouseTest : public ViewWiringTest {
  protected:
-  PlotWidget* Plot() { return w.Plot(); }
+  PlotWidget* Plot() { return w->Plot(); }
   QPoint InView(int x, int y) { return Plot()->DataViewRect().topLeft() + QPoint(x, y); }
   uint32_t SampleAtPixel(int x) { return uint32_t(Plot()->XAtPixel(x)); }
   uint32_t Line(int channel) { return F().PlotLogic.MarkerPos(channel); }
@@ -231,10 +233,10 @@ TEST_F(PlotMouseTest, LeftDragSetsBothCursorsAndTheMovingCursorFollows) {
   EXPECT_EQ(F().St.ActiveRow, 2);
   QTest::mouseMove(Plot(), InView(300, RowTop(5)));
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), SampleAtPixel(300));
-  EXPECT_EQ(w.ValueLabelWidget(0)->text(), "Val.1");
+  EXPECT_EQ(w->ValueLabelWidget(0)->text(), "Val.1");
   QTest::mouseRelease(Plot(), Qt::LeftButton, Qt::NoModifier, InView(300, RowTop(5)));
   EXPECT_EQ(F().St.Cursor2Pos, SampleAtPixel(300));
-  EXPECT_EQ(w.StatusPanel(2)->text(),
+  EXPECT_EQ(w->StatusPanel(2)->text(),
             "Delta: " + QString::number((SampleAtPixel(300) - SampleAtPixel(100)) * 20) + "ns");
 }
 
@@ -245,7 +247,7 @@ TEST_F(PlotMouseTest, RightDragMovesOnlyTheMovingCursor) {
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), SampleAtPixel(250));
   EXPECT_EQ(F().St.Cursor1Pos, 0u);
   EXPECT_EQ(F().St.Cursor2Pos, 0u);
-  EXPECT_EQ(w.StatusPanel(3)->text(), "当前光标: " + QString::number((int(SampleAtPixel(250)) - 8192) * 20) + "ns");
+  EXPECT_EQ(w->StatusPanel(3)->text(), "当前光标: " + QString::number((int(SampleAtPixel(250)) - 8192) * 20) + "ns");
 }
 
 TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
@@ -274,31 +276,31 @@ TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
 
 TEST_F(PlotMouseTest, EdgeKeysFollowTheRowLastPressed) {
   for (uint32_t s = 3000; s < 5000; ++s) F().St.SampleBuf[s] = 1 << 1;  // channel 2: one pulse
-  w.PostPlotRedraw();
+  w->PostPlotRedraw();
   Pump();
   QTest::mousePress(Plot(), Qt::RightButton, Qt::NoModifier, InView(10, RowTop(1)));
   QTest::mouseRelease(Plot(), Qt::RightButton, Qt::NoModifier, InView(10, RowTop(1)));
   ASSERT_LT(Line(PlotModel::kMoveCursorLine), 3000u);
-  w.setFocus();
-  QTest::keyClick(&w, Qt::Key_N);
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_N);
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 3000u);
-  EXPECT_EQ(w.ValueLabelWidget(1)->text(), "Val.1");
-  QTest::keyClick(&w, Qt::Key_N);
+  EXPECT_EQ(w->ValueLabelWidget(1)->text(), "Val.1");
+  QTest::keyClick(w, Qt::Key_N);
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 5000u);
-  QTest::keyClick(&w, Qt::Key_P);
+  QTest::keyClick(w, Qt::Key_P);
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 3000u);
   Trigger("转到下一个沿变化");
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 5000u);
 }
 
 TEST_F(ViewWiringTest, ShortcutsWorkFromStartUp) {
-  QApplication::setActiveWindow(&w);
+  QApplication::setActiveWindow(w);
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   QTest::keyClick(focus, Qt::Key_Plus);
   Pump();
   EXPECT_EQ(Window(), W(0, 8192));
-  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_TRUE(prompter.Messages.empty());
 }
 
 }  // namespace

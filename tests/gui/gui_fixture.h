@@ -1,0 +1,97 @@
+#pragma once
+// What the GUI tests share: the main window on the simulated analyser with a
+// scripted prompter, event pumping, widget look-up, picking a combo item as
+// a user does, and ticks of a timer without waiting for it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QTimerEvent>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/qt/frm_main.h"
+#include "model/prompter.h"
+#include "simulator/sim_bus.h"
+
+namespace zv::guitest {
+
+// The scripted prompter; a message box may run code while it is open, as
+// the event loop of a real modal box runs timers and posted events (not
+// again inside a box that code opens, so a fault cannot recurse).
+class GuiPrompter : public ScriptedPrompter {
+ public:
+  void Message(const std::string& text) override {
+    ScriptedPrompter::Message(text);
+    if (!WhileMessageOpen || open_) return;
+    open_ = true;
+    WhileMessageOpen();
+    open_ = false;
+  }
+  std::function<void()> WhileMessageOpen;
+
+ private:
+  bool open_ = false;
+};
+
+// One tick of an active timer, delivered now as its interval would deliver
+// it; nothing when the timer is not running.
+inline void Tick(QTimer* timer) {
+  if (!timer->isActive()) return;
+  QTimerEvent tick(timer->timerId());
+  QCoreApplication::sendEvent(timer, &tick);
+}
+
+// Picks item `index` of a combo box as a user's choice from its list does.
+inline void PickItem(QComboBox* combo, int index) {
+  ASSERT_TRUE(index >= 0 && index < combo->count()) << index;
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  emit combo->textActivated(combo->itemText(index));
+}
+inline void PickItem(QComboBox* combo, const QString& text) { PickItem(combo, combo->findText(text)); }
+
+// The simulated analyser (captures complete at once) and a main window made
+// on it by Open(), after the test has set the bus up.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ZORVANE_KIT", "sim", 1);
+    Bus().Reset();
+    Bus().SetInstantCompletion(true);
+  }
+  void TearDown() override {
+    window_.reset();
+    Bus().Reset();
+  }
+  static zorvane::sim::Bus& Bus() { return zorvane::sim::Bus::Instance(); }
+
+  TFrmMain& Open() {
+    window_ = std::make_unique<TFrmMain>(prompter);
+    return *window_;
+  }
+  TFrmMain& Window() { return *window_; }
+
+  static void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  template <class T>
+  T* Find(const char* name) {
+    T* c = window_->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+
+  GuiPrompter prompter;
+
+ private:
+  std::unique_ptr<TFrmMain> window_;
+};
+
+}  // namespace zv::guitest
