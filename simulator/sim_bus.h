@@ -28,7 +28,7 @@ namespace zorvane::sim {
 // Injected faults. Indices count transfers from the moment SetFaults is
 // called; each transfer fault fires once and then clears itself.
 struct Faults {
-  int attachDelayMs = 0;          // analysers attach this long (real time) after the kit opens
+  int attachDelayMs = 0;          // analysers attach this long (on the bus's clock) after the kit opens
   bool stallNextControl = false;  // the next control transfer is stalled
   int failBulkRead = -1;          // the bulk IN transfer with this index fails (I/O error)
   int shortBulkRead = -1;         // the bulk IN transfer with this index delivers half the bytes

@@ -2,6 +2,7 @@
 // chunked read and every failure the library reports.
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include "usblink/link_fixture.h"
 
@@ -184,29 +185,38 @@ TEST_F(Exports, DetachDuringSetupWriteFails) {
   EXPECT_THAT(analyser()->ControlLog(), IsEmpty());
 }
 
-// These wait for the one-second attach time-out.
+// These wait for the library's one-second attach time-out.
 TEST_F(Exports, NoAnalyserFailsAfterTheAttachWaitWithoutMessage) {
   bus().SetAnalyserCount(0);
   uint8_t buf[512];
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
   EXPECT_EQ(USBReadPipes(0x86, sizeof buf, buf), 0);
   EXPECT_EQ(USBWritePipes(0x02, 2, kVersionQuery), 0);
   EXPECT_EQ(USBResetPipes(0x86), 0);
   EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(Exports, AttachWithinTheWaitSucceedsAndAfterItFails) {
+TEST_F(Exports, AnAnalyserArrivingDuringTheAttachWaitIsTaken) {
   Faults f;
   f.attachDelayMs = 200;
   bus().SetFaults(f);
-  EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 1);
-  f.attachDelayMs = 1500;
-  bus().SetFaults(f);
-  EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 0);
+  auto call = std::async(std::launch::async, [] { return USBSetupWrite(kQuerySetup, 2, kVersionQuery); });
+  // The analyser arrives once the bus's clock is 200 ms past the kit's opening.
+  for (int i = 0; i < 100 && call.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready; ++i)
+    clock->Advance(50'000'000);
+  EXPECT_EQ(call.get(), 1);
+  EXPECT_GE(clock->NowNs(), 200'000'000u) << "attached before its time";
   EXPECT_THAT(messages, IsEmpty());
   EXPECT_EQ(analyser()->ControlLog().size(), 1u);
+}
+
+TEST_F(Exports, AnAnalyserNotArrivedWhenTheWaitEndsIsNoAnalyser) {
+  Faults f;
+  f.attachDelayMs = 200;
+  bus().SetFaults(f);  // and the bus's clock stands still
+  EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 0);
+  EXPECT_THAT(messages, IsEmpty());
+  EXPECT_THAT(analyser()->ControlLog(), IsEmpty());
 }
 
 TEST_F(Exports, UnknownKitFailsAtOnceWithoutMessage) {

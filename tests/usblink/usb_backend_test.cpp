@@ -1,4 +1,5 @@
 // The libusb backend on a machine without an analyser.
+#include "usblink/kit/kit.h"
 #include "usblink/link_fixture.h"
 
 namespace zorvane::linktest {
@@ -20,6 +21,12 @@ TEST_F(UsbBackend, NoAnalyserMeansFalseWithoutMessage) {
 
 TEST_F(UsbBackend, IsTheDefault) {
   ScopedEnv kit("ZORVANE_KIT", nullptr);
+  EXPECT_STREQ(kit::DriverName("windrvr6"), "usb");
+  {
+    ScopedEnv empty("ZORVANE_KIT", "");
+    EXPECT_STREQ(kit::DriverName("windrvr6"), "usb");
+  }
+  // Through the exports: the real kit, not the simulated analyser.
   const uint8_t setup[8] = {0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, 0x02, 0x00};
   const uint8_t query[2] = {0xC1, 0x00};
   EXPECT_EQ(USBSetupWrite(setup, 2, query), 0);

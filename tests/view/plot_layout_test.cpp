@@ -13,19 +13,6 @@ TEST(PlotLayout, DataViewLeavesTheFixedMargins) {
   EXPECT_EQ(DataViewRect(10, 20), (PlotRect{24, 8, 0, 0}));  // too small: empty, never negative
 }
 
-// The label column puts a 16-pixel label at widget top + (H - 58)(2k + 1) / 32:
-// its middle must sit on the centre line of row k of the data view.
-TEST(PlotLayout, LabelColumnFormulaCentresOnTheRows) {
-  for (int h : {300, 617, 1000}) {
-    const PlotRect dv = DataViewRect(800, h);
-    const PlotView v{0, 100, 0, 32, dv.Width, dv.Height};
-    for (int k = 0; k < 16; ++k) {
-      const int labelMiddle = (h - 58) * (2 * k + 1) / 32 + 8;
-      EXPECT_NEAR(labelMiddle, dv.Top + v.PixelY(31 - 2 * k), 1.0) << h << " row " << k;
-    }
-  }
-}
-
 std::vector<std::string> Labels(const std::vector<PlotTick>& ticks) {
   std::vector<std::string> out;
   for (const PlotTick& t : ticks) out.push_back(t.Label);

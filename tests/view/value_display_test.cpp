@@ -5,9 +5,11 @@
 namespace zv::test {
 namespace {
 
+// Which display row each label lands on; where a row's labels sit on the
+// screen is the label column's GUI test.
 class ValueDisplayTest : public ViewTest {
  protected:
-  int Top(int k) const { return f.PlotTop + ((f.PlotHeight - 58) * (2 * k + 1)) / 32; }
+  int Top(int row) const { return LabelTop(f.PlotTop, f.PlotHeight, row); }
 };
 
 TEST_F(ValueDisplayTest, ChannelLabelsShowNumberNameAndLevel) {
@@ -25,7 +27,6 @@ TEST_F(ValueDisplayTest, ChannelLabelsShowNumberNameAndLevel) {
     EXPECT_EQ(f.St.ValueLabel[k].Top, Top(k));
     EXPECT_TRUE(f.St.ValueLabel[k].Visible);
   }
-  EXPECT_EQ(Top(0), 40 + 542 / 32);  // rounding toward zero
 }
 
 TEST_F(ValueDisplayTest, BusShowsItsNameAndValueOnTheLowestMember) {

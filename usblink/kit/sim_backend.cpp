@@ -46,7 +46,10 @@ class SimDevice : public Device {
 class SimDriver : public Driver {
  public:
   SimDriver(const std::vector<MatchRecord>& match, const EventTable& events)
-      : match_(match), events_(events), delayMs_(Bus::Instance().GetFaults().attachDelayMs) {
+      : match_(match),
+        events_(events),
+        delayMs_(Bus::Instance().GetFaults().attachDelayMs),
+        openedNs_(Bus::Instance().NowNs()) {
     thread_ = std::thread([this] { Run(); });
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return ready_; });
@@ -77,8 +80,12 @@ class SimDriver : public Driver {
     if (delayMs_ > 0) {
       ready_ = true;  // the analysers arrive later, as a hot plug
       cv_.notify_all();
-      const auto arrival = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs_);
-      if (cv_.wait_until(lock, arrival, [&] { return stop_; })) return;
+      // On the bus's clock, which a test may move by hand: looked at every
+      // millisecond until it passes the arrival.
+      const uint64_t arrival = openedNs_ + uint64_t(delayMs_) * 1'000'000;
+      while (Bus::Instance().NowNs() < arrival) {
+        if (cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return stop_; })) return;
+      }
     }
     lock.unlock();
     AttachPresent();
@@ -119,6 +126,7 @@ class SimDriver : public Driver {
   const std::vector<MatchRecord> match_;
   const EventTable events_;
   const int delayMs_;
+  const uint64_t openedNs_;  // the bus's clock when the kit opened
   std::mutex mutex_;
   std::condition_variable cv_;
   bool ready_ = false;
