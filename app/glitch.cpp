@@ -12,7 +12,7 @@ namespace {
 // one-sample pulse on them. The state carried from step to step is the two
 // captured words before k (p2, p1); before sample 1 every channel counts as
 // just changed, which p2 = ~sample 0 gives. An unchanged word yields no
-// change and so clears the "changed" set, as the per-channel rule says.
+// change and so clears the "changed" set of every channel.
 // Step k writes only sample k-1, after it was read, so every comparison sees
 // captured values. Pulses of four steps are counted with one popcount.
 template <bool Filter>

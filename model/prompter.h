@@ -11,7 +11,7 @@
 
 namespace zv {
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   std::string Filter;      // e.g. "数据文件 (*.dat)"
   std::string DefaultExt;  // without the dot, e.g. "dat"
   std::string Title;
@@ -26,8 +26,8 @@ class Prompter {
   // The application's standard error box (conversion and file errors).
   virtual void ErrorBox(const std::string& text) = 0;
   // Open and save dialogs: the chosen path, or nothing when cancelled.
-  virtual std::optional<std::string> OpenFile(const FileDialogSpec& spec) = 0;
-  virtual std::optional<std::string> SaveFile(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
   // Colour dialog opened on initial: the confirmed colour, or nothing.
   virtual std::optional<TColor> PickColor(TColor initial) = 0;
 };
@@ -37,12 +37,12 @@ class ScriptedPrompter : public Prompter {
  public:
   void Message(const std::string& text) override { Messages.push_back(text); }
   void ErrorBox(const std::string& text) override { Errors.push_back(text); }
-  std::optional<std::string> OpenFile(const FileDialogSpec& spec) override {
-    FileDialogs.push_back(spec);
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override {
+    FileDialogs.push_back(request);
     return Pop(OpenAnswers);
   }
-  std::optional<std::string> SaveFile(const FileDialogSpec& spec) override {
-    FileDialogs.push_back(spec);
+  std::optional<std::string> SaveFile(const FileDialogRequest& request) override {
+    FileDialogs.push_back(request);
     return Pop(SaveAnswers);
   }
   std::optional<TColor> PickColor(TColor initial) override {
@@ -53,7 +53,7 @@ class ScriptedPrompter : public Prompter {
 
   std::vector<std::string> Messages;
   std::vector<std::string> Errors;
-  std::vector<FileDialogSpec> FileDialogs;
+  std::vector<FileDialogRequest> FileDialogs;
   std::vector<TColor> ColorDialogsOpenedOn;
   std::deque<std::optional<std::string>> OpenAnswers;
   std::deque<std::optional<std::string>> SaveAnswers;

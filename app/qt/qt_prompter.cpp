@@ -19,19 +19,19 @@ void QtPrompter::ErrorBox(const std::string& text) {
   box.exec();
 }
 
-std::optional<std::string> QtPrompter::FileDialog(const FileDialogSpec& spec, bool save) {
-  QFileDialog dlg(parent_, QString::fromStdString(spec.Title));
+std::optional<std::string> QtPrompter::FileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dlg(parent_, QString::fromStdString(request.Title));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dlg.setNameFilter(QString::fromStdString(spec.Filter));
-  dlg.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
-  if (!spec.FileName.empty()) dlg.selectFile(QString::fromStdString(spec.FileName));
+  dlg.setNameFilter(QString::fromStdString(request.Filter));
+  dlg.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+  if (!request.FileName.empty()) dlg.selectFile(QString::fromStdString(request.FileName));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front().toStdString();
 }
 
-std::optional<std::string> QtPrompter::OpenFile(const FileDialogSpec& spec) { return FileDialog(spec, false); }
-std::optional<std::string> QtPrompter::SaveFile(const FileDialogSpec& spec) { return FileDialog(spec, true); }
+std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) { return FileDialog(request, false); }
+std::optional<std::string> QtPrompter::SaveFile(const FileDialogRequest& request) { return FileDialog(request, true); }
 
 std::optional<TColor> QtPrompter::PickColor(TColor initial) {
   const QColor c = QColorDialog::getColor(QColor(Red(initial), Green(initial), Blue(initial)), parent_);

@@ -11,12 +11,12 @@ class QtPrompter : public Prompter {
   void SetParent(QWidget* parent) { parent_ = parent; }
   void Message(const std::string& text) override;
   void ErrorBox(const std::string& text) override;
-  std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
-  std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
   std::optional<TColor> PickColor(TColor initial) override;
 
  private:
-  std::optional<std::string> FileDialog(const FileDialogSpec& spec, bool save);
+  std::optional<std::string> FileDialog(const FileDialogRequest& request, bool save);
   QWidget* parent_ = nullptr;
 };
 

@@ -9,7 +9,7 @@
 namespace zv {
 namespace {
 
-TEST(StartPacket, StartUpSettingsGiveTheDocumentedBytes) {
+TEST(StartPacket, StartUpSettingsEncode20nsDepth512KTrigger8K) {
   const auto p = BuildStartPacket(PeriodDivider("20ns"), 0, 0, 0, 512, 8);
   const std::array<uint8_t, 16> expected{0xC0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0x00, 0x00, 0x00, 0xFF, 0x01, 0x08, 0x00, 0x54};

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A single sample: no step at all.
                       GlitchCase{{1}, 0, {1}}));
 
-// The per-channel rule written out bit by bit, as the reference for the
-// word-wide scan.
+// Glitch counting written out channel by channel (a word that repeats clears
+// every channel's change), as the reference for the word-wide scan.
 uint32_t ReferenceGlitches(std::vector<uint16_t>& buf, bool filter) {
   uint16_t changed = 0xFFFF;
   uint32_t count = 0;
@@ -75,7 +75,7 @@ uint32_t ReferenceGlitches(std::vector<uint16_t>& buf, bool filter) {
   return count;
 }
 
-TEST(CheckGlitches, MatchesThePerChannelRuleOnRandomTraffic) {
+TEST(CheckGlitches, MatchesTheChannelByChannelCountOnRandomTraffic) {
   std::mt19937 rng(12345);
   for (uint32_t len : {2u, 5u, 6u, 7u, 1000u, 4099u}) {
     std::vector<uint16_t> s(len);
