@@ -1,14 +1,15 @@
 #include "app/about.h"
 
+#include "device/device_client.h"
+
 namespace zv {
 
 namespace {
-std::string Version(const char* prefix, uint8_t v) {
-  if (v == 0) return std::string(prefix) + "无";
-  return std::string(prefix) + std::to_string(v >> 4) + "." + std::to_string(v & 15);
-}
+std::string Version(const char* prefix, uint8_t v) { return std::string(prefix) + (v == 0 ? "无" : VersionNumber(v)); }
 }  // namespace
 
+// The project's version, given by the build.
+std::string AboutSoftwareText() { return std::string("软件版本：") + ZORVANE_VERSION; }
 std::string AboutHardwareText(uint8_t hw) { return Version("硬件版本：", hw); }
 std::string AboutFirmwareText(uint8_t fw) { return Version("固件版本：", fw); }
 

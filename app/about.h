@@ -4,10 +4,11 @@
 
 namespace zv {
 
-inline constexpr const char* kAboutSoftware = "软件版本：1.23";
 inline constexpr const char* kAboutProduct = "Zorvane Analyzer";
 
-// Label texts of the About box from the last reported version bytes.
+// Label texts of the About box: the program's version, and the versions the
+// analyser reported at the last query ("无" for none).
+std::string AboutSoftwareText();
 std::string AboutHardwareText(uint8_t hw);
 std::string AboutFirmwareText(uint8_t fw);
 

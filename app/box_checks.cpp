@@ -13,14 +13,7 @@ int32_t BoxValue(const std::string& text) {
 }
 
 bool DepthBoxKeyAccepted(char32_t key, MainForm& f, FocusTarget box) {
-  if (key == kKeyBackspace || key == U'.' || (key >= U'0' && key <= U'9')) return true;
-  if (key == kKeyEnter) {
-    if (box == FocusTarget::EdtAddrEnd) EdtAddrEndExit(f);
-    else EdtTrigPstExit(f);
-    return false;
-  }
-  f.ShowMessage(kTextEnterNumber);
-  return false;
+  return NumberBoxKeyAccepted(key, f, box == FocusTarget::EdtAddrEnd ? EdtAddrEndExit : EdtTrigPstExit);
 }
 
 void EdtAddrEndExit(MainForm& f) {

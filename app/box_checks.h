@@ -2,16 +2,13 @@
 // The depth and trigger-position boxes of the tool bar (K samples): the key
 // filter and the checks that run when a box is left or Enter is pressed.
 #include "model/main_form.h"
+#include "model/number_box.h"
 
 namespace zv {
 
-inline constexpr char32_t kKeyBackspace = U'\b';
-inline constexpr char32_t kKeyEnter = U'\r';
-
 // Key filter of EdtAddrEnd (box = FocusTarget::EdtAddrEnd) and EdtTrigPst
-// (FocusTarget::EdtTrigPst): backspace, "." and the digits go into the box
-// (true); Enter runs the box's exit check at once; any other key is dropped
-// with "请输入数字". Enter and dropped keys give false.
+// (FocusTarget::EdtTrigPst): the number boxes' filter, Enter running the
+// box's exit check at once.
 bool DepthBoxKeyAccepted(char32_t key, MainForm& f, FocusTarget box);
 inline bool EdtAddrEndKeyPress(MainForm& f, char32_t key) { return DepthBoxKeyAccepted(key, f, FocusTarget::EdtAddrEnd); }
 inline bool EdtTrigPstKeyPress(MainForm& f, char32_t key) { return DepthBoxKeyAccepted(key, f, FocusTarget::EdtTrigPst); }
@@ -30,7 +27,6 @@ void EdtTrigPstExit(MainForm& f);
 // whole number, a negative number included (the boxes hold no sign).
 int32_t BoxValue(const std::string& text);
 
-inline constexpr const char* kTextEnterNumber = "请输入数字";
 inline constexpr const char* kTextDepthEmpty = "错误，存储深度为空";
 inline constexpr const char* kTextDepthZero = "错误，存储深度不能为0";
 inline constexpr const char* kTextDepthTooLarge = "错误，存储深度大于512k";

@@ -27,8 +27,7 @@ std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint
 }
 
 std::string VersionText(uint8_t hw, uint8_t fw) {
-  return "HW:" + std::to_string(hw >> 4) + "." + std::to_string(hw & 15) + " FW:" + std::to_string(fw >> 4) + "." +
-         std::to_string(fw & 15);
+  return "HW:" + VersionNumber(hw) + " FW:" + VersionNumber(fw);
 }
 
 void QueryVersion(MainForm& f) {

@@ -9,6 +9,8 @@ namespace zv {
 
 namespace proto = zorvane::protocol;
 
+std::string VersionNumber(uint8_t v) { return std::to_string(v >> 4) + "." + std::to_string(v & 15); }
+
 std::array<uint8_t, 16> StartPacket(const CaptureSettings& s) {
   proto::StartCommand cmd;
   cmd.divider = s.Divider;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "model/capture_state.h"
 #include "protocol/analyser_protocol.h"
@@ -27,6 +28,10 @@ struct DeviceVersions {
   uint8_t Fw = 0;
   bool Detected() const { return Hw != 0 || Fw != 0; }
 };
+
+// A version byte as the analyser reports it, major number in the high
+// nibble, minor in the low: "1.10" for 0x1A.
+std::string VersionNumber(uint8_t v);
 
 // The 16-byte start packet of s.
 std::array<uint8_t, 16> StartPacket(const CaptureSettings& s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/errors.h"
+#include "model/number_box.h"
 #include "view/paint.h"
 #include "model/positions.h"
 #include "view/status_display.h"
@@ -123,15 +124,7 @@ void EdtGotoEnter(MainForm& f) {
   GotoPosition(f, uint32_t(v));
 }
 
-bool EdtGotoKeyAccepted(char32_t key, MainForm& f) {
-  if ((key >= U'0' && key <= U'9') || key == U'.' || key == U'\b') return true;
-  if (key == U'\r' || key == U'\n') {
-    EdtGotoEnter(f);
-    return false;
-  }
-  f.ShowMessage("请输入数字");
-  return false;
-}
+bool EdtGotoKeyAccepted(char32_t key, MainForm& f) { return NumberBoxKeyAccepted(key, f, EdtGotoEnter); }
 
 void TbBtnPreEdgClick(MainForm& f) {
   CaptureState& st = f.St;

@@ -23,9 +23,8 @@ void TbBtnTrigPstClick(MainForm& f);
 // Enter in the go-to box. A text that is no whole number throws
 // ConversionError (the handler's guard shows it).
 void EdtGotoEnter(MainForm& f);
-// A key typed in the go-to box: digits, '.' and backspace are taken; Enter
-// runs EdtGotoEnter and is not taken into the text; any other key shows
-// "请输入数字" and is dropped. True when the key goes into the text.
+// A key typed in the go-to box: the number boxes' filter (NumberBoxKeyAccepted),
+// Enter running EdtGotoEnter. True when the key goes into the text.
 bool EdtGotoKeyAccepted(char32_t key, MainForm& f);
 void TbBtnPreEdgClick(MainForm& f);
 void TbBtnNextEdgClick(MainForm& f);

@@ -17,10 +17,8 @@ struct PlotRect {
   bool operator==(const PlotRect&) const = default;
 };
 
-// Fixed margins around the data view, in pixels. The data view is 58 pixels
-// shorter than the widget and starts 8 pixels below its top, so a 16-pixel
-// label placed at widget top + (height - 58) * (2k + 1) / 32 is centred on
-// row k; the bottom margin holds the X scale labels.
+// Fixed margins around the data view, in pixels; the bottom margin holds
+// the X scale labels.
 struct PlotMargins {
   static constexpr int kLeft = 24;
   static constexpr int kTop = 8;

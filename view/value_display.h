@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/main_form.h"
+#include "view/plot_layout.h"
 
 namespace zv {
 
@@ -11,7 +12,23 @@ namespace zv {
 // values at sample position.
 void ValueDisplay(MainForm& f, uint32_t position);
 
-// Top of the labels of display row k (0 = top) for the plot's geometry.
-constexpr int LabelTop(int plotTop, int plotHeight, int k) { return plotTop + ((plotHeight - 58) * (2 * k + 1)) / 32; }
+// The label column: its labels are this tall, and the plot starts at its
+// right edge, this far from the window's left.
+inline constexpr int kLabelHeight = 16;
+inline constexpr int kLabelColumnWidth = 165;
+
+// Top of the labels of display row k (0 = top) for the plot's geometry
+// (MainForm's PlotTop and PlotHeight: see SetLabelFrame).
+constexpr int LabelTop(int plotTop, int plotHeight, int k) {
+  return plotTop + ((plotHeight - PlotMargins::kTop - PlotMargins::kBottom) * (2 * k + 1)) / 32;
+}
+
+// Sets the plot's geometry of f for a data view whose top edge lies at
+// dataViewTop in the labels' parent and that is dataViewHeight tall: every
+// label LabelTop places is then centred on its row's centre line.
+inline void SetLabelFrame(MainForm& f, int dataViewTop, int dataViewHeight) {
+  f.PlotTop = dataViewTop - kLabelHeight / 2;
+  f.PlotHeight = dataViewHeight + PlotMargins::kTop + PlotMargins::kBottom;
+}
 
 }  // namespace zv

@@ -49,7 +49,7 @@ TAboutBox::TAboutBox(const CaptureState& state, QWidget* parent)
   product->setStyleSheet("color: blue;");
   Place(product, 88, 16, 125, 24);
 
-  lblSw_ = new QLabel(kAboutSoftware, panel);
+  lblSw_ = new QLabel(QString::fromStdString(AboutSoftwareText()), panel);
   lblSw_->setObjectName("LblSw");
   Place(lblSw_, 176, 56, 105, 13);
   lblHw_ = new QLabel(panel);

@@ -20,33 +20,11 @@
 #include "app/qt/frm_main.h"
 #include "app/qt/led_widget.h"
 #include "app/qt/wiring.h"
+#include "model/qt/typed_key.h"
 
 namespace zv {
 
 namespace {
-
-// The character a key press types into a box, as the key filter sees it:
-// backspace and Enter by key, else the typed text. 0 for keys that type
-// nothing (arrows, Delete, Tab ...) and for shortcuts: those the box handles
-// itself. Delete goes by key: on X11 its event carries the text "\x7f", yet
-// it types no character.
-char32_t TypedKey(const QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Backspace: return kKeyBackspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyEnter;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete: return 0;
-    default: break;
-  }
-  // Shortcuts (select all, copy, cut, paste, undo) are the edit's, as in
-  // the go-to box; a pasted text that is no number meets the exit check's
-  // conversion error.
-  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-  const QList<uint> ucs = e->text().toUcs4();
-  return ucs.isEmpty() ? 0 : char32_t(ucs.front());
-}
 
 // Key filter and exit check of a K-samples box.
 class DepthBoxFilter : public QObject {

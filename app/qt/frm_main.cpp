@@ -35,7 +35,7 @@ QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 void ApplyLabel(QLabel* label, const LabelModel& m, int width) {
   const QString caption = Q(m.Caption);
   if (label->text() != caption) label->setText(caption);
-  const QRect geometry(m.Left, m.Top, std::max(1, width), 16);
+  const QRect geometry(m.Left, m.Top, std::max(1, width), kLabelHeight);
   if (label->geometry() != geometry) label->setGeometry(geometry);
   const QColor color = ToQColor(m.FontColor);
   if (label->palette().color(QPalette::WindowText) != color) {
@@ -131,21 +131,19 @@ void TFrmMain::BuildWindow() {
 }
 
 // Plot, scroll bar and label column follow the window: the plot starts at
-// x = 165 and keeps 20 px on the right, the scroll bar runs under it.
+// the label column's right edge and keeps 20 px on the right, the scroll bar
+// runs under it.
 void TFrmMain::LayOut() {
   const int w = central_->width();
   const int h = central_->height();
-  const int plotLeft = 165;
+  const int plotLeft = kLabelColumnWidth;
   const int plotWidth = std::max(100, w - plotLeft - 20);
   const int scrollHeight = 17;
   const int plotHeight = std::max(100, h - scrollHeight - 6);
   plot_->setGeometry(plotLeft, 0, plotWidth, plotHeight);
   scroll_->setGeometry(plotLeft, plotHeight + 2, plotWidth, scrollHeight);
-  // The label column puts a 16 px label's top at PlotTop + (PlotHeight - 58)
-  // * (2k + 1) / 32: choose both so the label sits on row k's centre line.
   const QRect dv = plot_->DataViewRect();
-  form_.PlotTop = plot_->y() + dv.top() - 8;
-  form_.PlotHeight = dv.height() + 58;
+  SetLabelFrame(form_, plot_->y() + dv.top(), dv.height());
   const int sbw = statusBar()->width();
   for (int i = 0; i < 5; ++i) {
     form_.StbInf.Width[i] = std::max(40, (sbw - panels_[5]->width()) / 5);
@@ -179,7 +177,7 @@ void TFrmMain::Sync() {
   for (int i = 0; i < 6; ++i) panels_[i]->setText(Q(form_.StbInf.Panel[i]));
   for (int i = 0; i < kChannels; ++i) {
     ApplyLabel(channelLabels_[i], form_.St.ChannelLabel[i], form_.St.ValueLabel[i].Left - form_.St.ChannelLabel[i].Left - 2);
-    ApplyLabel(valueLabels_[i], form_.St.ValueLabel[i], 165 - form_.St.ValueLabel[i].Left - 2);
+    ApplyLabel(valueLabels_[i], form_.St.ValueLabel[i], kLabelColumnWidth - form_.St.ValueLabel[i].Left - 2);
   }
   {
     const QSignalBlocker block(scroll_);

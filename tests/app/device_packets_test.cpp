@@ -47,7 +47,9 @@ TEST(PeriodDivider, EveryItemOfThePeriodBox) {
 TEST(VersionTexts, StatusPanelAndAboutBox) {
   EXPECT_EQ(VersionText(0x12, 0x1A), "HW:1.2 FW:1.10");
   EXPECT_EQ(VersionText(0, 0), "HW:0.0 FW:0.0");
+  EXPECT_EQ(AboutSoftwareText(), "软件版本：1.23");
   EXPECT_EQ(AboutHardwareText(0x21), "硬件版本：2.1");
+  EXPECT_EQ(AboutFirmwareText(0xF0), "固件版本：15.0");
   EXPECT_EQ(AboutFirmwareText(0x00), "固件版本：无");
   EXPECT_EQ(AboutHardwareText(0x00), "硬件版本：无");
 }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <memory>
 
+#include "model/qt/typed_key.h"
 #include "model/qt/window_host.h"
 #include "view/cursors.h"
 #include "view/display_colors.h"
@@ -34,12 +35,9 @@ int ButtonCode(Qt::MouseButton b) {
 
 bool LeftOrRight(Qt::MouseButtons held) { return held & (Qt::LeftButton | Qt::RightButton); }
 
-// Key rules of the go-to box: digits, "." and Backspace are typed, Enter goes
-// to the position, any other character is refused with a message. Keys that
-// type nothing (arrows, Delete, Home, ...), Tab to leave the box, and
-// shortcuts with Ctrl or Alt are left to the edit. Delete and Tab carry the
-// control characters DEL and TAB as their text on the desktop, so they are
-// told by their key, not by their text.
+// Key filter of the go-to box: the number boxes' (EdtGotoKeyAccepted, Enter
+// going to the position); keys that type nothing and shortcuts are left to
+// the edit (TypedKey).
 class GotoKeyFilter : public QObject {
  public:
   GotoKeyFilter(WindowHost& w, QLineEdit* edit) : QObject(edit), w_(w), edit_(edit) {}
@@ -47,21 +45,14 @@ class GotoKeyFilter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
+    const char32_t typed = TypedKey(static_cast<QKeyEvent*>(event));
+    if (typed == 0) return false;
     MainForm& f = w_.Form();
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      w_.Run([&] {
-        f.EdtGoto.Text = edit_->text().toStdString();
-        EdtGotoEnter(f);
-      });
-      return true;
-    }
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
-    const QList<uint> chars = key->text().toUcs4();
-    if (chars.isEmpty()) return false;
     bool accepted = true;
-    w_.Run([&] { accepted = EdtGotoKeyAccepted(char32_t(chars.front()), f); });
+    w_.Run([&] {
+      f.EdtGoto.Text = edit_->text().toStdString();
+      accepted = EdtGotoKeyAccepted(typed, f);
+    });
     return !accepted;
   }
 
