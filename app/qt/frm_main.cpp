@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,7 +61,7 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   form_.Prompt = &prompter_;
   form_.PostPlotRedraw = [this] { PostPlotRedraw(); };
   BuildWindow();
-  about_ = std::make_unique<TAboutBox>(form_.St, this);
+  about_ = new TAboutBox(form_.St, this);
   WireAll(*this);
   // The window opens with the focus on the plot, so the view's shortcuts
   // work at once (the first box of the tool bar would take them as typing).
@@ -70,7 +71,17 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   Run([this] { FormCreate(form_); });
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+  // Qt deletes a window's children after the window's own members, yet the
+  // widgets refer to the form model (the plot, the About box, the parts'
+  // dialogs) and call back into the window: they go first, while both are
+  // still there.
+  timer_->stop();
+  const QList<QDialog*> dialogs = findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+  qDeleteAll(dialogs);
+  delete toolBar_;
+  delete central_;
+}
 
 void TFrmMain::BuildWindow() {
   for (const char* title : {"文件", "设置", "状态", "测试", "解码", "帮助"}) {

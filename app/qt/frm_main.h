@@ -71,7 +71,7 @@ class TFrmMain : public QMainWindow, public WindowHost {
   QLabel* StatusPanel(int i) const { return panels_[i]; }
   QLabel* ChannelLabelWidget(int i) const { return channelLabels_[i]; }
   QLabel* ValueLabelWidget(int i) const { return valueLabels_[i]; }
-  TAboutBox* AboutBox() const { return about_.get(); }
+  TAboutBox* AboutBox() const { return about_; }
 
   // Pending redraw messages (tests pump them with QCoreApplication::sendPostedEvents).
   int RedrawsHandled() const { return redrawsHandled_; }
@@ -102,7 +102,7 @@ class TFrmMain : public QMainWindow, public WindowHost {
   std::function<void()> redrawHandler_;
   std::function<void()> timerHandler_;
   std::function<bool(QKeyEvent*)> keyHandler_;
-  std::unique_ptr<TAboutBox> about_;
+  TAboutBox* about_ = nullptr;  // a child of the window, like every widget of it
   int redrawsHandled_ = 0;
   int runDepth_ = 0;  // handlers running, nested through modal loops
   bool syncing_ = false;

@@ -74,6 +74,7 @@ class MainWindowTest : public ::testing::Test {
     return *window_;
   }
   TFrmMain& Window() { return *window_; }
+  void CloseWindow() { window_.reset(); }
 
   static void Pump() {
     for (int i = 0; i < 3; ++i) {

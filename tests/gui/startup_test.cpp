@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "app/device_commands.h"
 #include "app/qt/about_box.h"
 #include "gui/gui_fixture.h"
+#include "view/qt/plot_widget.h"
 #include "zorvane.h"
 
 namespace zv {
@@ -105,6 +107,18 @@ TEST_F(StartUp, AboutBoxCarriesTheIconAndItsLabelsWhereTheyBelongUnclipped) {
     EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
   }
   box->close();
+}
+
+TEST_F(StartUp, TheWindowTakesItsWidgetsAndTheOpenAboutBoxWithIt) {
+  TFrmMain& w = Open();
+  w.show();
+  w.MenuAction(UiOrder::MenuAbout)->trigger();
+  QPointer<TAboutBox> box = w.AboutBox();
+  QPointer<QWidget> plot = w.Plot();
+  ASSERT_TRUE(box && box->isVisible());
+  CloseWindow();
+  EXPECT_TRUE(box.isNull());
+  EXPECT_TRUE(plot.isNull());
 }
 
 TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
