@@ -124,8 +124,10 @@ TEST_F(Dialogs, TheAboutBoxStaysUsableAndItsCloseEnablesTheMainWindow) {
 
 TEST_F(Dialogs, ChannelsGroupedIntoABusShowAsOneRowWithItsNameAfterOK) {
   w->Form().St.ChnName[0] = "Before";
+  w->Form().St.ChnName[5] = "LongerThan8";  // as a file can bring it
   Open(UiOrder::MenuChannelSet);
   EXPECT_EQ(channels->EdtChn(0)->text(), "Before") << "each showing reloads";
+  EXPECT_EQ(channels->EdtChn(5)->text(), "LongerThan8") << "shown whole";
   EXPECT_EQ(channels->CmbGrpChn(12)->count(), 1);
   EXPECT_EQ(channels->CmbGrpChn(12)->currentText(), "<none>");
 
@@ -153,6 +155,7 @@ TEST_F(Dialogs, ChannelsGroupedIntoABusShowAsOneRowWithItsNameAfterOK) {
   EXPECT_EQ(w->RedrawsHandled(), redraws + 1);
   const CaptureState& st = w->Form().St;
   EXPECT_EQ(st.ChnName[0], "BeforeTX");
+  EXPECT_EQ(st.ChnName[5], "LongerThan8");
   EXPECT_EQ(st.ChnValid[1], 0);
   EXPECT_EQ(st.GrpName[0], "Cnt");
   EXPECT_EQ(st.GrpChnCount[0], 4);
