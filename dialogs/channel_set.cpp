@@ -122,11 +122,11 @@ void BtnOKClick(const ChannelSetModel& m, MainForm& f) {
   f.RequestRedraw();
 }
 
-FileDialogSpec ChannelFileDialogSpec() { return FileDialogSpec{"通道设置文件(*.csf)", "csf", "", ""}; }
+FileDialogRequest ChannelFileDialogRequest() { return FileDialogRequest{"通道设置文件(*.csf)", "csf", "", ""}; }
 
 void MenuSaveClick(ChannelSetModel& m, MainForm& f) {
   if (!f.Prompt) return;
-  const auto path = f.Prompt->SaveFile(ChannelFileDialogSpec());
+  const auto path = f.Prompt->SaveFile(ChannelFileDialogRequest());
   if (!path) return;
   SavePara(m, f.St);
   WriteChannelFile(*path, f.St);
@@ -134,7 +134,7 @@ void MenuSaveClick(ChannelSetModel& m, MainForm& f) {
 
 void MenuOpenClick(ChannelSetModel& m, MainForm& f) {
   if (!f.Prompt) return;
-  const auto path = f.Prompt->OpenFile(ChannelFileDialogSpec());
+  const auto path = f.Prompt->OpenFile(ChannelFileDialogRequest());
   if (!path) return;
   const ChannelTables t = ReadChannelFile(*path);  // throws before anything changed
   ApplyChannelTables(t, f.St);

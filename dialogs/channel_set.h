@@ -70,6 +70,6 @@ void MenuSaveClick(ChannelSetModel& m, MainForm& f);
 void MenuOpenClick(ChannelSetModel& m, MainForm& f);
 
 // The dialogs' file dialog settings.
-FileDialogSpec ChannelFileDialogSpec();
+FileDialogRequest ChannelFileDialogRequest();
 
 }  // namespace zv

@@ -67,19 +67,19 @@ bool BtnOKClick(TrigSetModel& m, MainForm& f) {
   return true;
 }
 
-FileDialogSpec TrigFileDialogSpec() { return FileDialogSpec{"触发设置文件(*.tst)", "tst", "", ""}; }
+FileDialogRequest TrigFileDialogRequest() { return FileDialogRequest{"触发设置文件(*.tst)", "tst", "", ""}; }
 
 void MenuSaveClick(TrigSetModel& m, MainForm& f) {
   ParaActive(m);  // a file may hold more than one edge channel
   if (!f.Prompt) return;
-  const auto path = f.Prompt->SaveFile(TrigFileDialogSpec());
+  const auto path = f.Prompt->SaveFile(TrigFileDialogRequest());
   if (!path) return;
   WriteTrigFile(*path, m.Working);
 }
 
 void MenuOpenClick(TrigSetModel& m, MainForm& f) {
   if (!f.Prompt) return;
-  const auto path = f.Prompt->OpenFile(TrigFileDialogSpec());
+  const auto path = f.Prompt->OpenFile(TrigFileDialogRequest());
   if (!path) return;
   m.Working = ReadTrigFile(*path);  // throws before the working words are touched
   ReLoad(m, f.St);

@@ -61,6 +61,6 @@ bool BtnOKClick(TrigSetModel& m, MainForm& f);
 void MenuSaveClick(TrigSetModel& m, MainForm& f);
 void MenuOpenClick(TrigSetModel& m, MainForm& f);
 
-FileDialogSpec TrigFileDialogSpec();
+FileDialogRequest TrigFileDialogRequest();
 
 }  // namespace zv

@@ -19,24 +19,20 @@
 #include <fstream>
 
 #include "app/qt/about_box.h"
-#include "app/qt/frm_main.h"
 #include "dialogs/qt/frm_channel_set.h"
 #include "dialogs/qt/frm_trig_set.h"
-#include "simulator/sim_bus.h"
+#include "gui/gui_fixture.h"
 
 namespace zv {
 namespace {
 
-using zorvane::sim::Bus;
-
-class Dialogs : public ::testing::Test {
+class Dialogs : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
-    Bus::Instance().Reset();
-    Bus::Instance().SetInstantCompletion(true);
-    w = std::make_unique<TFrmMain>(prompter);
+    MainWindowTest::SetUp();
+    w = &Open();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     Pump();
     prompter.Clear();
     channels = w->findChild<TFrmChannelSet*>("FrmChannelSet");
@@ -44,17 +40,7 @@ class Dialogs : public ::testing::Test {
     ASSERT_NE(channels, nullptr);
     ASSERT_NE(trig, nullptr);
   }
-  void TearDown() override {
-    w.reset();
-    Bus::Instance().Reset();
-  }
-  static void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
-  }
-  void Open(UiOrder entry) {
+  void OpenFromMenu(UiOrder entry) {
     QAction* a = w->MenuAction(entry);
     ASSERT_NE(a, nullptr);
     a->trigger();
@@ -64,8 +50,7 @@ class Dialogs : public ::testing::Test {
     return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
   }
 
-  ScriptedPrompter prompter;
-  std::unique_ptr<TFrmMain> w;
+  TFrmMain* w = nullptr;
   TFrmChannelSet* channels = nullptr;
   TFrmTrigSet* trig = nullptr;
 };
@@ -91,7 +76,7 @@ TEST_F(Dialogs, EachOpensFromItsMenuEntryDisablesTheMainWindowAndEveryCloseEnabl
     EXPECT_FALSE(dialog->isVisible()) << "created hidden";
     for (const Way& way : ways) {
       SCOPED_TRACE(dialog->windowTitle().toStdString() + " / " + way.name);
-      Open(entry);
+      OpenFromMenu(entry);
       EXPECT_TRUE(dialog->isVisible());
       EXPECT_FALSE(dialog->isModal());
       EXPECT_FALSE(w->isEnabled());
@@ -112,7 +97,7 @@ TEST_F(Dialogs, TheAboutBoxStaysUsableAndItsCloseEnablesTheMainWindow) {
   w->MenuAction(UiOrder::MenuAbout)->trigger();
   Pump();
   EXPECT_TRUE(w->isEnabled());
-  Open(UiOrder::MenuChannelSet);
+  OpenFromMenu(UiOrder::MenuChannelSet);
   EXPECT_FALSE(w->isEnabled());
   EXPECT_TRUE(w->AboutBox()->isEnabled());
   QTest::keyClick(w->AboutBox(), Qt::Key_Escape);
@@ -125,7 +110,7 @@ TEST_F(Dialogs, TheAboutBoxStaysUsableAndItsCloseEnablesTheMainWindow) {
 TEST_F(Dialogs, ChannelsGroupedIntoABusShowAsOneRowWithItsNameAfterOK) {
   w->Form().St.ChnName[0] = "Before";
   w->Form().St.ChnName[5] = "LongerThan8";  // as a file can bring it
-  Open(UiOrder::MenuChannelSet);
+  OpenFromMenu(UiOrder::MenuChannelSet);
   EXPECT_EQ(channels->EdtChn(0)->text(), "Before") << "each showing reloads";
   EXPECT_EQ(channels->EdtChn(5)->text(), "LongerThan8") << "shown whole";
   EXPECT_EQ(channels->CmbGrpChn(12)->count(), 1);
@@ -169,7 +154,7 @@ TEST_F(Dialogs, ChannelsGroupedIntoABusShowAsOneRowWithItsNameAfterOK) {
 
 TEST_F(Dialogs, ChannelFileRoundTripAndADamagedOneChangesNothing) {
   const std::string path = TempPath("dlg.csf");
-  Open(UiOrder::MenuChannelSet);
+  OpenFromMenu(UiOrder::MenuChannelSet);
   QTest::keyClicks(channels->EdtGroup(), "Bus");
   channels->BtnAdd()->click();
   channels->CmbGrpChn(4)->setFocus();
@@ -181,7 +166,7 @@ TEST_F(Dialogs, ChannelFileRoundTripAndADamagedOneChangesNothing) {
   channels->close();
 
   w->Form().St = CaptureState();
-  Open(UiOrder::MenuChannelSet);
+  OpenFromMenu(UiOrder::MenuChannelSet);
   EXPECT_EQ(channels->LstGroup()->count(), 0);
   prompter.OpenAnswers.push_back(path);
   channels->MenuOpen()->trigger();
@@ -205,7 +190,7 @@ TEST_F(Dialogs, ChannelFileRoundTripAndADamagedOneChangesNothing) {
 }
 
 TEST_F(Dialogs, TriggerRowsMirrorTheModelAndARefusedOKKeepsTheDialogOpen) {
-  Open(UiOrder::MenuTrigSet);
+  OpenFromMenu(UiOrder::MenuTrigSet);
   for (int i = 0; i < 16; ++i) {
     EXPECT_FALSE(trig->ChbEn(i)->isChecked());
     for (TrigLevel l : {TrigLevel::High, TrigLevel::Low, TrigLevel::Rising, TrigLevel::Falling})
@@ -226,7 +211,7 @@ TEST_F(Dialogs, TriggerRowsMirrorTheModelAndARefusedOKKeepsTheDialogOpen) {
 
   // Reopened: the capture state's words again, the name labels as they stand.
   w->Form().St.ChnName[2] = "SDA";
-  Open(UiOrder::MenuTrigSet);
+  OpenFromMenu(UiOrder::MenuTrigSet);
   EXPECT_FALSE(trig->ChbEn(1)->isChecked());
   EXPECT_FALSE(trig->Rdb(1, TrigLevel::Rising)->isChecked());
   EXPECT_EQ(trig->Label(2)->text(), "SDA");
@@ -234,7 +219,7 @@ TEST_F(Dialogs, TriggerRowsMirrorTheModelAndARefusedOKKeepsTheDialogOpen) {
 }
 
 TEST_F(Dialogs, AFallingEdgeOnTheRS232ChannelPutsTheStartBitAtTheTriggerPosition) {
-  Open(UiOrder::MenuTrigSet);
+  OpenFromMenu(UiOrder::MenuTrigSet);
   trig->ChbEn(0)->click();
   trig->Rdb(0, TrigLevel::Falling)->click();
   trig->BtnOK()->click();
@@ -244,7 +229,7 @@ TEST_F(Dialogs, AFallingEdgeOnTheRS232ChannelPutsTheStartBitAtTheTriggerPosition
   EXPECT_EQ(w->Form().St.TrigNowMask, 0x0000);
 
   w->findChild<QAction*>("TbBtnStart")->trigger();
-  const auto log = Bus::Instance().At(0)->ControlLog();
+  const auto log = Bus().At(0)->ControlLog();
   ASSERT_FALSE(log.empty());
   const std::vector<uint8_t>& start = log.back().data;
   ASSERT_EQ(start.size(), 16u);
