@@ -67,7 +67,7 @@ TEST_F(ExportTest, ABusColumnStandsAtItsLowestMemberWithItsDecimalValue) {
   EXPECT_THAT(lines[0], StartsWith("Time,01.\xCA\xB1\xD6\xD3,Bus,04.Channel,06.Channel"));
   EXPECT_THAT(lines[2], StartsWith("60ns,0,5,0,0,0"));
   EXPECT_THAT(lines[3], StartsWith("80ns,0,0,0,0,0"));
-  EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 13);  // 16 - 3 members + 1 bus
+  EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 14);  // Time, then 16 - 3 members + 1 bus
   EXPECT_NE(csv.back(), ',');
 }
 
