@@ -1,6 +1,8 @@
 #include "files/capture_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "files/counted_text.h"
 #include "model/errors.h"
@@ -85,8 +87,13 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
   file.TrigEnMask = Word(b, kCaptureMasksOffset);
   file.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
   file.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
-  for (size_t k = 0; k < kSampleWords; ++k) file.SampleBuf[k] = Word(b, kCaptureSamplesOffset + 2 * k);
+  // Check what the header holds before the sample memory is copied.
   CheckCaptureFile(file);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(file.SampleBuf.data(), b.data() + kCaptureSamplesOffset, 2 * kSampleWords);
+  } else {
+    for (size_t k = 0; k < kSampleWords; ++k) file.SampleBuf[k] = Word(b, kCaptureSamplesOffset + 2 * k);
+  }
   return file;
 }
 
@@ -108,7 +115,11 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   PutWord(b, kCaptureMasksOffset + 2, file.TrigPrevMask);
   PutWord(b, kCaptureMasksOffset + 4, file.TrigNowMask);
   const size_t n = std::min<size_t>(file.SampleBuf.size(), kSampleWords);
-  for (size_t k = 0; k < n; ++k) PutWord(b, kCaptureSamplesOffset + 2 * k, file.SampleBuf[k]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(b.data() + kCaptureSamplesOffset, file.SampleBuf.data(), 2 * n);
+  } else {
+    for (size_t k = 0; k < n; ++k) PutWord(b, kCaptureSamplesOffset + 2 * k, file.SampleBuf[k]);
+  }
   return b;
 }
 

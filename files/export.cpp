@@ -1,6 +1,8 @@
 #include "files/export.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <charconv>
 
 #include "files/dialog_specs.h"
@@ -95,9 +97,13 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
 std::vector<uint8_t> EncodeBin(const CaptureState& st) {
   const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
   std::vector<uint8_t> b(2 * n);
-  for (size_t k = 0; k < n; ++k) {
-    b[2 * k] = uint8_t(st.SampleBuf[k]);
-    b[2 * k + 1] = uint8_t(st.SampleBuf[k] >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(b.data(), st.SampleBuf.data(), 2 * n);
+  } else {
+    for (size_t k = 0; k < n; ++k) {
+      b[2 * k] = uint8_t(st.SampleBuf[k]);
+      b[2 * k + 1] = uint8_t(st.SampleBuf[k] >> 8);
+    }
   }
   return b;
 }
