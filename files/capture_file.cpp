@@ -140,7 +140,9 @@ void WriteCaptureFile(const std::string& path, const CaptureFile& file) {
 CaptureFile FromForm(const MainForm& f) {
   const CaptureState& s = f.St;
   CaptureFile file;
-  const int period = f.TbCmbFre.ItemIndex;
+  // The period the samples were taken with (the box is the setting for the
+  // next capture); the box's selection while nothing was captured or opened.
+  const int period = s.CapturePeriodIndex >= 0 ? s.CapturePeriodIndex : f.TbCmbFre.ItemIndex;
   file.PeriodIndex = uint8_t(period >= 0 && period < int(kSamplePeriods.size()) ? period : 0);
   file.TrigPstText = f.EdtTrigPst.Text;
   file.AddrEndText = f.EdtAddrEnd.Text;

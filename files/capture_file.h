@@ -75,8 +75,10 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file);
 CaptureFile ReadCaptureFile(const std::string& path);
 void WriteCaptureFile(const std::string& path, const CaptureFile& file);
 
-// What the window would save: the period box's selection (0 when it has
-// none), the box texts as they stand, the tables, trigger words, samples.
+// What the window would save: the sample period of the capture in memory
+// (CapturePeriodIndex; the period box's selection while nothing was captured
+// or opened, 0 when it has none), the box texts as they stand, the tables,
+// trigger words, samples.
 CaptureFile FromForm(const MainForm& f);
 // A capture state holding the file (AddrEnd, TrigPst, tables, trigger words,
 // samples, CapturePeriodIndex), for readers without a window. Checks first.

@@ -156,6 +156,13 @@ TEST_F(CaptureFileTest, OpeningSetsTheDepthFromTheFile) {
   EXPECT_EQ(g.St.CapturePeriodIndex, 3);
 }
 
+TEST_F(CaptureFileTest, TheFileNamesThePeriodTheSamplesWereTakenWith) {
+  f.TbCmbFre.ItemIndex = 2;  // nothing captured yet: the box's period
+  EXPECT_EQ(FromForm(f).PeriodIndex, 2);
+  f.St.CapturePeriodIndex = 6;  // captured at "1us", the box since set to "50ns"
+  EXPECT_EQ(FromForm(f).PeriodIndex, 6);
+}
+
 TEST_F(CaptureFileTest, CancelledDialogsDoNothing) {
   SaveData(f);
   OpenData(f);
