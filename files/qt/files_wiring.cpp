@@ -46,11 +46,13 @@ QString DroppedFile(const QMimeData* mime) {
 // A capture file dropped anywhere on the window opens as "打开" would.
 class DropOpener : public QObject {
  public:
-  DropOpener(WindowHost& w) : QObject(w.Window()), w_(w) {}
+  // The window is kept as a plain pointer: the filter also sees the events
+  // of the window's destruction, when its host part is already gone.
+  explicit DropOpener(WindowHost& w) : QObject(w.Window()), w_(w), window_(w.Window()) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != w_.Window()) return false;
+    if (watched != window_) return false;
     switch (event->type()) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
@@ -74,6 +76,7 @@ class DropOpener : public QObject {
 
  private:
   WindowHost& w_;
+  QObject* window_;
 };
 
 }  // namespace
