@@ -108,19 +108,25 @@ std::vector<uint8_t> EncodeBin(const CaptureState& st) {
   return b;
 }
 
+void WriteCsvFile(const std::string& path, const CaptureState& st, const CsvTimeBase& time) {
+  WriteFileAtomically(path, EncodeCsv(st, time));
+}
+
+void WriteBinFile(const std::string& path, const CaptureState& st) { WriteFileAtomically(path, EncodeBin(st)); }
+
 void ExportCsv(MainForm& f) {
   if (!f.Prompt) return;
   const CsvTimeBase time = CsvTimeBaseOf(CapturePeriodText(f));
   const std::optional<std::string> path = f.Prompt->SaveFile(CsvFileDialog());
   if (!path) return;
-  WriteFileAtomically(*path, EncodeCsv(f.St, time));
+  WriteCsvFile(*path, f.St, time);
 }
 
 void ExportBin(MainForm& f) {
   if (!f.Prompt) return;
   const std::optional<std::string> path = f.Prompt->SaveFile(BinFileDialog());
   if (!path) return;
-  WriteFileAtomically(*path, EncodeBin(f.St));
+  WriteBinFile(*path, f.St);
 }
 
 }  // namespace zv

@@ -32,6 +32,10 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time);
 // The sample words 0..AddrEnd, little-endian, no header.
 std::vector<uint8_t> EncodeBin(const CaptureState& st);
 
+// The same written to a file atomically (FileError naming the file).
+void WriteCsvFile(const std::string& path, const CaptureState& st, const CsvTimeBase& time);
+void WriteBinFile(const std::string& path, const CaptureState& st);
+
 // The window's commands: save dialog with the format's filter and default
 // extension, then the file written atomically. Cancel: nothing happens.
 // Neither changes the capture state.
