@@ -147,11 +147,15 @@ TEST_F(SettingsFileTest, BadFilesAreRefusedBeforeAnyRecordIsApplied) {
 
 TEST_F(SettingsFileTest, DefaultLivesInTheConfigurationFolder) {
   EXPECT_EQ(DefaultSettingsPath(), Path("config") + "/zorvane/default.dsf");
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
   ::setenv("XDG_CONFIG_HOME", "relative/dir", 1);  // not absolute: ignored
   ::setenv("HOME", Path("home").c_str(), 1);
   EXPECT_EQ(DefaultSettingsPath(), Path("home") + "/.config/zorvane/default.dsf");
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(DefaultSettingsPath(), Path("home") + "/.config/zorvane/default.dsf");
+  if (home) ::setenv("HOME", oldHome.c_str(), 1);
+  else ::unsetenv("HOME");
 }
 
 TEST_F(SettingsFileTest, SaveAsDefaultCreatesTheFolderAndStartUpAppliesIt) {
