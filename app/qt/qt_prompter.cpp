@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace zv {
@@ -25,9 +26,12 @@ std::optional<std::string> QtPrompter::FileDialog(const FileDialogRequest& reque
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setNameFilter(QString::fromStdString(request.Filter));
   dlg.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+  if (!lastFolder_.isEmpty()) dlg.setDirectory(lastFolder_);
   if (!request.FileName.empty()) dlg.selectFile(QString::fromStdString(request.FileName));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.selectedFiles().front().toStdString();
+  const QString chosen = dlg.selectedFiles().front();
+  lastFolder_ = QFileInfo(chosen).absolutePath();
+  return chosen.toStdString();
 }
 
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) { return FileDialog(request, false); }
