@@ -1,7 +1,7 @@
 #include "files/data_commands.h"
 
 #include "files/capture_file.h"
-#include "files/dialog_specs.h"
+#include "files/file_dialogs.h"
 
 namespace zv {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <charconv>
 
-#include "files/dialog_specs.h"
+#include "files/file_dialogs.h"
 #include "model/cp936.h"
 #include "model/errors.h"
 #include "model/file_io.h"

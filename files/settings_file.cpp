@@ -12,7 +12,7 @@
 
 #include "files/box_texts.h"
 #include "files/counted_text.h"
-#include "files/dialog_specs.h"
+#include "files/file_dialogs.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"

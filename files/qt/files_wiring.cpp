@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "files/data_commands.h"
-#include "files/dialog_specs.h"
+#include "files/file_dialogs.h"
 #include "files/export.h"
 #include "files/settings_file.h"
 #include "model/errors.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/qt/qt_prompter.h"
-#include "files/dialog_specs.h"
+#include "files/file_dialogs.h"
 
 namespace zv {
 namespace {
