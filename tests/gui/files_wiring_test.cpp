@@ -24,35 +24,33 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/qt/frm_main.h"
 #include "files/capture_file.h"
 #include "files/qt/files_wiring.h"
 #include "files/settings_file.h"
+#include "gui/gui_fixture.h"
 #include "model/file_io.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
 namespace {
 
-class FilesWiringTest : public ::testing::Test {
+class FilesWiringTest : public guitest::MainWindowTest {
  protected:
   FilesWiringTest() {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     oldConfig = old ? old : "";
     ::setenv("XDG_CONFIG_HOME", tmp.filePath("config").toStdString().c_str(), 1);
   }
-  ~FilesWiringTest() override {
-    w.reset();
-    ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
-  }
+  ~FilesWiringTest() override { ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1); }
   TFrmMain& Start() {
-    w = std::make_unique<TFrmMain>(prompt);
+    w = &Open();
     w->show();
     w->activateWindow();  // shortcuts reach the active window
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     Pump();
     return *w;
   }
+  // Posted events only.
   static void Pump() { QCoreApplication::sendPostedEvents(); }
   std::string Path(const QString& name) const { return tmp.filePath(name).toStdString(); }
   QMenu* TopMenu(const QString& title) {
@@ -85,8 +83,7 @@ class FilesWiringTest : public ::testing::Test {
 
   QTemporaryDir tmp;
   std::string oldConfig;
-  ScriptedPrompter prompt;
-  std::unique_ptr<TFrmMain> w;
+  TFrmMain* w = nullptr;
 };
 
 TEST_F(FilesWiringTest, MenusAndToolButtons) {
@@ -110,11 +107,11 @@ TEST_F(FilesWiringTest, MenusAndToolButtons) {
 TEST_F(FilesWiringTest, SavedCaptureOpensWithItsBoxesAndRedraw) {
   Start();
   WriteCaptureFile(Path("cap.dat"), SampleCapture());
-  prompt.OpenAnswers.push_back(Path("cap.dat"));
+  prompter.OpenAnswers.push_back(Path("cap.dat"));
   const int redraws = w->RedrawsHandled();
   Tool("打开数据")->trigger();
   Pump();
-  EXPECT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
   EXPECT_EQ(w->RedrawsHandled(), redraws + 1);
   EXPECT_EQ(Box("EdtAddrEnd")->text(), "16");
   EXPECT_EQ(Box("EdtTrigPst")->text(), "2");
@@ -123,8 +120,8 @@ TEST_F(FilesWiringTest, SavedCaptureOpensWithItsBoxesAndRedraw) {
   EXPECT_EQ(w->Form().St.CapturePeriodIndex, 6);
   EXPECT_EQ(w->ChannelLabelWidget(0)->text(), "01.时钟");
   // Ctrl+S saves it again, byte for byte.
-  prompt.SaveAnswers.push_back(Path("again.dat"));
-  QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+  prompter.SaveAnswers.push_back(Path("again.dat"));
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
   Pump();
   EXPECT_TRUE(ReadWholeFile(Path("again.dat")) == ReadWholeFile(Path("cap.dat")));
 }
@@ -134,11 +131,11 @@ TEST_F(FilesWiringTest, ADamagedCaptureShowsTheErrorAndLeavesTheWindow) {
   std::vector<uint8_t> bytes = EncodeCaptureFile(SampleCapture());
   bytes.pop_back();
   WriteFileAtomically(Path("short.dat"), bytes);
-  prompt.OpenAnswers.push_back(Path("short.dat"));
-  QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+  prompter.OpenAnswers.push_back(Path("short.dat"));
+  QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
   Pump();
-  ASSERT_EQ(prompt.Errors.size(), 1u);
-  EXPECT_NE(prompt.Errors[0].find("short.dat"), std::string::npos);
+  ASSERT_EQ(prompter.Errors.size(), 1u);
+  EXPECT_NE(prompter.Errors[0].find("short.dat"), std::string::npos);
   EXPECT_EQ(Box("EdtAddrEnd")->text(), "512");
   EXPECT_EQ(w->Form().St.AddrEnd, 524287u);
 }
@@ -149,10 +146,10 @@ TEST_F(FilesWiringTest, DroppedAndCommandLineFilesOpen) {
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("drop.dat")))});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w.get(), &enter);
+  QApplication::sendEvent(w, &enter);
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w.get(), &drop);
+  QApplication::sendEvent(w, &drop);
   Pump();
   EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
 
@@ -160,12 +157,12 @@ TEST_F(FilesWiringTest, DroppedAndCommandLineFilesOpen) {
   OpenFromCommandLine(*w, {"--reverse", QString::fromStdString(Path("drop.dat")), "ignored.dat"});
   Pump();
   EXPECT_EQ(Box("EdtAddrEnd")->text(), "16");
-  EXPECT_TRUE(prompt.Errors.empty());
+  EXPECT_TRUE(prompter.Errors.empty());
 }
 
 TEST_F(FilesWiringTest, DefaultSettingsComeBackAtTheNextStart) {
   Start();
-  EXPECT_TRUE(prompt.Errors.empty());
+  EXPECT_TRUE(prompter.Errors.empty());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(DefaultSettingsPath())));
   MainForm& f = w->Form();
   f.ChbContinue = true;
@@ -175,7 +172,7 @@ TEST_F(FilesWiringTest, DefaultSettingsComeBackAtTheNextStart) {
   f.MenuStaTime = false;
   f.PlotLogic.XAxis.SetMinSpan(1000, 1000);
   w->MenuAction(UiOrder::MenuSaveDefault)->trigger();
-  ASSERT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
+  ASSERT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
 
   Start();
   Pump();
@@ -195,8 +192,8 @@ TEST_F(FilesWiringTest, ADamagedDefaultIsShownAndStartUpGoesOn) {
   QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
   WriteFileAtomically(path, std::string(57, '\0'));
   Start();
-  ASSERT_EQ(prompt.Errors.size(), 1u);
-  EXPECT_NE(prompt.Errors[0].find("default.dsf"), std::string::npos);
+  ASSERT_EQ(prompter.Errors.size(), 1u);
+  EXPECT_NE(prompter.Errors[0].find("default.dsf"), std::string::npos);
   EXPECT_EQ(w->Form().St.VendorSetup.bRequest, 0xB3);
   EXPECT_EQ(w->Form().EdtAddrEnd.Text, "512");
   EXPECT_EQ(w->StatusPanel(5)->text(), "HW:1.2 FW:1.10");
@@ -206,11 +203,11 @@ TEST_F(FilesWiringTest, SavedBitmapHasThePlotsSize) {
   Start();
   w->resize(900, 600);
   Pump();
-  prompt.SaveAnswers.push_back(Path("plot.bmp"));
+  prompter.SaveAnswers.push_back(Path("plot.bmp"));
   w->MenuAction(UiOrder::MenuSaveImage)->trigger();
-  ASSERT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
-  EXPECT_EQ(prompt.FileDialogs.back().Filter, "位图文件(*.bmp)");
-  EXPECT_EQ(prompt.FileDialogs.back().DefaultExt, "bmp");
+  ASSERT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(prompter.FileDialogs.back().Filter, "位图文件(*.bmp)");
+  EXPECT_EQ(prompter.FileDialogs.back().DefaultExt, "bmp");
   const QImage img(QString::fromStdString(Path("plot.bmp")));
   EXPECT_EQ(img.size(), w->Plot()->size());
   // Cancelled: nothing written.
