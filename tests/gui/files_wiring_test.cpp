@@ -53,21 +53,6 @@ class FilesWiringTest : public guitest::MainWindowTest {
   // Posted events only.
   static void Pump() { QCoreApplication::sendPostedEvents(); }
   std::string Path(const QString& name) const { return tmp.filePath(name).toStdString(); }
-  QMenu* TopMenu(const QString& title) {
-    for (QAction* a : w->menuBar()->actions())
-      if (a->text() == title) return a->menu();
-    return nullptr;
-  }
-  static QStringList Entries(QMenu* m) {
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QString("-") : a->text());
-    return out;
-  }
-  QAction* Tool(const QString& hint) {
-    for (QAction* a : w->ToolBar()->actions())
-      if (!a->isSeparator() && a->toolTip() == hint) return a;
-    return nullptr;
-  }
   QLineEdit* Box(const char* name) { return w->ToolBar()->findChild<QLineEdit*>(name); }
   QComboBox* Combo(const char* name) { return w->ToolBar()->findChild<QComboBox*>(name); }
   // A capture of 16K samples with channel 1 toggling every 100 samples.

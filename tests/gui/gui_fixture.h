@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QTimer>
 #include <QTimerEvent>
 #include <cstdlib>
@@ -81,6 +84,23 @@ class MainWindowTest : public ::testing::Test {
       QCoreApplication::sendPostedEvents();
       QCoreApplication::processEvents();
     }
+  }
+  // A menu of the menu bar by its title; its entries' captions, "-" for a separator.
+  QMenu* TopMenu(const QString& title) {
+    for (QAction* a : window_->menuBar()->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  }
+  static QStringList Entries(QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QString("-") : a->text());
+    return out;
+  }
+  // A tool button's action by its hint.
+  QAction* Tool(const QString& hint) {
+    for (QAction* a : window_->ToolBar()->actions())
+      if (!a->isSeparator() && a->toolTip() == hint) return a;
+    return nullptr;
   }
   template <class T>
   T* Find(const char* name) {

@@ -33,22 +33,7 @@ class ViewWiringTest : public guitest::MainWindowTest {
   void Pump() { QCoreApplication::sendPostedEvents(); }
   MainForm& F() { return w->Form(); }
   W Window() { return {F().St.ViewStart, F().St.ViewEnd}; }
-  QAction* Tool(const QString& hint) {
-    for (QAction* a : w->ToolBar()->actions())
-      if (!a->isSeparator() && a->toolTip() == hint) return a;
-    return nullptr;
-  }
   QLineEdit* GotoBox() { return w->ToolBar()->findChild<QLineEdit*>("EdtGoto"); }
-  QMenu* TopMenu(const QString& title) {
-    for (QAction* a : w->menuBar()->actions())
-      if (a->text() == title) return a->menu();
-    return nullptr;
-  }
-  static QStringList Entries(QMenu* m) {
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QString("-") : a->text());
-    return out;
-  }
   void Trigger(const QString& hint) {
     QAction* a = Tool(hint);
     ASSERT_NE(a, nullptr) << hint.toStdString();
