@@ -1,6 +1,7 @@
 // Captures 16K samples at 20 ns with no trigger from the analyser (with
 // ZORVANE_KIT=sim, the simulated one) and writes them to FILE as
-// little-endian 16-bit words, bit i = channel i + 1.
+// little-endian 16-bit words, bit i = channel i + 1 (the BIN export's
+// format: sigrok-cli -I binary:numchannels=16 -i FILE reads it).
 #include <chrono>
 #include <cstdio>
 #include <thread>
