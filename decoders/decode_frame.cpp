@@ -1,0 +1,143 @@
+#include "decoders/decode_frame.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "model/cp936.h"
+#include "model/file_io.h"
+
+namespace zv {
+
+std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
+  if (in.Samples.empty()) throw std::invalid_argument("no samples to decode");
+  const uint32_t addrEnd = uint32_t(in.Samples.size() - 1);
+  if (in.Range == RangeChoice::All) return SampleRange{0, addrEnd};
+  const uint32_t c1 = in.Cursor1Pos < addrEnd ? in.Cursor1Pos : addrEnd;
+  const uint32_t c2 = in.Cursor2Pos < addrEnd ? in.Cursor2Pos : addrEnd;
+  if (c1 == c2) return std::nullopt;
+  return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
+}
+
+void AppendDecimal(std::string& out, uint64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendHex(std::string& out, uint32_t v, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  char buf[8];
+  int n = 0;
+  do {
+    buf[n++] = kDigits[v & 15];
+    v >>= 4;
+  } while (v != 0);
+  for (int i = n; i < digits; ++i) out.push_back('0');
+  while (n > 0) out.push_back(buf[--n]);
+}
+
+void AppendTime(std::string& out, uint32_t index, uint32_t samplePeriodNs) {
+  const uint64_t t = uint64_t(index) * samplePeriodNs;
+  if (t == 0 || t % 1000 != 0) {
+    AppendDecimal(out, t);
+    out += "ns";
+  } else if (t % 1000000 != 0) {
+    AppendDecimal(out, t / 1000);
+    out += "us";
+  } else {
+    AppendDecimal(out, t / 1000000);
+    out += "ms";
+  }
+}
+
+void AppendPosition(std::string& out, uint32_t index, uint32_t samplePeriodNs) {
+  AppendDecimal(out, index);
+  out += " / ";
+  AppendTime(out, index, samplePeriodNs);
+}
+
+std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
+  std::string s;
+  AppendTime(s, index, samplePeriodNs);
+  return s;
+}
+
+std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
+  std::string s;
+  AppendPosition(s, index, samplePeriodNs);
+  return s;
+}
+
+void Listing::Clear() {
+  text_.clear();
+  ends_.clear();
+  entries_.clear();
+}
+
+void Listing::Reserve(size_t lines, size_t bytes) {
+  ends_.reserve(lines);
+  entries_.reserve(lines);
+  text_.reserve(bytes);
+}
+
+void Listing::Add(std::string_view line, int32_t entry) {
+  text_.append(line);
+  EndLine(entry);
+}
+
+void Listing::EndLine(int32_t entry) {
+  ends_.push_back(uint32_t(text_.size()));
+  entries_.push_back(entry);
+}
+
+std::string_view Listing::Line(size_t i) const {
+  const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+  return std::string_view(text_).substr(begin, ends_[i] - begin);
+}
+
+std::vector<std::string> Listing::Lines() const {
+  std::vector<std::string> out;
+  out.reserve(Size());
+  for (size_t i = 0; i < Size(); ++i) out.emplace_back(Line(i));
+  return out;
+}
+
+bool BeginDecode(const DecodeInput& in, DecodeResult& r) {
+  r.Lines.Clear();
+  r.Spans.clear();
+  r.Refused = false;
+  r.Range = {};
+  const std::optional<SampleRange> range = DecodeRange(in);
+  if (!range) {
+    r.Refused = true;
+    r.Lines.Add(kTextSameCursors, Listing::kNoEntry);
+    return false;
+  }
+  r.Range = *range;
+  return true;
+}
+
+std::optional<DecodeSpan> JumpToSpan(const DecodeResult& r, long line) {
+  if (line < 0 || size_t(line) >= r.Lines.Size()) return std::nullopt;
+  const int32_t e = r.Lines.Entry(size_t(line));
+  if (e < 0 || size_t(e) >= r.Spans.size()) return std::nullopt;
+  return r.Spans[size_t(e)];
+}
+
+std::string ListingBytes(const Listing& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.Size(); ++i) {
+    std::string_view l = lines.Line(i);
+    bool ascii = true;
+    for (unsigned char c : l) ascii &= c < 0x80;
+    if (ascii) out.append(l);
+    else out += Utf8ToCp936(std::string(l));
+    out += "\r\n";
+  }
+  out += "\r\n";
+  return out;
+}
+
+void SaveListingFile(const std::string& path, const Listing& lines) { WriteFileAtomically(path, ListingBytes(lines)); }
+
+}  // namespace zv

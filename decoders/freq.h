@@ -1,0 +1,26 @@
+#pragma once
+// Frequency measurement: the average frequency of all 16 channels over the
+// decode range, from their rising edges.
+#include <array>
+#include <cstdint>
+
+#include "decoders/decode_frame.h"
+
+namespace zv {
+
+struct FreqChannel {
+  uint32_t FirstEdge = 0;    // first rising edge; RangeStart while none was seen
+  uint32_t LastEdge = 0;     // latest rising edge; 0 while none was seen
+  uint32_t PeriodCount = 0;  // rising edges seen minus one
+  double Hz = 0;             // 0 below three rising edges
+};
+
+struct FreqResult : DecodeResult {
+  std::array<FreqChannel, 16> Channels{};  // channel c: line c, span entry c
+};
+
+// Lines "01.Channel：1000Hz" ... "16.Channel：0Hz" (FormatFrequency, or "0Hz"
+// below three rising edges); entry c = (FirstEdge, LastEdge) of channel c.
+FreqResult MeasureFrequencies(const DecodeInput& in);
+
+}  // namespace zv

@@ -1,0 +1,133 @@
+#include "decoders/i2c.h"
+
+#include <stdexcept>
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kStartText = "Start              @ ";
+constexpr const char* kStopText = "Stop              @ ";
+constexpr const char* kStopInAckText = "Stop: ";
+constexpr const char* kReStartText = "ReStart         @ ";
+constexpr const char* kAckText = "ACK              @ ";
+constexpr const char* kNackText = "NACK            @ ";
+
+class I2cScan {
+ public:
+  I2cScan(const DecodeInput& in, I2cResult& r) : period_(in.SamplePeriodNs), r_(r) {}
+
+  // A line at sample `at` with its span.
+  void Line(const char* text, uint32_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
+    Listing& l = r_.Lines;
+    l.Text() += text;
+    AppendPosition(l.Text(), at, period_);
+    l.EndLine(int32_t(r_.Spans.size()));
+    r_.Spans.push_back(span);
+    r_.Items.push_back({kind, span.StartIdx, span.EndIdx, value});
+  }
+  void ByteLine(uint8_t value, uint32_t at, DecodeSpan span) {
+    Listing& l = r_.Lines;
+    l.Text() += "Data = 0x";
+    AppendHex(l.Text(), value, 2);
+    l.Text() += " @ ";
+    AppendPosition(l.Text(), at, period_);
+    l.EndLine(int32_t(r_.Spans.size()));
+    r_.Spans.push_back(span);
+    r_.Items.push_back({I2cItem::Kind::Byte, span.StartIdx, span.EndIdx, value});
+  }
+
+  void Run(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t sclMask, uint16_t sdaMask) {
+    const uint16_t both = uint16_t(sclMask | sdaMask);
+    uint16_t prev = uint16_t(s[begin] & both);
+    int state = 0;
+    bool startPending = false;
+    uint8_t value = 0;
+    uint32_t byteStart = 0;
+    bool nack = false;
+    uint32_t ackIdx = 0;
+    for (uint32_t j = begin + 1; j <= end; ++j) {
+      const uint16_t cur = uint16_t(s[j] & both);
+      if (cur == prev) continue;  // every step below needs a change of SCL or SDA
+      const bool pScl = prev & sclMask, pSda = prev & sdaMask;
+      const bool scl = cur & sclMask, sda = cur & sdaMask;
+      prev = cur;
+      const bool sclFalls = pScl && !scl, sclRises = !pScl && scl, sclHigh = pScl && scl;
+      const bool sdaFalls = pSda && !sda, sdaRises = !pSda && sda;
+      if (state == 0) {
+        if (sclHigh && sdaFalls) {
+          startPending = true;
+          Line(kStartText, j, {j, j}, I2cItem::Kind::Start);
+        }
+        if (startPending && sclFalls) {
+          state = 1;
+          value = 0;
+          startPending = false;
+        }
+      } else if (state <= 8) {
+        if (sclFalls) {
+          if (++state == 9) ByteLine(value, j, {byteStart, j});
+        } else if (sclHigh && sdaRises) {
+          Line(kStopText, j, {j, j}, I2cItem::Kind::Stop);
+          state = 0;
+        } else if (sclHigh && sdaFalls) {
+          startPending = true;
+          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
+          state = 0;
+        } else if (sclRises) {
+          if (state == 1) {
+            byteStart = j;
+            value = 0;
+          }
+          if (sda) value = uint8_t(value + (1u << (8 - state)));
+        }
+      } else if (state == 9) {
+        if (sclFalls) {
+          state = 1;
+          Line(nack ? kNackText : kAckText, ackIdx, {ackIdx, j}, nack ? I2cItem::Kind::Nack : I2cItem::Kind::Ack);
+        } else if (sclHigh && sdaRises) {
+          Line(kStopInAckText, j, {j, j}, I2cItem::Kind::StopInAck);
+          state = 0;
+        } else if (sclHigh && sdaFalls) {
+          startPending = true;
+          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
+          state = 0;
+        } else if (sclRises) {
+          nack = sda;
+          ackIdx = j;
+        }
+      } else {
+        state = 0;
+      }
+    }
+  }
+
+ private:
+  uint32_t period_;
+  I2cResult& r_;
+};
+
+}  // namespace
+
+I2cResult DecodeI2c(const DecodeInput& in, const I2cOptions& opt) {
+  if (opt.SclChannel < 0 || opt.SclChannel > 15 || opt.SdaChannel < 0 || opt.SdaChannel > 15)
+    throw std::invalid_argument("I2C channels must be 0..15");
+  if (opt.SclChannel == opt.SdaChannel) throw DecodeRefused(kTextI2cSameChannel);
+  I2cResult r;
+  if (!BeginDecode(in, r)) return r;
+  const uint32_t period = in.SamplePeriodNs;
+  const SampleRange range = r.Range;
+  r.Lines.Text() += "解码开始：";
+  AppendPosition(r.Lines.Text(), range.Start, period);
+  r.Lines.EndLine(0);
+  r.Spans.push_back({range.Start, range.End});
+  I2cScan(in, r).Run(in.Samples.data(), range.Start, range.End, uint16_t(1u << opt.SclChannel),
+                     uint16_t(1u << opt.SdaChannel));
+  r.Lines.Text() += "解码结束：";
+  AppendPosition(r.Lines.Text(), range.End, period);
+  r.Lines.EndLine(int32_t(r.Spans.size()));
+  r.Spans.push_back({range.Start, range.End});
+  return r;
+}
+
+}  // namespace zv
