@@ -46,6 +46,7 @@ UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs);
 // std::invalid_argument for a channel or data-bit count out of range.
 UartResult DecodeUart(const DecodeInput& in, const UartOptions& opt);
 
+inline constexpr const char* kTextEnterNumberDec = "请输入数字";
 inline constexpr const char* kTextUartNoStop = "数据：Error，没有检测到停止位";
 
 }  // namespace zv
