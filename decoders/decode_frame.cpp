@@ -1,6 +1,8 @@
 #include "decoders/decode_frame.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "model/cp936.h"
@@ -18,81 +20,32 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
 }
 
-void AppendDecimal(std::string& out, uint64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
-void AppendHex(std::string& out, uint32_t v, int digits) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  char buf[8];
-  int n = 0;
-  do {
-    buf[n++] = kDigits[v & 15];
-    v >>= 4;
-  } while (v != 0);
-  for (int i = n; i < digits; ++i) out.push_back('0');
-  while (n > 0) out.push_back(buf[--n]);
-}
-
-void AppendTime(std::string& out, uint32_t index, uint32_t samplePeriodNs) {
-  const uint64_t t = uint64_t(index) * samplePeriodNs;
-  if (t == 0 || t % 1000 != 0) {
-    AppendDecimal(out, t);
-    out += "ns";
-  } else if (t % 1000000 != 0) {
-    AppendDecimal(out, t / 1000);
-    out += "us";
-  } else {
-    AppendDecimal(out, t / 1000000);
-    out += "ms";
-  }
-}
-
-void AppendPosition(std::string& out, uint32_t index, uint32_t samplePeriodNs) {
-  AppendDecimal(out, index);
-  out += " / ";
-  AppendTime(out, index, samplePeriodNs);
-}
-
 std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
-  std::string s;
-  AppendTime(s, index, samplePeriodNs);
-  return s;
+  const uint64_t t = uint64_t(index) * samplePeriodNs;
+  if (t == 0 || t % 1000 != 0) return std::to_string(t) + "ns";
+  if (t % 1000000 != 0) return std::to_string(t / 1000) + "us";
+  return std::to_string(t / 1000000) + "ms";
 }
 
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
-  std::string s;
-  AppendPosition(s, index, samplePeriodNs);
-  return s;
+  return std::to_string(index) + " / " + FormatTime(index, samplePeriodNs);
 }
 
-void Listing::Clear() {
-  text_.clear();
-  ends_.clear();
-  entries_.clear();
-}
-
-void Listing::Reserve(size_t lines, size_t bytes) {
-  ends_.reserve(lines);
-  entries_.reserve(lines);
-  text_.reserve(bytes);
-}
-
-void Listing::Add(std::string_view line, int32_t entry) {
-  text_.append(line);
-  EndLine(entry);
-}
-
-void Listing::EndLine(int32_t entry) {
-  ends_.push_back(uint32_t(text_.size()));
-  entries_.push_back(entry);
-}
-
-std::string_view Listing::Line(size_t i) const {
-  const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-  return std::string_view(text_).substr(begin, ends_[i] - begin);
+LineWriter& LineWriter::Hex(uint32_t v, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  char tmp[16];
+  char* t = tmp + sizeof tmp;
+  int n = 0;
+  do {
+    *--t = kDigits[v & 15];
+    v >>= 4;
+    ++n;
+  } while (v != 0);
+  while (n < digits && n < 8) {
+    *--t = '0';
+    ++n;
+  }
+  return Put(std::string_view(t, size_t(n)));
 }
 
 std::vector<std::string> Listing::Lines() const {

@@ -4,7 +4,9 @@
 // line-to-item rule of a double-click and the bytes of a saved listing.
 // Plain C++ over the samples; the windows in decoders/qt and the
 // command-line tool call the same functions.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -52,12 +54,63 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 std::string FormatTime(uint32_t index, uint32_t samplePeriodNs);
 // Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
-// The same texts appended to out (the decoders' hot path).
-void AppendTime(std::string& out, uint32_t index, uint32_t samplePeriodNs);
-void AppendPosition(std::string& out, uint32_t index, uint32_t samplePeriodNs);
-// Decimal and upper-case hexadecimal (at least `digits` digits) appended.
-void AppendDecimal(std::string& out, uint64_t v);
-void AppendHex(std::string& out, uint32_t v, int digits);
+class Listing;
+
+// Builds one list line straight into a Listing's text block (no allocation,
+// no copy): texts, decimals, hexadecimals, times and positions, then End
+// with the line's span entry. A line holds at most kMaxLine bytes; whatever
+// would pass that is cut.
+class LineWriter {
+ public:
+  static constexpr size_t kMaxLine = 240;
+  explicit LineWriter(Listing& l);
+  template <size_t N>
+  LineWriter& Put(const char (&s)[N]) {  // a literal: its length is known here
+    return Put(std::string_view(s, N - 1));
+  }
+  LineWriter& Put(std::string_view s) {
+    const size_t n = s.size() < size_t(end_ - p_) ? s.size() : size_t(end_ - p_);
+    std::memcpy(p_, s.data(), n);
+    p_ += n;
+    return *this;
+  }
+  LineWriter& Dec(uint64_t v) {
+    char tmp[20];
+    char* t = tmp + sizeof tmp;
+    while (v >= 100) {
+      const auto d = unsigned(v % 100);
+      v /= 100;
+      *--t = kPairs[2 * d + 1];
+      *--t = kPairs[2 * d];
+    }
+    if (v >= 10) {
+      *--t = kPairs[2 * v + 1];
+      *--t = kPairs[2 * v];
+    } else {
+      *--t = char('0' + v);
+    }
+    return Put(std::string_view(t, size_t(tmp + sizeof tmp - t)));
+  }
+  LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
+  LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
+    const uint64_t t = uint64_t(index) * samplePeriodNs;
+    if (t == 0 || t % 1000 != 0) return Dec(t).Put("ns");
+    if (t % 1000000 != 0) return Dec(t / 1000).Put("us");
+    return Dec(t / 1000000).Put("ms");
+  }
+  LineWriter& Pos(uint32_t index, uint32_t samplePeriodNs) { return Dec(index).Put(" / ").Time(index, samplePeriodNs); }
+  // Ends the line (once; a writer writes one line).
+  void End(int32_t entry);
+
+ private:
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  Listing& l_;
+  char* p_;
+  char* end_;
+};
 
 // The result list of a decode: its lines (UTF-8, held in one block so a
 // hundred thousand lines cost no allocation each) and, per line, the entry
@@ -67,24 +120,43 @@ class Listing {
  public:
   static constexpr int32_t kNoEntry = -1;
 
-  void Clear();
-  void Reserve(size_t lines, size_t bytes);
-  void Add(std::string_view line, int32_t entry);
-  // Builds a line in place: append to Text(), then EndLine.
-  std::string& Text() { return text_; }
-  void EndLine(int32_t entry);
+  void Clear() {
+    used_ = 0;
+    lines_.clear();
+  }
+  void Add(std::string_view line, int32_t entry) { LineWriter(*this).Put(line).End(entry); }
 
-  size_t Size() const { return ends_.size(); }
-  bool Empty() const { return ends_.empty(); }
-  std::string_view Line(size_t i) const;
-  int32_t Entry(size_t i) const { return entries_[i]; }
+  size_t Size() const { return lines_.size(); }
+  bool Empty() const { return lines_.empty(); }
+  std::string_view Line(size_t i) const {
+    const uint32_t begin = i == 0 ? 0 : lines_[i - 1].End;
+    return {text_.data() + begin, lines_[i].End - begin};
+  }
+  int32_t Entry(size_t i) const { return lines_[i].Entry; }
   std::vector<std::string> Lines() const;
 
  private:
-  std::string text_;
-  std::vector<uint32_t> ends_;  // end offset of line i in text_
-  std::vector<int32_t> entries_;
+  friend class LineWriter;
+  struct LineRef {
+    uint32_t End;   // end offset of the line in text_
+    int32_t Entry;  // span-table entry
+  };
+  // Room for one more line at the end of the text.
+  char* Room() {
+    if (text_.size() - used_ < LineWriter::kMaxLine) text_.resize(std::max<size_t>(2 * text_.size(), 65536));
+    return text_.data() + used_;
+  }
+  void Commit(const char* end, int32_t entry) {
+    used_ = size_t(end - text_.data());
+    lines_.push_back({uint32_t(used_), entry});
+  }
+  std::vector<char> text_;  // the lines, back to back; grows, never shrinks
+  size_t used_ = 0;
+  std::vector<LineRef> lines_;
 };
+
+inline LineWriter::LineWriter(Listing& l) : l_(l), p_(l.Room()), end_(p_ + kMaxLine) {}
+inline void LineWriter::End(int32_t entry) { l_.Commit(p_, entry); }
 
 // What a decode gives: the listing, the span table (it grows with the
 // result, so every listed item has its entry) and the range decoded.

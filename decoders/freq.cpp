@@ -90,29 +90,33 @@ void CountEdges(const uint16_t* s, uint32_t begin, uint32_t end, std::array<Freq
 
 }  // namespace
 
-FreqResult MeasureFrequencies(const DecodeInput& in) {
-  FreqResult r;
-  if (!BeginDecode(in, r)) return r;
+void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
+  if (!BeginDecode(in, r)) return;
   const SampleRange range = r.Range;
   for (FreqChannel& c : r.Channels) c = {range.Start, 0, 0, 0};
   CountEdges(in.Samples.data(), range.Start, range.End, r.Channels);
   r.Spans.resize(16);
   for (int c = 0; c < 16; ++c) {
     FreqChannel& fc = r.Channels[c];
-    std::string& t = r.Lines.Text();
-    t.push_back(char('0' + (c + 1) / 10));
-    t.push_back(char('0' + (c + 1) % 10));
-    t += ".Channel：";
+    LineWriter line(r.Lines);
+    line.Put(std::string_view("0123456789").substr(size_t((c + 1) / 10), 1))
+        .Put(std::string_view("0123456789").substr(size_t((c + 1) % 10), 1))
+        .Put(".Channel：");
     if (fc.PeriodCount < 2) {
-      t += "0Hz";
+      line.Put("0Hz");
     } else {
       const double periodNs = double(fc.LastEdge - fc.FirstEdge) / fc.PeriodCount * in.SamplePeriodNs;
       fc.Hz = 1000000000.0 / periodNs;
-      t += FormatFrequency(fc.Hz);
+      line.Put(FormatFrequency(fc.Hz));
     }
-    r.Lines.EndLine(c);
+    line.End(c);
     r.Spans[c] = {fc.FirstEdge, fc.LastEdge};
   }
+}
+
+FreqResult MeasureFrequencies(const DecodeInput& in) {
+  FreqResult r;
+  MeasureFrequencies(in, r);
   return r;
 }
 

@@ -22,5 +22,8 @@ struct FreqResult : DecodeResult {
 // Lines "01.Channel：1000Hz" ... "16.Channel：0Hz" (FormatFrequency, or "0Hz"
 // below three rising edges); entry c = (FirstEdge, LastEdge) of channel c.
 FreqResult MeasureFrequencies(const DecodeInput& in);
+// The same into r, reusing its storage (a window decoding again and again
+// allocates once). r is untouched when the decode throws.
+void MeasureFrequencies(const DecodeInput& in, FreqResult& r);
 
 }  // namespace zv

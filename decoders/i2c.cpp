@@ -19,20 +19,12 @@ class I2cScan {
 
   // A line at sample `at` with its span.
   void Line(const char* text, uint32_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
-    Listing& l = r_.Lines;
-    l.Text() += text;
-    AppendPosition(l.Text(), at, period_);
-    l.EndLine(int32_t(r_.Spans.size()));
+    LineWriter(r_.Lines).Put(std::string_view(text)).Pos(at, period_).End(int32_t(r_.Spans.size()));
     r_.Spans.push_back(span);
     r_.Items.push_back({kind, span.StartIdx, span.EndIdx, value});
   }
   void ByteLine(uint8_t value, uint32_t at, DecodeSpan span) {
-    Listing& l = r_.Lines;
-    l.Text() += "Data = 0x";
-    AppendHex(l.Text(), value, 2);
-    l.Text() += " @ ";
-    AppendPosition(l.Text(), at, period_);
-    l.EndLine(int32_t(r_.Spans.size()));
+    LineWriter(r_.Lines).Put("Data = 0x").Hex(value, 2).Put(" @ ").Pos(at, period_).End(int32_t(r_.Spans.size()));
     r_.Spans.push_back(span);
     r_.Items.push_back({I2cItem::Kind::Byte, span.StartIdx, span.EndIdx, value});
   }
@@ -109,24 +101,25 @@ class I2cScan {
 
 }  // namespace
 
-I2cResult DecodeI2c(const DecodeInput& in, const I2cOptions& opt) {
+void DecodeI2c(const DecodeInput& in, const I2cOptions& opt, I2cResult& r) {
   if (opt.SclChannel < 0 || opt.SclChannel > 15 || opt.SdaChannel < 0 || opt.SdaChannel > 15)
     throw std::invalid_argument("I2C channels must be 0..15");
   if (opt.SclChannel == opt.SdaChannel) throw DecodeRefused(kTextI2cSameChannel);
-  I2cResult r;
-  if (!BeginDecode(in, r)) return r;
+  r.Items.clear();
+  if (!BeginDecode(in, r)) return;
   const uint32_t period = in.SamplePeriodNs;
   const SampleRange range = r.Range;
-  r.Lines.Text() += "解码开始：";
-  AppendPosition(r.Lines.Text(), range.Start, period);
-  r.Lines.EndLine(0);
+  LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
   r.Spans.push_back({range.Start, range.End});
   I2cScan(in, r).Run(in.Samples.data(), range.Start, range.End, uint16_t(1u << opt.SclChannel),
                      uint16_t(1u << opt.SdaChannel));
-  r.Lines.Text() += "解码结束：";
-  AppendPosition(r.Lines.Text(), range.End, period);
-  r.Lines.EndLine(int32_t(r.Spans.size()));
+  LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(int32_t(r.Spans.size()));
   r.Spans.push_back({range.Start, range.End});
+}
+
+I2cResult DecodeI2c(const DecodeInput& in, const I2cOptions& opt) {
+  I2cResult r;
+  DecodeI2c(in, opt, r);
   return r;
 }
 

@@ -35,6 +35,9 @@ struct I2cResult : DecodeResult {
 // Throws DecodeRefused with "SCL与SDA不能设置为同一通道" when both are one
 // channel (nothing decoded), std::invalid_argument for a channel out of range.
 I2cResult DecodeI2c(const DecodeInput& in, const I2cOptions& opt);
+// The same into r, reusing its storage (a window decoding again and again
+// allocates once). r is untouched when the decode throws.
+void DecodeI2c(const DecodeInput& in, const I2cOptions& opt, I2cResult& r);
 
 inline constexpr const char* kTextI2cSameChannel = "SCL与SDA不能设置为同一通道";
 

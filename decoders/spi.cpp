@@ -9,37 +9,27 @@ namespace {
 void AddWord(SpiResult& r, uint32_t period, const SpiWord& w) {
   const auto entry = int32_t(r.Spans.size());
   Listing& l = r.Lines;
-  l.Text() += "Data Start:";
-  AppendPosition(l.Text(), w.Start, period);
-  l.EndLine(entry);
-  l.Text() += "Data End:";
-  AppendPosition(l.Text(), w.End, period);
-  l.EndLine(entry);
-  l.Text() += "MISO = 0x";
-  AppendHex(l.Text(), w.Miso, 2);
-  l.EndLine(entry);
-  l.Text() += "MOSI = 0x";
-  AppendHex(l.Text(), w.Mosi, 2);
-  l.EndLine(entry);
+  LineWriter(l).Put("Data Start:").Pos(w.Start, period).End(entry);
+  LineWriter(l).Put("Data End:").Pos(w.End, period).End(entry);
+  LineWriter(l).Put("MISO = 0x").Hex(w.Miso, 2).End(entry);
+  LineWriter(l).Put("MOSI = 0x").Hex(w.Mosi, 2).End(entry);
   r.Spans.push_back({w.Start, w.End});
   r.Words.push_back(w);
 }
 
 }  // namespace
 
-SpiResult DecodeSpi(const DecodeInput& in, const SpiOptions& opt) {
+void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
   for (int c : {opt.CsChannel, opt.SckChannel, opt.MisoChannel, opt.MosiChannel})
     if (c < 0 || c > 15) throw std::invalid_argument("SPI channels must be 0..15");
   const auto cs = uint16_t(1u << opt.CsChannel), sck = uint16_t(1u << opt.SckChannel);
   const auto miso = uint16_t(1u << opt.MisoChannel), mosi = uint16_t(1u << opt.MosiChannel);
   if ((cs & sck & miso & mosi) != 0) throw DecodeRefused(kTextSpiSameChannel);
-  SpiResult r;
-  if (!BeginDecode(in, r)) return r;
+  r.Words.clear();
+  if (!BeginDecode(in, r)) return;
   const uint32_t period = in.SamplePeriodNs;
   const SampleRange range = r.Range;
-  r.Lines.Text() += "解码开始：";
-  AppendPosition(r.Lines.Text(), range.Start, period);
-  r.Lines.EndLine(0);
+  LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
   r.Spans.push_back({range.Start, range.End});
 
   const uint16_t* s = in.Samples.data();
@@ -78,9 +68,12 @@ SpiResult DecodeSpi(const DecodeInput& in, const SpiOptions& opt) {
     }
   }
 
-  r.Lines.Text() += "解码结束：";
-  AppendPosition(r.Lines.Text(), range.End, period);
-  r.Lines.EndLine(0);
+  LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(0);
+}
+
+SpiResult DecodeSpi(const DecodeInput& in, const SpiOptions& opt) {
+  SpiResult r;
+  DecodeSpi(in, opt, r);
   return r;
 }
 

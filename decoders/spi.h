@@ -34,6 +34,9 @@ struct SpiResult : DecodeResult {
 // Throws DecodeRefused with "不能设置为同一通道" when all four are one
 // channel, std::invalid_argument for a channel out of range.
 SpiResult DecodeSpi(const DecodeInput& in, const SpiOptions& opt);
+// The same into r, reusing its storage (a window decoding again and again
+// allocates once). r is untouched when the decode throws.
+void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r);
 
 inline constexpr const char* kTextSpiSameChannel = "不能设置为同一通道";
 

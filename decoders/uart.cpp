@@ -127,18 +127,10 @@ class UartScan {
     const uint32_t baud = lowBitTime == 0 ? 0 : uint32_t(1000000000ull / lowBitTime);
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
-    AppendPosition(l.Text(), c.Start, period_);
-    l.Text() += "：开始";
-    l.EndLine(entry);
-    AppendPosition(l.Text(), charEnd, period_);
-    l.Text() += "：结束";
-    l.EndLine(entry);
-    l.Text() += "数据：0x";
-    AppendHex(l.Text(), c.Value, 2);
-    l.EndLine(entry);
-    l.Text() += "实际波特率：";
-    AppendDecimal(l.Text(), baud);
-    l.EndLine(entry);
+    LineWriter(l).Pos(c.Start, uint32_t(period_)).Put("：开始").End(entry);
+    LineWriter(l).Pos(charEnd, uint32_t(period_)).Put("：结束").End(entry);
+    LineWriter(l).Put("数据：0x").Hex(c.Value, 2).End(entry);
+    LineWriter(l).Put("实际波特率：").Dec(baud).End(entry);
     r_.Spans.push_back({c.Start, charEnd});
     r_.Items.push_back({c.Start, charEnd, c.Value, true, baud});
   }
@@ -146,12 +138,8 @@ class UartScan {
   void Missing(const Char& c, uint32_t charEnd) {
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
-    AppendPosition(l.Text(), c.Start, period_);
-    l.Text() += "：开始";
-    l.EndLine(entry);
-    AppendPosition(l.Text(), charEnd, period_);
-    l.Text() += "：结束";
-    l.EndLine(entry);
+    LineWriter(l).Pos(c.Start, uint32_t(period_)).Put("：开始").End(entry);
+    LineWriter(l).Pos(charEnd, uint32_t(period_)).Put("：结束").End(entry);
     l.Add(kTextUartNoStop, entry);
     r_.Spans.push_back({c.Start, charEnd});
     r_.Items.push_back({c.Start, charEnd, 0, false, 0});
@@ -171,20 +159,21 @@ class UartScan {
 
 }  // namespace
 
-UartResult DecodeUart(const DecodeInput& in, const UartOptions& opt) {
+void DecodeUart(const DecodeInput& in, const UartOptions& opt, UartResult& r) {
   if (opt.Channel < 0 || opt.Channel > 15) throw std::invalid_argument("RS232 channel must be 0..15");
   if (opt.DataBits < 6 || opt.DataBits > 9) throw std::invalid_argument("RS232 data bits must be 6..9");
   const UartTiming t = UartTimingOf(opt.Baud, in.SamplePeriodNs);
-  UartResult r;
-  if (!BeginDecode(in, r)) return r;
+  r.Items.clear();
+  if (!BeginDecode(in, r)) return;
   const uint32_t period = in.SamplePeriodNs;
-  AppendPosition(r.Lines.Text(), r.Range.Start, period);
-  r.Lines.Text() += "：解码开始";
-  r.Lines.EndLine(Listing::kNoEntry);
+  LineWriter(r.Lines).Pos(r.Range.Start, period).Put("：解码开始").End(Listing::kNoEntry);
   UartScan(in, opt, t, r).Run(r.Range.Start, r.Range.End);
-  AppendPosition(r.Lines.Text(), r.Range.End, period);
-  r.Lines.Text() += "：解码结束";
-  r.Lines.EndLine(Listing::kNoEntry);
+  LineWriter(r.Lines).Pos(r.Range.End, period).Put("：解码结束").End(Listing::kNoEntry);
+}
+
+UartResult DecodeUart(const DecodeInput& in, const UartOptions& opt) {
+  UartResult r;
+  DecodeUart(in, opt, r);
   return r;
 }
 

@@ -45,6 +45,9 @@ UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs);
 // Throws ConversionError for a baud rate of 0 or less (nothing decoded),
 // std::invalid_argument for a channel or data-bit count out of range.
 UartResult DecodeUart(const DecodeInput& in, const UartOptions& opt);
+// The same into r, reusing its storage (a window decoding again and again
+// allocates once). r is untouched when the decode throws.
+void DecodeUart(const DecodeInput& in, const UartOptions& opt, UartResult& r);
 
 inline constexpr const char* kTextEnterNumberDec = "请输入数字";
 inline constexpr const char* kTextUartNoStop = "数据：Error，没有检测到停止位";

@@ -7,7 +7,9 @@ namespace zv {
 TFrmDecFreq::TFrmDecFreq(WindowHost& host) : TDecoderWindow(host, "TFrmDecFreq", "频率测试", "LstFreq") {}
 
 std::shared_ptr<const DecodeResult> TFrmDecFreq::Decode(const DecodeInput& in) {
-  return std::make_shared<const FreqResult>(MeasureFrequencies(in));
+  auto r = results_.Take();
+  MeasureFrequencies(in, *r);
+  return r;
 }
 
 }  // namespace zv

@@ -13,7 +13,9 @@ TFrmDecI2C::TFrmDecI2C(WindowHost& host) : TDecoderWindow(host, "TFrmDecI2C", "I
 }
 
 std::shared_ptr<const DecodeResult> TFrmDecI2C::Decode(const DecodeInput& in) {
-  return std::make_shared<const I2cResult>(DecodeI2c(in, {cmbScl_->currentIndex(), cmbSda_->currentIndex()}));
+  auto r = results_.Take();
+  DecodeI2c(in, {cmbScl_->currentIndex(), cmbSda_->currentIndex()}, *r);
+  return r;
 }
 
 }  // namespace zv

@@ -49,7 +49,9 @@ std::shared_ptr<const DecodeResult> TFrmDecSPI::Decode(const DecodeInput& in) {
   o.MosiChannel = cmbMosi_->currentIndex();
   o.MsbFirst = rdbMsb_->isChecked();
   o.RisingEdge = rdbRising_->isChecked();
-  return std::make_shared<const SpiResult>(DecodeSpi(in, o));
+  auto r = results_.Take();
+  DecodeSpi(in, o, *r);
+  return r;
 }
 
 }  // namespace zv

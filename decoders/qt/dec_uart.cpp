@@ -83,7 +83,9 @@ std::shared_ptr<const DecodeResult> TFrmDecUART::Decode(const DecodeInput& in) {
   o.Baud = StrToInt(edtBound_->text().toStdString());
   o.Parity = UartParity(cmbParity_->currentIndex());
   o.DataBits = StrToInt(cmbDatBit_->currentText().toStdString());
-  return std::make_shared<const UartResult>(DecodeUart(in, o));
+  auto r = results_.Take();
+  DecodeUart(in, o, *r);
+  return r;
 }
 
 }  // namespace zv

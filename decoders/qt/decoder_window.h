@@ -62,6 +62,23 @@ class TDecoderWindow : public QWidget {
   ListingModel* model_ = nullptr;
 };
 
+// Two results a window decodes into by turns: the one shown stays intact,
+// the other one's storage is reused, so decoding again allocates nothing.
+template <class R>
+class ResultSlots {
+ public:
+  std::shared_ptr<R> Take() {
+    std::shared_ptr<R>& s = slot_[next_];
+    if (!s || s.use_count() > 1) s = std::make_shared<R>();
+    next_ ^= 1;
+    return s;
+  }
+
+ private:
+  std::shared_ptr<R> slot_[2];
+  int next_ = 0;
+};
+
 // Channel box items "Channel 1" ... "Channel 16".
 QStringList ChannelItems();
 

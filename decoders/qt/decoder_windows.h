@@ -1,7 +1,11 @@
 #pragma once
 // The four decoder windows over the shared frame: each reads its controls,
 // calls its decoder and shows the result.
+#include "decoders/freq.h"
+#include "decoders/i2c.h"
 #include "decoders/qt/decoder_window.h"
+#include "decoders/spi.h"
+#include "decoders/uart.h"
 
 class QComboBox;
 class QLineEdit;
@@ -23,6 +27,7 @@ class TFrmDecUART : public TDecoderWindow {  // decUART, caption "RS232"
   QLineEdit* edtBound_;
   QComboBox* cmbParity_;
   QComboBox* cmbDatBit_;
+  ResultSlots<UartResult> results_;
 };
 
 class TFrmDecI2C : public TDecoderWindow {  // decI2C, caption "I2C"
@@ -36,6 +41,7 @@ class TFrmDecI2C : public TDecoderWindow {  // decI2C, caption "I2C"
  private:
   QComboBox* cmbScl_;
   QComboBox* cmbSda_;
+  ResultSlots<I2cResult> results_;
 };
 
 class TFrmDecSPI : public TDecoderWindow {  // decSPI, caption "SPI"
@@ -53,6 +59,7 @@ class TFrmDecSPI : public TDecoderWindow {  // decSPI, caption "SPI"
   QComboBox* cmbMosi_;
   QRadioButton* rdbMsb_;
   QRadioButton* rdbRising_;
+  ResultSlots<SpiResult> results_;
 };
 
 class TFrmDecFreq : public TDecoderWindow {  // decFreq, caption "频率测试"
@@ -62,6 +69,9 @@ class TFrmDecFreq : public TDecoderWindow {  // decFreq, caption "频率测试"
 
  protected:
   std::shared_ptr<const DecodeResult> Decode(const DecodeInput& in) override;
+
+ private:
+  ResultSlots<FreqResult> results_;
 };
 
 // A labelled channel box in the window's option grid.

@@ -37,10 +37,9 @@ TEST(DecodeFrame, TimeAndPositionTexts) {
                         Case{524287, 10000000, "5242870ms"}, Case{3, 1000, "3us"}})
     EXPECT_EQ(FormatTime(c.index, c.period), c.text) << c.index << " at " << c.period;
   EXPECT_EQ(FormatPosition(1250, 20), "1250 / 25us");
-  std::string h;
-  AppendHex(h, 0x5, 2);
-  AppendHex(h, 0x1FF, 2);
-  EXPECT_EQ(h, "051FF");
+  Listing l;
+  LineWriter(l).Hex(0x5, 2).Hex(0x1FF, 2).Put(" ").Dec(0).Dec(99).Dec(100).Dec(18446744073709551615ull).End(0);
+  EXPECT_EQ(l.Line(0), "051FF 099100" "18446744073709551615");
 }
 
 TEST(DecodeFrame, RefusedDecodeHoldsTheMessageLineOnlyAndJumpsNowhere) {
@@ -59,8 +58,7 @@ TEST(DecodeFrame, LinesSelectTheirEntries) {
   DecodeResult r;
   r.Lines.Add("head", Listing::kNoEntry);
   r.Lines.Add("a", 0);
-  r.Lines.Text() += "b";
-  r.Lines.EndLine(1);
+  LineWriter(r.Lines).Put("b").End(1);
   r.Spans = {{10, 20}, {30, 40}};
   EXPECT_EQ(r.Lines.Line(2), "b");
   EXPECT_EQ(JumpToSpan(r, 0), std::nullopt);
