@@ -45,7 +45,7 @@ TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QStr
   auto* rangeLayout = new QVBoxLayout(range);
   rangeLayout->addWidget(rdbAll_);
   rangeLayout->addWidget(rdbCursor_);
-  top->addWidget(range);
+  top->addWidget(range, 0, Qt::AlignTop);
 
   auto* buttons = new QHBoxLayout;
   auto addButton = [&](const char* objName, const char* text, void (TDecoderWindow::*slot)()) {
