@@ -2,6 +2,7 @@
 
 #include "app/qt/frm_main.h"
 #include "decoders/qt/decoders_wiring.h"
+#include "dialogs/qt/dialogs_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -12,6 +13,7 @@ void WireAll(TFrmMain& w) {
   WireDevice(w);
   WireView(w);
   WireAcquisition(w);
+  WireDialogs(w);
   WireDecoders(w);
 }
 
