@@ -222,6 +222,25 @@ TEST(Uart, CutOffCharacterAndTooFastRateListNothing) {
   EXPECT_EQ(DecodeUart(w.Input(1000), {0, 600000}).Lines.Size(), 2u);  // BitLen 0
 }
 
+// 1 baud at 10 ms: nine low bits of 100 samples, 9e9 ns of low time, more
+// than 32 bits hold.
+TEST(Uart, MeasuredRateOfASlowCharacterDoesNotOverflow) {
+  Wave w(1500);
+  w.Uart(0, 50, 100, 0x00);
+  const UartResult r = DecodeUart(w.Input(10000000), {0, 1});
+  ASSERT_EQ(r.Items.size(), 1u);
+  EXPECT_EQ(r.Items[0].MeasuredBaud, 1u);
+}
+
+TEST(Uart, NoLowSampleCountedGivesARateOfZeroRatherThanADivisionByZero) {
+  Wave w(100);
+  w.Set(0, 10, 11, false);  // 2 samples per bit: BitLen 1, a start bit of one sample
+  const UartResult r = DecodeUart(w.Input(1000), {0, 500000});
+  ASSERT_EQ(r.Items.size(), 1u);
+  EXPECT_EQ(r.Items[0].Value, 0xFF);
+  EXPECT_EQ(r.Lines.Line(4), "实际波特率：0");
+}
+
 TEST(Uart, MatchesTheSampleBySampleRulesOnRandomTraffic) {
   std::mt19937 rng(7);
   for (int round = 0; round < 60; ++round) {
