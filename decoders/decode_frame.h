@@ -54,6 +54,7 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 std::string FormatTime(uint32_t index, uint32_t samplePeriodNs);
 // Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
+
 class Listing;
 
 // Builds one list line straight into a Listing's text block (no allocation,

@@ -1,6 +1,7 @@
 #include "decoders/freq.h"
 
 #include <bit>
+#include <stdexcept>
 #include <cstring>
 
 #include "model/frequency.h"
@@ -91,6 +92,7 @@ void CountEdges(const uint16_t* s, uint32_t begin, uint32_t end, std::array<Freq
 }  // namespace
 
 void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
+  if (in.SamplePeriodNs == 0) throw std::invalid_argument("frequency measurement needs a sample period");
   if (!BeginDecode(in, r)) return;
   const SampleRange range = r.Range;
   for (FreqChannel& c : r.Channels) c = {range.Start, 0, 0, 0};

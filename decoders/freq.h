@@ -21,6 +21,7 @@ struct FreqResult : DecodeResult {
 
 // Lines "01.Channel：1000Hz" ... "16.Channel：0Hz" (FormatFrequency, or "0Hz"
 // below three rising edges); entry c = (FirstEdge, LastEdge) of channel c.
+// Throws std::invalid_argument for a sample period of 0.
 FreqResult MeasureFrequencies(const DecodeInput& in);
 // The same into r, reusing its storage (a window decoding again and again
 // allocates once). r is untouched when the decode throws.
