@@ -33,19 +33,14 @@ std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
 
 LineWriter& LineWriter::Hex(uint32_t v, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  char tmp[16];
-  char* t = tmp + sizeof tmp;
-  int n = 0;
-  do {
-    *--t = kDigits[v & 15];
-    v >>= 4;
-    ++n;
-  } while (v != 0);
-  while (n < digits && n < 8) {
-    *--t = '0';
-    ++n;
-  }
-  return Put(std::string_view(t, size_t(n)));
+  int n = 1;
+  for (uint32_t x = v; x >= 16; x >>= 4) ++n;
+  if (n < digits) n = digits < 8 ? digits : 8;
+  if (end_ - p_ < n) return *this;
+  char* t = p_ + n;
+  for (int i = 0; i < n; ++i, v >>= 4) *--t = kDigits[v & 15];
+  p_ += n;
+  return *this;
 }
 
 std::vector<std::string> Listing::Lines() const {

@@ -75,9 +75,13 @@ class LineWriter {
     p_ += n;
     return *this;
   }
+  // Written in place, two digits a step.
   LineWriter& Dec(uint64_t v) {
-    char tmp[20];
-    char* t = tmp + sizeof tmp;
+    int n = 1;
+    for (uint64_t x = v; x >= 10; x /= 10) ++n;
+    if (end_ - p_ < n) return *this;
+    char* const e = p_ + n;
+    char* t = e;
     while (v >= 100) {
       const auto d = unsigned(v % 100);
       v /= 100;
@@ -90,7 +94,8 @@ class LineWriter {
     } else {
       *--t = char('0' + v);
     }
-    return Put(std::string_view(t, size_t(tmp + sizeof tmp - t)));
+    p_ = e;
+    return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
   LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {

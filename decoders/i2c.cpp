@@ -6,20 +6,21 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kStartText = "Start              @ ";
-constexpr const char* kStopText = "Stop              @ ";
-constexpr const char* kStopInAckText = "Stop: ";
-constexpr const char* kReStartText = "ReStart         @ ";
-constexpr const char* kAckText = "ACK              @ ";
-constexpr const char* kNackText = "NACK            @ ";
+constexpr char kStartText[] = "Start              @ ";
+constexpr char kStopText[] = "Stop              @ ";
+constexpr char kStopInAckText[] = "Stop: ";
+constexpr char kReStartText[] = "ReStart         @ ";
+constexpr char kAckText[] = "ACK              @ ";
+constexpr char kNackText[] = "NACK            @ ";
 
 class I2cScan {
  public:
   I2cScan(const DecodeInput& in, I2cResult& r) : period_(in.SamplePeriodNs), r_(r) {}
 
   // A line at sample `at` with its span.
-  void Line(const char* text, uint32_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
-    LineWriter(r_.Lines).Put(std::string_view(text)).Pos(at, period_).End(int32_t(r_.Spans.size()));
+  template <size_t N>
+  void Line(const char (&text)[N], uint32_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
+    LineWriter(r_.Lines).Put(text).Pos(at, period_).End(int32_t(r_.Spans.size()));
     r_.Spans.push_back(span);
     r_.Items.push_back({kind, span.StartIdx, span.EndIdx, value});
   }
@@ -76,7 +77,8 @@ class I2cScan {
       } else if (state == 9) {
         if (sclFalls) {
           state = 1;
-          Line(nack ? kNackText : kAckText, ackIdx, {ackIdx, j}, nack ? I2cItem::Kind::Nack : I2cItem::Kind::Ack);
+          if (nack) Line(kNackText, ackIdx, {ackIdx, j}, I2cItem::Kind::Nack);
+          else Line(kAckText, ackIdx, {ackIdx, j}, I2cItem::Kind::Ack);
         } else if (sclHigh && sdaRises) {
           Line(kStopInAckText, j, {j, j}, I2cItem::Kind::StopInAck);
           state = 0;
