@@ -3,6 +3,7 @@
 #include "app/qt/frm_main.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
+#include "files/qt/files_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -14,6 +15,7 @@ void WireAll(TFrmMain& w) {
   WireView(w);
   WireAcquisition(w);
   WireDialogs(w);
+  WireFiles(w);
   WireDecoders(w);
 }
 
