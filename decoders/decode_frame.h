@@ -5,6 +5,7 @@
 // Plain C++ over the samples; the windows in decoders/qt and the
 // command-line tool call the same functions.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -75,25 +76,25 @@ class LineWriter {
     p_ += n;
     return *this;
   }
-  // Written in place, two digits a step.
+  // Written in place, two digits a step (32-bit steps while they fit).
   LineWriter& Dec(uint64_t v) {
-    int n = 1;
-    for (uint64_t x = v; x >= 10; x /= 10) ++n;
+    const int n = Digits(v);
     if (end_ - p_ < n) return *this;
     char* const e = p_ + n;
     char* t = e;
-    while (v >= 100) {
+    while (v > 0xFFFFFFFFu) {
       const auto d = unsigned(v % 100);
       v /= 100;
-      *--t = kPairs[2 * d + 1];
-      *--t = kPairs[2 * d];
+      t = Pair(t, d);
     }
-    if (v >= 10) {
-      *--t = kPairs[2 * v + 1];
-      *--t = kPairs[2 * v];
-    } else {
-      *--t = char('0' + v);
+    auto w = uint32_t(v);
+    while (w >= 100) {
+      const unsigned d = w % 100;
+      w /= 100;
+      t = Pair(t, d);
     }
+    if (w >= 10) Pair(t, w);
+    else *--t = char('0' + w);
     p_ = e;
     return *this;
   }
@@ -109,6 +110,21 @@ class LineWriter {
   void End(int32_t entry);
 
  private:
+  static char* Pair(char* t, unsigned d) {
+    *--t = kPairs[2 * d + 1];
+    *--t = kPairs[2 * d];
+    return t;
+  }
+  static int Digits(uint64_t v) {  // decimal digits of v (1 for 0)
+    static constexpr uint64_t kPow10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                            10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                            100000000000ull, 1000000000000ull, 10000000000000ull,
+                                            100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                            100000000000000000ull, 1000000000000000000ull,
+                                            10000000000000000000ull};
+    const int t = ((64 - std::countl_zero(v | 1)) * 1233) >> 12;
+    return t + ((v | 1) >= kPow10[t] ? 1 : 0);
+  }
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"

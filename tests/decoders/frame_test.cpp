@@ -40,6 +40,12 @@ TEST(DecodeFrame, TimeAndPositionTexts) {
   Listing l;
   LineWriter(l).Hex(0x5, 2).Hex(0x1FF, 2).Put(" ").Dec(0).Dec(99).Dec(100).Dec(18446744073709551615ull).End(0);
   EXPECT_EQ(l.Line(0), "051FF 099100" "18446744073709551615");
+  for (uint64_t v : {9ull, 10ull, 99ull, 100ull, 999999ull, 1000000ull, 4294967295ull, 4294967296ull,
+                     9999999999999999999ull, 10000000000000000000ull}) {
+    Listing d;
+    LineWriter(d).Dec(v).End(0);
+    EXPECT_EQ(d.Line(0), std::to_string(v));
+  }
 }
 
 TEST(DecodeFrame, RefusedDecodeHoldsTheMessageLineOnlyAndJumpsNowhere) {
