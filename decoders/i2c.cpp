@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "decoders/changes.h"
+
 namespace zv {
 
 namespace {
@@ -32,19 +34,17 @@ class I2cScan {
 
   void Run(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t sclMask, uint16_t sdaMask) {
     const uint16_t both = uint16_t(sclMask | sdaMask);
-    uint16_t prev = uint16_t(s[begin] & both);
     int state = 0;
     bool startPending = false;
     uint8_t value = 0;
     uint32_t byteStart = 0;
     bool nack = false;
     uint32_t ackIdx = 0;
-    for (uint32_t j = begin + 1; j <= end; ++j) {
-      const uint16_t cur = uint16_t(s[j] & both);
-      if (cur == prev) continue;  // every step below needs a change of SCL or SDA
+    // Every step below needs a change of SCL or SDA.
+    ForEachChange(s, begin, end, both, [&](uint32_t j) {
+      const uint16_t prev = s[j - 1], cur = s[j];
       const bool pScl = prev & sclMask, pSda = prev & sdaMask;
       const bool scl = cur & sclMask, sda = cur & sdaMask;
-      prev = cur;
       const bool sclFalls = pScl && !scl, sclRises = !pScl && scl, sclHigh = pScl && scl;
       const bool sdaFalls = pSda && !sda, sdaRises = !pSda && sda;
       if (state == 0) {
@@ -93,7 +93,7 @@ class I2cScan {
       } else {
         state = 0;
       }
-    }
+    });
   }
 
  private:
