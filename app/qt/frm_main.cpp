@@ -197,7 +197,13 @@ void TFrmMain::Sync() {
   for (auto& hook : syncHooks_) hook();
   if (form_.FocusRequest != FocusTarget::None) {
     for (auto& [target, widget] : focusTargets_) {
-      if (target == form_.FocusRequest) widget->setFocus(Qt::OtherFocusReason);
+      if (target != form_.FocusRequest) continue;
+      // The check's message box has just closed: the window may not have
+      // the focus back yet, and a focus set in an inactive window reaches
+      // the box only once the window is active again; without this the box
+      // would never be left (nor checked) again.
+      if (!isActiveWindow()) activateWindow();
+      widget->setFocus(Qt::OtherFocusReason);
     }
     form_.FocusRequest = FocusTarget::None;
   }
