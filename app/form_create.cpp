@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/device_commands.h"
 #include "view/display_colors.h"
 #include "view/paint.h"
 #include "view/value_display.h"
@@ -59,7 +58,6 @@ void FormCreate(MainForm& f) {
   s.BusLabelCount = 0;
   s.ActiveRow = 0;
   for (int i = 0; i < kChannels; ++i) s.RowMask[i] = uint16_t(1u << i);
-  QueryVersion(f);
 }
 
 }  // namespace zv

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "model/errors.h"
+#include "app/device_commands.h"
 #include "app/form_create.h"
 #include "app/qt/about_box.h"
 #include "app/qt/ordered_entries.h"
@@ -68,6 +70,8 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   resize(1280, 800);
   LayOut();
   Run([this] { FormCreate(form_); });
+  // The last step of the start-up, the version query, waits until the
+  // window is on the screen (showEvent).
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -154,7 +158,24 @@ void TFrmMain::LayOut() {
   form_.StbInf.Width[5] = panels_[5]->width();
 }
 
+void TFrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The window is painted when its first expose arrives; the query runs
+  // after that, so the window appears at once even when the query waits
+  // for an analyser that is not there.
+  if (startUpQueryPending_ && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (!startUpQueryPending_) return;
+      startUpQueryPending_ = false;
+      Run([this] { QueryVersion(form_); });
+    });
+    return false;
+  }
   if (watched == central_ && event->type() == QEvent::Resize) {
     const int oldTop = form_.PlotTop, oldHeight = form_.PlotHeight;
     LayOut();
