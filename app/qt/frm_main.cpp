@@ -16,10 +16,12 @@
 #include "model/errors.h"
 #include "app/device_commands.h"
 #include "app/form_create.h"
+#include "app/qt/accessible_names.h"
 #include "app/qt/about_box.h"
 #include "app/qt/ordered_entries.h"
 #include "app/qt/tool_icons.h"
 #include "app/qt/resources.h"
+#include "app/qt/window_minimum.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
 #include "view/value_display.h"
@@ -64,6 +66,8 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   BuildWindow();
   about_ = std::make_unique<TAboutBox>(form_.St, this);
   WireAll(*this);
+  NameControls(*this);
+  setMinimumSize(MinimumWindowSize(*this));
   // The window opens with the focus on the plot, so the view's shortcuts
   // work at once (the first box of the tool bar would take them as typing).
   plot_->setFocus(Qt::OtherFocusReason);
