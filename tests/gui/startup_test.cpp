@@ -72,9 +72,9 @@ TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
   EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
   EXPECT_EQ(w.Form().St.HwVersion, 0);
   EXPECT_TRUE(prompter.Messages.empty());
-  // Every row is a flat line at its baseline until the first redraw.
+  // Every row is a flat line at its baseline across the default window.
   for (int i = 0; i < 16; ++i) {
-    const auto& pts = w.Form().PlotLogic.Channel[i].Points();
+    const auto pts = w.Form().PlotLogic.Channel[i].LinePoints();
     ASSERT_EQ(pts.size(), 2u);
     EXPECT_DOUBLE_EQ(pts[0].y, 30.5 - 2 * i);
     EXPECT_DOUBLE_EQ(pts[1].x, 16384);
