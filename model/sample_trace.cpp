@@ -1,6 +1,7 @@
 #include "model/sample_trace.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zv {
 
@@ -16,16 +17,29 @@ std::shared_ptr<const SampleTrace> SampleTrace::Of(const uint16_t* words, uint32
   const size_t blocks = (n + kBlockWords - 1) / kBlockWords;
   t->blockAnd_.resize(blocks);
   t->blockOr_.resize(blocks);
+  // Four words at a time: the AND and OR of a block folded down to 16 bits.
   const uint16_t* w = t->words_.data();
-  for (size_t k = 0; k < blocks; ++k) {
-    const size_t from = k * kBlockWords, to = std::min(n, from + kBlockWords);
+  const size_t whole = n / kBlockWords;
+  for (size_t k = 0; k < whole; ++k) {
+    uint64_t q[kBlockWords / 4];
+    std::memcpy(q, w + k * kBlockWords, sizeof q);
+    uint64_t a = q[0] & q[1] & q[2] & q[3];
+    uint64_t o = q[0] | q[1] | q[2] | q[3];
+    a &= a >> 32;
+    a &= a >> 16;
+    o |= o >> 32;
+    o |= o >> 16;
+    t->blockAnd_[k] = uint16_t(a);
+    t->blockOr_[k] = uint16_t(o);
+  }
+  if (whole < blocks) {
     uint16_t a = 0xFFFF, o = 0;
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = whole * kBlockWords; i < n; ++i) {
       a &= w[i];
       o |= w[i];
     }
-    t->blockAnd_[k] = a;
-    t->blockOr_[k] = o;
+    t->blockAnd_[whole] = a;
+    t->blockOr_[whole] = o;
   }
   return t;
 }

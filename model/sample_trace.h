@@ -32,6 +32,12 @@ class SampleTrace {
     Range(from, to, a, o);
     return ((a ^ o) & mask) != 0;
   }
+  // True when the kBlockWords samples from s (s - Start a multiple of
+  // kBlockWords, s + kBlockWords <= End + 1) all hold the word w.
+  bool BlockIs(uint32_t s, uint16_t w) const {
+    const size_t k = (s - start_) / kBlockWords;
+    return blockAnd_[k] == w && blockOr_[k] == w;
+  }
 
  private:
   uint32_t start_ = 0, end_ = 0;

@@ -132,11 +132,21 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
   if (channelRows)
     trace = SampleTrace::Of(buf, start, end, end > st.AddrEnd ? buf[end - 1] : buf[end]);
 
+  // The next sample of the walk: a block of the trace that holds only the
+  // word before it is passed over at once.
+  constexpr uint32_t B = SampleTrace::kBlockWords;
+  const auto next = [&](uint32_t s, uint16_t prev) {
+    ++s;
+    if (trace)
+      while ((s - start) % B == 0 && s + B <= end && trace->BlockIs(s, prev)) s += B;
+    return s;
+  };
+
   // Count the changes per bus row first, so every bus line gets its points
   // in one allocation of the exact size.
   if (busBits) {
     uint16_t prev = buf[start];
-    for (uint32_t s = start + 1; s < end; ++s) {
+    for (uint32_t s = start + 1; s < end; s = next(s, prev)) {
       const uint16_t cur = buf[s];
       if (cur == prev) continue;
       const uint16_t x = uint16_t(cur ^ prev);
@@ -173,9 +183,9 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
     if (endX - row.seg >= row.needed) AddBusLabel(f, row.fromBottom, value, row.seg, endX, row.width);
   };
 
-  // Walk the window: points only where a row's value changes.
+  // Walk the window: labels, and bus points where a bus's value changes.
   uint16_t prev = buf[start];
-  for (uint32_t s = start + 1; s < end; ++s) {
+  for (uint32_t s = start + 1; s < end; s = next(s, prev)) {
     const uint16_t cur = buf[s];
     if (cur == prev) continue;
     const uint16_t x = uint16_t(cur ^ prev);

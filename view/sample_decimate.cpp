@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "view/column_sink.h"
 #include "view/plot_decimate.h"
@@ -26,6 +28,52 @@ int64_t FirstSampleOf(const Mapper& m, int c) {
   while (m.Column(double(s - 1)) >= c) --s;
   while (m.Column(double(s)) < c) ++s;
   return s;
+}
+
+// The columns of a trace in a view: for each column that holds samples
+// where an edge may be drawn, its samples [a, b) and the AND and OR of the
+// words of [a - 1, b) (a change of a bit among them is an edge of that bit in
+// the column). The same for every channel row of one paint, so it is worked
+// out once for the first row and kept for the others.
+struct ColumnRun {
+  int col;
+  uint32_t a, b;
+  uint16_t andAll, orAll;
+};
+
+struct TraceColumns {
+  std::shared_ptr<const SampleTrace> trace;
+  PlotView view;
+  std::vector<ColumnRun> runs;
+  int64_t first = 0, last = -1;
+
+  bool Matches(const SampleTrace* t, const PlotView& v) const {
+    return trace.get() == t && view.XMin == v.XMin && view.XSpan == v.XSpan && view.Width == v.Width;
+  }
+};
+
+const TraceColumns& ColumnsOf(const std::shared_ptr<const SampleTrace>& trace, const PlotView& view,
+                              const Mapper& m, int64_t first, int64_t last) {
+  static thread_local TraceColumns cache;
+  if (cache.Matches(trace.get(), view) && cache.first == first && cache.last == last) return cache;
+  cache.trace = trace;
+  cache.view = view;
+  cache.first = first;
+  cache.last = last;
+  cache.runs.clear();
+  if (first <= last) {
+    const int lastCol = m.Column(double(last));
+    int64_t a = first;
+    while (a <= last) {
+      const int c = m.Column(double(a));
+      const int64_t b = c >= lastCol ? last + 1 : std::min(last + 1, FirstSampleOf(m, c + 1));
+      ColumnRun r{c, uint32_t(a), uint32_t(b), 0, 0};
+      trace->Range(r.a - 1, r.b, r.andAll, r.orAll);
+      cache.runs.push_back(r);
+      a = b;
+    }
+  }
+  return cache;
 }
 
 }  // namespace
@@ -55,22 +103,12 @@ void DecimateSampleLine(const SampleLine& l, const PlotView& view, std::vector<P
 
   // Edges at samples [first, last], column by column.
   const int64_t last = std::min<int64_t>(end, int64_t(std::floor(x1)));
-  if (first <= last) {
-    const int lastCol = m.Column(double(last));
-    int64_t a = first;
-    while (a <= last) {
-      const int c = m.Column(double(a));
-      const int64_t b = c >= lastCol ? last + 1 : std::min(last + 1, FirstSampleOf(m, c + 1));
-      // Samples [a, b) lie in column c; an edge among them shows as a change
-      // within [a - 1, b).
-      if (t.Changes(uint32_t(a - 1), uint32_t(b), l.Mask)) {
-        const int exit = l.Level(uint32_t(b - 1));
-        sink.Feed(c, l.Y(level));  // the first edge starts at the level before it
-        sink.Fold(l.Y(0), l.Y(1), l.Y(exit), 1);
-        level = exit;
-      }
-      a = b;
-    }
+  for (const ColumnRun& r : ColumnsOf(l.Trace, view, m, first, last).runs) {
+    if (((r.andAll ^ r.orAll) & l.Mask) == 0) continue;
+    const int exit = l.Level(r.b - 1);
+    sink.Feed(r.col, l.Y(level));  // the first edge starts at the level before it
+    sink.Fold(l.Y(0), l.Y(1), l.Y(exit), 1);
+    level = exit;
   }
 
   if (double(end) <= x1) {
