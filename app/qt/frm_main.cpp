@@ -67,13 +67,15 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   about_ = std::make_unique<TAboutBox>(form_.St, this);
   WireAll(*this);
   NameControls(*this);
-  setMinimumSize(MinimumWindowSize(*this));
   // The window opens with the focus on the plot, so the view's shortcuts
   // work at once (the first box of the tool bar would take them as typing).
   plot_->setFocus(Qt::OtherFocusReason);
   resize(1280, 800);
   LayOut();
   Run([this] { FormCreate(form_); });
+  // Once the boxes hold their items, in the window's style and fonts.
+  ensurePolished();
+  setMinimumSize(MinimumWindowSize(*this));
   // The last step of the start-up, the version query, waits until the
   // window is on the screen (showEvent).
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/qt/frm_main.h"
 #include "app/qt/window_minimum.h"
@@ -50,6 +51,9 @@ TEST_F(WindowSize, EverythingFitsAtTheMinimumSizeAndItGoesNoSmaller) {
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isVisible()) << a->text().toStdString() << " " << item->objectName().toStdString();
     EXPECT_LE(item->geometry().right(), bar->contentsRect().right()) << item->objectName().toStdString();
+    // Not squeezed: a box shows its whole item.
+    const int wanted = std::clamp(item->sizeHint().width(), item->minimumWidth(), item->maximumWidth());
+    EXPECT_GE(item->width(), wanted) << item->objectName().toStdString();
   }
   auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
   if (overflow) EXPECT_FALSE(overflow->isVisible());
