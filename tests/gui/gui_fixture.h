@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -77,6 +78,11 @@ class MainWindowTest : public ::testing::Test {
     return *window_;
   }
   TFrmMain& Window() { return *window_; }
+  // The window on the screen, and the start-up's version query that follows.
+  static void ShowAndQuery(TFrmMain& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.StartUpQueryDone(); }, 5000));
+  }
   void CloseWindow() { window_.reset(); }
 
   static void Pump() {
