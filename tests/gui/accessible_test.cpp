@@ -13,9 +13,8 @@
 #include <QToolButton>
 
 #include "app/qt/accessible_names.h"
-#include "app/qt/frm_main.h"
+#include "gui/gui_fixture.h"
 #include "app/qt/led_widget.h"
-#include "simulator/sim_bus.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -26,10 +25,10 @@ QString Name(QObject* o) {
   return a ? a->text(QAccessible::Name) : QString();
 }
 
-TEST(Accessible, EveryControlIsNamedAndTheLedShowsItsState) {
-  zorvane::sim::Bus::Instance().Reset();
-  ScriptedPrompter prompter;
-  TFrmMain w(prompter);
+class Accessible : public guitest::MainWindowTest {};
+
+TEST_F(Accessible, EveryControlIsNamedAndTheLedShowsItsState) {
+  TFrmMain& w = Open();
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 

@@ -9,43 +9,35 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/qt/frm_main.h"
+#include "gui/gui_fixture.h"
 #include "view/qt/plot_widget.h"
-#include "simulator/sim_bus.h"
 
 namespace zv {
 namespace {
 
-// Records every message and shows it as a real modal box, which takes the
-// activation from the main window as the program's boxes do; the box is
-// confirmed once it is active.
-class ModalPrompter : public ScriptedPrompter {
- public:
-  QWidget* Parent = nullptr;
-  void Message(const std::string& text) override {
-    ScriptedPrompter::Message(text);
-    QMessageBox box(QMessageBox::NoIcon, "Zorvane", QString::fromStdString(text), QMessageBox::Ok, Parent);
-    QTimer::singleShot(0, &box, [&box] {
-      (void)QTest::qWaitForWindowActive(&box);
-      box.accept();
-    });
-    box.exec();
-  }
-};
-
-class BoxExit : public ::testing::Test {
+// Every message shows as a real modal box, which takes the activation from
+// the main window as the program's boxes do; the box is confirmed once it
+// is active.
+class BoxExit : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
-    zorvane::sim::Bus::Instance().Reset();
-    w = std::make_unique<TFrmMain>(prompter);
-    prompter.Parent = w.get();
+    MainWindowTest::SetUp();
+    w = &Open();
+    prompter.WhileMessageOpen = [this] {
+      QMessageBox box(QMessageBox::NoIcon, "Zorvane", QString::fromStdString(prompter.Messages.back()),
+                      QMessageBox::Ok, w);
+      QTimer::singleShot(0, &box, [&box] {
+        (void)QTest::qWaitForWindowActive(&box);
+        box.accept();
+      });
+      box.exec();
+    };
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     Pump();
     prompter.Clear();
   }
-  void TearDown() override { w.reset(); }
   static void Pump() {
     for (int i = 0; i < 5; ++i) {
       QCoreApplication::sendPostedEvents();
@@ -62,12 +54,11 @@ class BoxExit : public ::testing::Test {
   // Where the user's keys go: the focus widget of the active window (none
   // while the main window has not got the activation back).
   QWidget* Focus() {
-    (void)QTest::qWaitForWindowActive(w.get(), 1000);
-    return QApplication::activeWindow() == w.get() ? QApplication::focusWidget() : w.get();
+    (void)QTest::qWaitForWindowActive(w, 1000);
+    return QApplication::activeWindow() == w ? QApplication::focusWidget() : w;
   }
 
-  ModalPrompter prompter;
-  std::unique_ptr<TFrmMain> w;
+  TFrmMain* w = nullptr;
 };
 
 TEST_F(BoxExit, AFailedCheckRunsAgainOnEveryLeave) {

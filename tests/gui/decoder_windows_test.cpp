@@ -16,8 +16,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/qt/frm_main.h"
 #include "decoders/qt/decoder_window.h"
+#include "gui/gui_fixture.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
@@ -25,10 +25,11 @@
 namespace zv {
 namespace {
 
-class DecoderWindows : public ::testing::Test {
+class DecoderWindows : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
-    w = std::make_unique<TFrmMain>(prompter);
+    MainWindowTest::SetUp();
+    w = &Open();
     w->show();
     Pump();
     prompter.Clear();
@@ -38,25 +39,14 @@ class DecoderWindows : public ::testing::Test {
     zorvane::sim::scenario::Fill(2'800'000, 20, st.SampleBuf.data(), st.SampleBuf.size());
     st.CapturePeriodIndex = kDefaultPeriodIndex;
   }
-  void TearDown() override { w.reset(); }
-  static void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
-  }
   TDecoderWindow* Win(const char* name) {
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t->objectName() == name) return qobject_cast<TDecoderWindow*>(t);
     ADD_FAILURE() << name;
     return nullptr;
   }
-  QMenu* DecodeMenu() {
-    for (QAction* a : w->menuBar()->actions())
-      if (a->text() == "解码") return a->menu();
-    return nullptr;
-  }
-  void Open(const char* caption) {
+  QMenu* DecodeMenu() { return TopMenu("解码"); }
+  void OpenDecoder(const char* caption) {
     for (QAction* a : DecodeMenu()->actions())
       if (a->text() == caption) a->trigger();
     Pump();
@@ -78,8 +68,7 @@ class DecoderWindows : public ::testing::Test {
     return out;
   }
 
-  ScriptedPrompter prompter;
-  std::unique_ptr<TFrmMain> w;
+  TFrmMain* w = nullptr;
 };
 
 TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilClosed) {
@@ -92,7 +81,7 @@ TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilCl
     TDecoderWindow* win = Win(c.name);
     ASSERT_NE(win, nullptr);
     EXPECT_FALSE(win->isVisible());
-    Open(c.caption);
+    OpenDecoder(c.caption);
     EXPECT_TRUE(win->isVisible()) << c.name;
     EXPECT_EQ(win->windowTitle(), c.title);
     EXPECT_FALSE(win->isModal());
@@ -102,7 +91,7 @@ TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilCl
     Click(win, "BtnClose");
     EXPECT_FALSE(win->isVisible());
     EXPECT_TRUE(w->isEnabled());
-    Open(c.caption);
+    OpenDecoder(c.caption);
     win->close();  // the title bar's close button
     Pump();
     EXPECT_TRUE(w->isEnabled());
@@ -112,7 +101,7 @@ TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilCl
 TEST_F(DecoderWindows, ExternalClockCaptureShowsTheConversionErrorAndOpensNothing) {
   w->Form().St.CapturePeriodIndex = SamplePeriodIndex(kTextExternalRising);
   w->Form().St.SamplePeriodNs = 20;
-  Open("SPI");
+  OpenDecoder("SPI");
   EXPECT_FALSE(Win("TFrmDecSPI")->isVisible());
   EXPECT_TRUE(w->isEnabled());
   ASSERT_EQ(prompter.Errors.size(), 1u);
@@ -121,7 +110,7 @@ TEST_F(DecoderWindows, ExternalClockCaptureShowsTheConversionErrorAndOpensNothin
 }
 
 TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
-  Open("RS232");
+  OpenDecoder("RS232");
   TDecoderWindow* uart = Win("TFrmDecUART");
   Ctl<QLineEdit>(uart, "EdtBound")->setText("115200");
   Click(uart, "BtnStart");
@@ -132,10 +121,10 @@ TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
   EXPECT_TRUE(Rows(uart)[4].startsWith("实际波特率：1"));
   Click(uart, "BtnClose");
 
-  Open("I2C");
+  OpenDecoder("I2C");
   TDecoderWindow* i2c = Win("TFrmDecI2C");
-  Ctl<QComboBox>(i2c, "CmbChnScl")->setCurrentIndex(1);
-  Ctl<QComboBox>(i2c, "CmbChnSda")->setCurrentIndex(2);
+  guitest::PickItem(Ctl<QComboBox>(i2c, "CmbChnScl"), 1);
+  guitest::PickItem(Ctl<QComboBox>(i2c, "CmbChnSda"), 2);
   Click(i2c, "BtnStart");
   // The end of one frame (the write to the absent 0x90), then the next.
   QStringList i2cRows = Rows(i2c);
@@ -147,12 +136,12 @@ TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
   for (int k = 0; k < expected.size(); ++k) EXPECT_TRUE(i2cRows[k + 1].startsWith(expected[k])) << k;
   Click(i2c, "BtnClose");
 
-  Open("SPI");
+  OpenDecoder("SPI");
   TDecoderWindow* spi = Win("TFrmDecSPI");
-  Ctl<QComboBox>(spi, "CmbChnCs")->setCurrentIndex(3);
-  Ctl<QComboBox>(spi, "CmbChnSck")->setCurrentIndex(4);
-  Ctl<QComboBox>(spi, "CmbChnMiso")->setCurrentIndex(6);
-  Ctl<QComboBox>(spi, "CmbChnMosi")->setCurrentIndex(5);
+  guitest::PickItem(Ctl<QComboBox>(spi, "CmbChnCs"), 3);
+  guitest::PickItem(Ctl<QComboBox>(spi, "CmbChnSck"), 4);
+  guitest::PickItem(Ctl<QComboBox>(spi, "CmbChnMiso"), 6);
+  guitest::PickItem(Ctl<QComboBox>(spi, "CmbChnMosi"), 5);
   Click(spi, "BtnStart");
   const QStringList spiRows = Rows(spi);
   ASSERT_GT(spiRows.size(), 20);
@@ -161,7 +150,7 @@ TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
   EXPECT_EQ(firstTransfer, (QStringList{"FF/9F", "EF/00", "40/00", "18/00"}));
   Click(spi, "BtnClose");
 
-  Open("频率");
+  OpenDecoder("频率");
   TDecoderWindow* freq = Win("TFrmDecFreq");
   Click(freq, "BtnStart");
   const QStringList f = Rows(freq);
@@ -173,14 +162,14 @@ TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
 }
 
 TEST_F(DecoderWindows, DoubleClickMovesBothCursorsAndPostsTheRedrawAlsoAfterReopening) {
-  Open("I2C");
+  OpenDecoder("I2C");
   TDecoderWindow* i2c = Win("TFrmDecI2C");
-  Ctl<QComboBox>(i2c, "CmbChnScl")->setCurrentIndex(1);
-  Ctl<QComboBox>(i2c, "CmbChnSda")->setCurrentIndex(2);
+  guitest::PickItem(Ctl<QComboBox>(i2c, "CmbChnScl"), 1);
+  guitest::PickItem(Ctl<QComboBox>(i2c, "CmbChnSda"), 2);
   Click(i2c, "BtnStart");
   const DecodeSpan byte = i2c->Result()->Spans[2];
   Click(i2c, "BtnClose");
-  Open("I2C");
+  OpenDecoder("I2C");
   ASSERT_GT(Rows(i2c).size(), 3);  // the last list again
   const int before = w->RedrawsHandled();
   QListView* list = i2c->List();
@@ -198,7 +187,7 @@ TEST_F(DecoderWindows, DoubleClickMovesBothCursorsAndPostsTheRedrawAlsoAfterReop
 }
 
 TEST_F(DecoderWindows, RefusalsLeaveTheListAndSavingWritesTheListing) {
-  Open("I2C");
+  OpenDecoder("I2C");
   TDecoderWindow* i2c = Win("TFrmDecI2C");
   // Equal cursors between the cursors: the one message line.
   w->Form().St.Cursor1Pos = w->Form().St.Cursor2Pos = 77;
@@ -206,7 +195,7 @@ TEST_F(DecoderWindows, RefusalsLeaveTheListAndSavingWritesTheListing) {
   Click(i2c, "BtnStart");
   EXPECT_EQ(Rows(i2c), QStringList{"两光标坐标相同"});
   // One channel for SCL and SDA: a message box, the list as it was.
-  Ctl<QComboBox>(i2c, "CmbChnSda")->setCurrentIndex(0);
+  guitest::PickItem(Ctl<QComboBox>(i2c, "CmbChnSda"), 0);
   Click(i2c, "BtnStart");
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{"SCL与SDA不能设置为同一通道"});
   EXPECT_EQ(Rows(i2c), QStringList{"两光标坐标相同"});
@@ -225,7 +214,7 @@ TEST_F(DecoderWindows, RefusalsLeaveTheListAndSavingWritesTheListing) {
 }
 
 TEST_F(DecoderWindows, BaudBoxRefusesLettersAndABadRateKeepsTheList) {
-  Open("RS232");
+  OpenDecoder("RS232");
   TDecoderWindow* uart = Win("TFrmDecUART");
   QLineEdit* baud = Ctl<QLineEdit>(uart, "EdtBound");
   baud->setFocus();
@@ -243,7 +232,7 @@ TEST_F(DecoderWindows, EveryLineOfABigResultIsInTheList) {
   // SPI at 4 samples per bit with CS low throughout: 16384 words, 65538 lines.
   CaptureState& st = w->Form().St;
   for (uint32_t i = 0; i < st.SampleBuf.size(); ++i) st.SampleBuf[i] = uint16_t(((i >> 1) & 1) << 1);  // SCK
-  Open("SPI");
+  OpenDecoder("SPI");
   TDecoderWindow* spi = Win("TFrmDecSPI");
   Click(spi, "BtnStart");
   EXPECT_EQ(spi->List()->model()->rowCount(), 2 + 4 * 16384);

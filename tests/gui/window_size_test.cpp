@@ -10,32 +10,29 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/qt/frm_main.h"
 #include "app/qt/window_minimum.h"
-#include "simulator/sim_bus.h"
+#include "gui/gui_fixture.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
 namespace {
 
-class WindowSize : public ::testing::Test {
+class WindowSize : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
-    zorvane::sim::Bus::Instance().Reset();
-    w = std::make_unique<TFrmMain>(prompter);
+    MainWindowTest::SetUp();
+    w = &Open();
   }
-  void TearDown() override { w.reset(); }
   void ShowAt(QSize size) {
     w->resize(size);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     for (int i = 0; i < 5; ++i) {
       QCoreApplication::sendPostedEvents();
       QCoreApplication::processEvents();
     }
   }
-  ScriptedPrompter prompter;
-  std::unique_ptr<TFrmMain> w;
+  TFrmMain* w = nullptr;
 };
 
 TEST_F(WindowSize, EverythingFitsAtTheMinimumSizeAndItGoesNoSmaller) {
