@@ -21,7 +21,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "bench/bench_app.h"
+#include "bench/qt/bench_app.h"
 #include "decoders/freq.h"
 #include "decoders/i2c.h"
 #include "decoders/qt/listing_model.h"
