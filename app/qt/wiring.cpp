@@ -1,6 +1,7 @@
 #include "app/qt/wiring.h"
 
 #include "app/qt/frm_main.h"
+#include "files/qt/interchange_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -11,6 +12,7 @@ void WireAll(TFrmMain& w) {
   WireDevice(w);
   WireView(w);
   WireAcquisition(w);
+  WireInterchange(w);  // after the files' "导出" entries
 }
 
 }  // namespace zv
