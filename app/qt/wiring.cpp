@@ -1,6 +1,7 @@
 #include "app/qt/wiring.h"
 
 #include "app/qt/frm_main.h"
+#include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/interchange_wiring.h"
 #include "view/qt/view_wiring.h"
 
@@ -12,6 +13,7 @@ void WireAll(TFrmMain& w) {
   WireDevice(w);
   WireView(w);
   WireAcquisition(w);
+  WireDialogs(w);
   WireInterchange(w);  // after the files' "导出" entries
 }
 
