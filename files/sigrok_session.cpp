@@ -212,17 +212,15 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
     if (full) break;
   }
   if (in.Samples.empty()) throw FileError("no samples in the sigrok session");
+  // Past the sample memory the members are not read: what they claim counts.
   in.SamplesInFile = full ? std::max<uint64_t>(claimed, read) / unsigned(unitsize) : in.Samples.size();
 
   if (in.ChannelsInFile > in.Channels) {
     in.Notes.push_back("the file has " + std::to_string(in.ChannelsInFile) + " logic channels; reading the first 16");
   }
-  if (full && in.SamplesInFile > kSampleWords) {
+  if (in.SamplesInFile > in.Samples.size()) {
     in.Notes.push_back("the file holds " + std::to_string(in.SamplesInFile) + " samples; reading the first " +
-                       std::to_string(kSampleWords));
-  } else if (full) {
-    in.Notes.push_back("the file holds more than " + std::to_string(kSampleWords) + " samples; reading the first " +
-                       std::to_string(kSampleWords));
+                       std::to_string(in.Samples.size()));
   }
   return in;
 }

@@ -1,6 +1,9 @@
 #include "files/vcd.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -60,26 +63,31 @@ constexpr Timescale kTimescales[] = {
     {10000, "10 us"},    {1000, "1 us"},        {100, "100 ns"},     {10, "10 ns"},     {1, "1 ns"},
 };
 
-void AppendUint(std::string& out, uint64_t v) {
+// Writes v in decimal at p; returns the end.
+char* PutUint(char* p, uint64_t v) {
   char buf[24];
-  char* p = buf + sizeof buf;
+  char* b = buf + sizeof buf;
   do {
-    *--p = char('0' + v % 10);
+    *--b = char('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  out.append(p, size_t(buf + sizeof buf - p));
+  const size_t n = size_t(buf + sizeof buf - b);
+  std::memcpy(p, b, n);
+  return p + n;
 }
 
-void AppendValue(std::string& out, const VcdVar& v, uint16_t w) {
+// The value line of v at sample word w ("1!\n", "b101 \"\n").
+char* PutValue(char* p, const VcdVar& v, uint16_t w) {
   if (v.Members.size() == 1) {
-    out += char('0' + ((w >> v.Members[0]) & 1));
+    *p++ = char('0' + ((w >> v.Members[0]) & 1));
   } else {
-    out += 'b';
-    for (size_t k = v.Members.size(); k-- > 0;) out += char('0' + ((w >> v.Members[k]) & 1));
-    out += ' ';
+    *p++ = 'b';
+    for (size_t k = v.Members.size(); k-- > 0;) *p++ = char('0' + ((w >> v.Members[k]) & 1));
+    *p++ = ' ';
   }
-  out += v.Id;
-  out += '\n';
+  *p++ = v.Id;
+  *p++ = '\n';
+  return p;
 }
 
 }  // namespace
@@ -97,7 +105,17 @@ std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
   const uint32_t n = st.AddrEnd + 1;
 
   int covered = 0;
-  for (const VcdVar& v : vars) covered += int(v.Members.size());
+  size_t perSample = 24;  // "#" time "\n"
+  uint16_t mask = 0;
+  std::vector<uint16_t> varMask;
+  for (const VcdVar& v : vars) {
+    covered += int(v.Members.size());
+    perSample += v.Members.size() + 4;
+    uint16_t m = 0;
+    for (int c : v.Members) m |= uint16_t(1u << c);
+    varMask.push_back(m);
+    mask |= m;
+  }
   std::string out;
   out += "$version Zorvane $end\n$comment\n  Acquisition with " + std::to_string(covered) + "/16 channels";
   if (periodNs == 0) {
@@ -110,33 +128,47 @@ std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
   out += "\n$end\n$timescale ";
   out += ts->Text;
   out += " $end\n$scope module zorvane $end\n";
-  uint16_t mask = 0;
   for (const VcdVar& v : vars) {
     out += "$var wire " + std::to_string(v.Members.size()) + " " + v.Id + " " + v.Name + " $end\n";
-    for (int m : v.Members) mask |= uint16_t(1u << m);
   }
-  out += "$upscope $end\n$enddefinitions $end\n";
+  out += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
 
+  // The body into a buffer sized for a change of every row at every sample;
+  // single wires (most rows) take a path of their own.
+  std::vector<int> wireBit(vars.size(), -1);
+  for (size_t i = 0; i < vars.size(); ++i) {
+    if (vars[i].Members.size() == 1) wireBit[i] = vars[i].Members[0];
+  }
+  const size_t cap = (size_t(n) + 2) * perSample + 16;
+  const std::unique_ptr<char[]> body(new char[cap]);
+  char* p = body.get();
   const uint16_t* s = st.SampleBuf.data();
-  out.reserve(out.size() + size_t(n) * 8);
-  out += "#0\n$dumpvars\n";
-  for (const VcdVar& v : vars) AppendValue(out, v, s[0]);
-  out += "$end\n";
+  for (const VcdVar& v : vars) p = PutValue(p, v, s[0]);
+  std::memcpy(p, "$end\n", 5);
+  p += 5;
   for (uint32_t k = 1; k < n; ++k) {
-    const uint16_t diff = uint16_t((s[k] ^ s[k - 1]) & mask);
+    const uint16_t w = s[k];
+    const uint16_t diff = uint16_t((w ^ s[k - 1]) & mask);
     if (diff == 0) continue;
-    out += '#';
-    AppendUint(out, k * ticks);
-    out += '\n';
-    for (const VcdVar& v : vars) {
-      bool changed = false;
-      for (int m : v.Members) changed |= ((diff >> m) & 1) != 0;
-      if (changed) AppendValue(out, v, s[k]);
+    *p++ = '#';
+    p = PutUint(p, k * ticks);
+    *p++ = '\n';
+    for (size_t i = 0; i < vars.size(); ++i) {
+      if (!(diff & varMask[i])) continue;
+      if (wireBit[i] >= 0) {
+        p[0] = char('0' + ((w >> wireBit[i]) & 1));
+        p[1] = vars[i].Id;
+        p[2] = '\n';
+        p += 3;
+      } else {
+        p = PutValue(p, vars[i], w);
+      }
     }
   }
-  out += '#';
-  AppendUint(out, uint64_t(n) * ticks);
-  out += '\n';
+  *p++ = '#';
+  p = PutUint(p, uint64_t(n) * ticks);
+  *p++ = '\n';
+  out.append(body.get(), size_t(p - body.get()));
   return out;
 }
 
@@ -216,7 +248,22 @@ uint64_t ParseTimescale(const std::string& text) {
 ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& options) {
   Tokens tk(bytes);
   ImportedCapture in;
-  std::unordered_map<std::string, std::vector<Slot>> ids;
+  // Variables by identifier: one-character identifiers (the usual) by
+  // table, longer ones by map.
+  std::vector<std::vector<Slot>> varSlots;
+  std::array<int, 256> shortIds;
+  shortIds.fill(-1);
+  std::unordered_map<std::string, int> longIds;
+  auto slotsOf = [&](std::string_view id) -> const std::vector<Slot>* {
+    int i = -1;
+    if (id.size() == 1) {
+      i = shortIds[static_cast<unsigned char>(id[0])];
+    } else {
+      const auto it = longIds.find(std::string(id));
+      if (it != longIds.end()) i = it->second;
+    }
+    return i < 0 ? nullptr : &varSlots[size_t(i)];
+  };
   uint64_t timescaleFs = 1000000;  // 1 ns when the file names none
   std::string commentRate;
   int channels = 0, channelsInFile = 0;
@@ -246,7 +293,12 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
       const uint64_t width = ParseUint(f[1], "variable width");
       if (width == 0 || width > 4096) throw FileError("damaged VCD file: bad variable width '" + f[1] + "'");
       if (f[0] == "real" || f[0] == "realtime" || f[0] == "event") continue;
-      std::vector<Slot>& slots = ids[f[2]];
+      int& index = f[2].size() == 1 ? shortIds[static_cast<unsigned char>(f[2][0])] : longIds.try_emplace(f[2], -1).first->second;
+      if (index < 0) {
+        index = int(varSlots.size());
+        varSlots.emplace_back();
+      }
+      std::vector<Slot>& slots = varSlots[size_t(index)];
       for (int b = 0; b < int(width); ++b) {
         ++channelsInFile;
         if (channels >= kChannels) continue;
@@ -354,9 +406,9 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
         return cur < n;
       },
       [&](std::string_view id, std::string_view value) {
-        const auto it = ids.find(std::string(id));
-        if (it == ids.end()) return;
-        for (const Slot& sl : it->second) {
+        const std::vector<Slot>* slots = slotsOf(id);
+        if (slots == nullptr) return;
+        for (const Slot& sl : *slots) {
           const size_t len = value.size();
           const char c = sl.Bit < int(len) ? value[len - 1 - size_t(sl.Bit)] : '0';
           if (c == '1') {
