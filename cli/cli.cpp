@@ -11,7 +11,10 @@ namespace {
 
 std::vector<Command> AllCommands() {
   std::vector<Command> all;
+  all.push_back(InfoCommand());
   for (Command& c : ExportCommands()) all.push_back(std::move(c));
+  all.push_back(GlitchCommand());
+  all.push_back(CaptureCommand());
   return all;
 }
 

@@ -3,10 +3,12 @@
 
 #include "cli/cli.h"
 #include "cli/load.h"
+#include "files/export.h"
 #include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
+#include "model/sample_period.h"
 
 namespace zv::cli {
 
@@ -41,8 +43,30 @@ Command Export(const std::string& format, const std::string& summary, const std:
 
 uint32_t ReadPeriodOption(const Parsed& p) { return PeriodArg(p); }
 
+namespace {
+
+// The CSV time column: the period box's entry, or for a capture of another
+// tool at a period the box has not ("125ns") its own number and unit.
+CsvTimeBase TimeBaseOf(const LoadedCapture& lc) {
+  if (FindSamplePeriod(lc.PeriodText) != nullptr) return CsvTimeBaseOf(lc.PeriodText);
+  const std::string text = PeriodText(lc.PeriodNs);
+  return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2)};
+}
+
+}  // namespace
+
 std::vector<Command> ExportCommands() {
   std::vector<Command> v;
+  v.push_back(Export("csv", "The window's CSV export (\"CSV格式\")",
+                     "Writes the CSV table of the window's export: Time, one column per shown channel\n"
+                     "and per bus, a line for sample 0 and for every change (code page 936, CRLF).",
+                     [](const LoadedCapture& lc, const std::string& out) {
+                       WriteCsvFile(out, *lc.St, TimeBaseOf(lc));
+                     }));
+  v.push_back(Export("bin", "The window's BIN export (\"BIN格式\"): raw sample words",
+                     "Writes the sample words 0..depth, 16-bit little-endian, no header\n"
+                     "(sigrok-cli -I binary:numchannels=16 reads it).",
+                     [](const LoadedCapture& lc, const std::string& out) { WriteBinFile(out, *lc.St); }));
   v.push_back(Export("vcd", "Value Change Dump for GTKWave, PulseView, sigrok-cli",
                      "Writes a Value Change Dump: one wire per channel shown as a row of its own,\n"
                      "named as in the label column (01.Channel), one vector per bus, and the\n"

@@ -46,7 +46,14 @@ LoadedCapture LoadCapture(const std::string& path, uint32_t periodNs, std::ostre
   LoadedCapture lc;
   lc.Kind = KindOf(path, bytes);
   if (lc.Kind == FileKind::Dat) {
-    throw FileError("reading .dat files is not built yet: " + path);
+    LoadDatFile(bytes, path, lc);
+    if (periodNs != 0) {
+      // --period stands for the file's own (an external clock's, say).
+      lc.PeriodNs = lc.St->SamplePeriodNs = periodNs;
+      const SamplePeriod* p = SamplePeriodOfNs(periodNs);
+      lc.PeriodText = p ? std::string(p->Text) : PeriodText(periodNs);
+    }
+    return lc;
   }
   const ImportOptions options{periodNs};
   ImportedCapture in = lc.Kind == FileKind::Sigrok ? ReadSigrokSession(bytes, options)

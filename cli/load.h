@@ -33,6 +33,8 @@ LoadedCapture LoadCapture(const std::string& path, uint32_t periodNs, std::ostre
 
 namespace zv::cli {
 
+// Reads the bytes of a capture file (.dat) into lc. Throws FileError.
+void LoadDatFile(const std::vector<uint8_t>& bytes, const std::string& path, LoadedCapture& lc);
 // Saves lc as a capture file (.dat) with its box texts, atomically.
 void SaveCapture(const LoadedCapture& lc, const std::string& path);
 // The tables of a channel settings file (.csf) and the trigger words of a

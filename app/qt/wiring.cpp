@@ -2,6 +2,7 @@
 
 #include "app/qt/frm_main.h"
 #include "dialogs/qt/dialogs_wiring.h"
+#include "files/qt/files_wiring.h"
 #include "files/qt/interchange_wiring.h"
 #include "view/qt/view_wiring.h"
 
@@ -14,6 +15,7 @@ void WireAll(TFrmMain& w) {
   WireView(w);
   WireAcquisition(w);
   WireDialogs(w);
+  WireFiles(w);
   WireInterchange(w);  // after the files' "导出" entries
 }
 
