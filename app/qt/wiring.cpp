@@ -1,6 +1,7 @@
 #include "app/qt/wiring.h"
 
 #include "app/qt/frm_main.h"
+#include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/files_wiring.h"
 #include "files/qt/interchange_wiring.h"
@@ -17,6 +18,7 @@ void WireAll(TFrmMain& w) {
   WireDialogs(w);
   WireFiles(w);
   WireInterchange(w);  // after the files' "导出" entries
+  WireDecoders(w);
 }
 
 }  // namespace zv

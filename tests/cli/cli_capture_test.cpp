@@ -28,14 +28,14 @@ class CliCapture : public ::testing::Test {
 
 TEST_F(CliCapture, WritesTheCaptureWithItsSettingsAndTheDecodersListTheScenario) {
   const std::string dat = dir_.File("cap.dat");
-  const test::CliRun r = test::Cli({"capture", "--period", "20ns", "--depth", "64", "--trigger", "2", dat});
+  const test::CliRun r = test::Cli({"capture", "--period", "20ns", "--depth", "256", "--trigger", "2", dat});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "");
   const CaptureFile f = ReadCaptureFile(dat);
   EXPECT_EQ(f.PeriodIndex, 1);
   EXPECT_EQ(f.TrigPstText, "2");
-  EXPECT_EQ(f.AddrEndText, "64");
-  EXPECT_NE(std::count(f.SampleBuf.begin(), f.SampleBuf.begin() + 65536, f.SampleBuf[0]), 65536);
+  EXPECT_EQ(f.AddrEndText, "256");
+  EXPECT_NE(std::count(f.SampleBuf.begin(), f.SampleBuf.begin() + 262144, f.SampleBuf[0]), 262144);
 
   // The scenario's traffic (simulator/README.md): RS232 text lines on 1,
   // I2C on 2/3, SPI on 4..7, a 1 MHz square wave on 8.
