@@ -24,7 +24,7 @@ uint32_t ReadPeriodOption(const Parsed& p);
 
 // The option every reading command has.
 inline Option PeriodOption() {
-  return {"period", "PERIOD", "Sample period of a .bin file, or instead of the rate of an .sr/.vcd file (20ns, 1us, ...)"};
+  return {"period", "PERIOD", "Sample period for a .bin file, or in place of the file's own (20ns, 1us, 125ns, ...)"};
 }
 
 }  // namespace zv::cli

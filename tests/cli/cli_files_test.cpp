@@ -117,3 +117,24 @@ TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(CliFiles, ACaptureOnTheExternalClockDecodesOnlyWithAPeriod) {
+  f_.PeriodIndex = 19;  // "外部上升沿"
+  const std::string ext = dir_.File("ext.dat");
+  WriteCaptureFile(ext, f_);
+  const test::CliRun r = test::Cli({"decode", "freq", ext});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "Error: the capture was sampled on the external clock (外部上升沿): the decoders need a sample "
+                   "period; give one with --period\n");
+  EXPECT_EQ(r.Out, "");
+  const test::CliRun given = test::Cli({"decode", "freq", ext, "--period", "1us"});
+  EXPECT_EQ(given.Status, 0);
+  EXPECT_EQ(given.Out.substr(0, given.Out.find('\n')), "01.Channel：0Hz");
+  EXPECT_NE(test::Cli({"info", ext}).Out.find("Sample period: 外部上升沿\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv
