@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "files/capture_file.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
@@ -73,13 +74,14 @@ bool RunProgram(const std::vector<std::string>& args) {
   return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The simulated analyser's scenario, 512K samples at 20 ns, as a session.
+// The simulated analyser's scenario, 512K samples at 20 ns, as a capture file.
 std::string ScenarioFile() {
   static const std::string path = [] {
-    CaptureState st;
-    zorvane::sim::scenario::Fill(0, 20, st.SampleBuf.data(), kSampleWords);
-    const std::string p = (std::filesystem::temp_directory_path() / "zorvane_bench_512k.sr").string();
-    WriteFileAtomically(p, WriteSigrokSession(st, 20));
+    CaptureFile f;
+    f.AddrEndText = "512";
+    zorvane::sim::scenario::Fill(0, 20, f.SampleBuf.data(), kSampleWords);
+    const std::string p = (std::filesystem::temp_directory_path() / "zorvane_bench_512k.dat").string();
+    WriteCaptureFile(p, f);
     return p;
   }();
   return path;

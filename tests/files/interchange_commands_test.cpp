@@ -64,6 +64,16 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
   EXPECT_EQ(redraws_, 2);
 }
 
+TEST_F(InterchangeCommands, ALongerFileFillsTheSampleMemoryAndSaysSo) {
+  ImportFile(f_, std::string(ZORVANE_SOURCE_DIR) +
+                     "/tests/fixtures/captures/uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr");
+  EXPECT_EQ(f_.TbCmbFre.Text(), "10ns");  // 100 MHz
+  EXPECT_EQ(f_.EdtAddrEnd.Text, "512");
+  EXPECT_EQ(f_.St.AddrEnd, 524287u);
+  EXPECT_EQ(p_.Messages, std::vector<std::string>{kTextImportCut});
+  EXPECT_EQ(redraws_, 1);
+}
+
 TEST_F(InterchangeCommands, OtherRatesAndDamagedFilesChangeNothing) {
   const std::string sr = dir_.File("8mhz.sr"), bad = dir_.File("bad.vcd");
   WriteFileAtomically(sr, WriteSigrokSession(Other(100), 125));
