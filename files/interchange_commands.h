@@ -8,9 +8,9 @@
 
 namespace zv {
 
-inline FileDialogSpec VcdFileDialog() { return {"VCD文件(*.vcd)", "vcd", "", ""}; }
-inline FileDialogSpec SigrokFileDialog() { return {"sigrok会话文件(*.sr)", "sr", "", ""}; }
-inline FileDialogSpec ImportFileDialog() { return {"sigrok会话或VCD文件(*.sr *.vcd)", "sr", "", ""}; }
+inline FileDialogRequest VcdFileDialog() { return {"VCD文件(*.vcd)", "vcd", "", ""}; }
+inline FileDialogRequest SigrokFileDialog() { return {"sigrok会话文件(*.sr)", "sr", "", ""}; }
+inline FileDialogRequest ImportFileDialog() { return {"sigrok会话或VCD文件(*.sr *.vcd)", "sr", "", ""}; }
 
 // Save dialog, then the capture in memory (samples 0..AddrEnd at the
 // capture's sample period) written atomically. Cancel: nothing happens.
