@@ -110,6 +110,9 @@ Bus::TransferFault Bus::NextTransfer(TransferKind kind) {
     } else if (fault == TransferFault::None && faults_.shortBulkRead == read) {
       faults_.shortBulkRead = -1;
       fault = TransferFault::Short;
+    } else if (fault == TransferFault::None && faults_.stallBulkRead == read) {
+      faults_.stallBulkRead = -1;
+      fault = TransferFault::Stall;
     }
   }
   return fault;

@@ -32,6 +32,7 @@ struct Faults {
   bool stallNextControl = false;  // the next control transfer is stalled
   int failBulkRead = -1;          // the bulk IN transfer with this index fails (I/O error)
   int shortBulkRead = -1;         // the bulk IN transfer with this index delivers half the bytes
+  int stallBulkRead = -1;         // the bulk IN transfer with this index is stalled (nothing read)
   int detachAtTransfer = -1;      // at the transfer (any kind) with this index the analyser
                                   // is unplugged: the kit reports the detach, the transfer
                                   // fails; it is plugged in again for the next call

@@ -1,8 +1,20 @@
 #include "usblink/attach.h"
 
+#include <atomic>
+
 #include "usblink/trace.h"
 
 namespace zorvane {
+namespace {
+std::atomic<uint32_t> g_transferTimeoutMs{0};
+}  // namespace
+
+uint32_t TransferTimeoutMs() {
+  const uint32_t ms = g_transferTimeoutMs.load();
+  return ms ? ms : kTransferTimeoutMs;
+}
+
+void SetTransferTimeoutMs(uint32_t ms) { g_transferTimeoutMs = ms; }
 
 bool DeviceAttach(kit::DeviceHandle device, const kit::DeviceInfo* info, void* userData) {
   auto* ctx = static_cast<AttachContext*>(userData);

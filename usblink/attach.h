@@ -14,6 +14,10 @@ inline constexpr uint16_t kAnalyserVendorId = protocol::kVendorId;
 inline constexpr uint16_t kAnalyserProductId = protocol::kProductId;
 inline constexpr uint32_t kAttachWaitSeconds = 1;
 inline constexpr uint32_t kTransferTimeoutMs = 30000;
+// The time-out every transfer uses: kTransferTimeoutMs, or what a test set
+// to see a silent pipe time out without the 30-second wait (0: back to it).
+uint32_t TransferTimeoutMs();
+void SetTransferTimeoutMs(uint32_t ms);
 
 // Shared by the calling thread and the kit's thread. The callbacks write
 // DeviceHandle and AttachStatus under the mutex and then signal

@@ -58,7 +58,6 @@ class EmulatedDevice {
     syspath_ = buf;
     handler_ = umockdev_ioctl_base_new();
     g_signal_connect_after(handler_, "handle-ioctl", G_CALLBACK(&EmulatedDevice::OnIoctl), this);
-    g_signal_connect(handler_, "client-vanished", G_CALLBACK(&EmulatedDevice::OnVanished), this);
     GError* error = nullptr;
     if (!umockdev_testbed_attach_ioctl(testbed_, devnode_.c_str(), handler_, &error)) Fail("attach_ioctl", error);
     char record[1024];
@@ -77,7 +76,10 @@ class EmulatedDevice {
   ~EmulatedDevice() {
     umockdev_testbed_detach_ioctl(testbed_, devnode_.c_str(), nullptr);
     std::lock_guard lock(mutex_);
-    for (auto& [client, c] : clients_) Drop(c);
+    for (auto& [client, c] : clients_) {
+      Drop(c);
+      g_object_unref(client);
+    }
     g_object_unref(handler_);
   }
 
@@ -124,12 +126,27 @@ class EmulatedDevice {
     }
   }
 
-  static void OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, EmulatedDevice* self) {
-    std::lock_guard lock(self->mutex_);
-    auto it = self->clients_.find(client);
-    if (it == self->clients_.end()) return;
-    Drop(it->second);
-    self->clients_.erase(it);
+  // Forgets the clients whose device file was closed. Each known client is
+  // referenced, so a new client never takes over an old one's address.
+  void Prune() {
+    for (auto it = clients_.begin(); it != clients_.end();) {
+      if (umockdev_ioctl_client_get_connected(it->first)) {
+        ++it;
+        continue;
+      }
+      Drop(it->second);
+      g_object_unref(it->first);
+      it = clients_.erase(it);
+    }
+  }
+
+  Client& Known(UMockdevIoctlClient* client) {
+    auto it = clients_.find(client);
+    if (it == clients_.end()) {
+      g_object_ref(client);
+      it = clients_.emplace(client, Client{}).first;
+    }
+    return it->second;
   }
 
   static gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, EmulatedDevice* self) {
@@ -137,7 +154,8 @@ class EmulatedDevice {
     gboolean handled;
     {
       std::lock_guard lock(self->mutex_);
-      handled = self->Handle(client, self->clients_[client], &unplug);
+      self->Prune();
+      handled = self->Handle(client, self->Known(client), &unplug);
     }
     if (unplug) umockdev_testbed_uevent(self->testbed_, self->syspath_.c_str(), "remove");
     return handled;

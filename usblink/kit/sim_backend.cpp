@@ -179,6 +179,7 @@ Status SimDevice::Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length,
   if (fault == Bus::TransferFault::Detach) return Unplug();
   sim::Analyser::BulkResult r;
   if (read) {
+    if (fault == Bus::TransferFault::Stall) return FromLibusb(LIBUSB_ERROR_PIPE);
     const uint32_t want = fault == Bus::TransferFault::Short ? length / 2 : length;
     r = analyser_->BulkIn(pipe, data, want, transferred);
     // The analyser sent the bytes; the host saw them damaged.
