@@ -11,7 +11,7 @@
 
 namespace zv {
 
-constexpr uint32_t kSampleWords = 524288;  // sample memory: 512K 16-bit words
+constexpr uint32_t kSampleWords = zorvane::protocol::kMemoryWords;  // sample memory: 512K 16-bit words
 constexpr int kChannels = 16;
 
 // USB setup packet sent ahead of every device command.
