@@ -52,6 +52,7 @@ class Bus {
   std::shared_ptr<Analyser> At(size_t index) const;  // nullptr when out of range
   std::vector<std::shared_ptr<Analyser>> Analysers() const;
 
+  // The bus owns the clock and gives it to every analyser plugged in.
   void SetClock(std::shared_ptr<const Clock> clock);  // nullptr: the wall clock
   uint64_t NowNs() const;
 
@@ -73,6 +74,7 @@ class Bus {
 
  private:
   Bus();
+  std::shared_ptr<Analyser> NewAnalyser() const;  // with the bus's clock; mutex_ held
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Analyser>> analysers_;
   std::shared_ptr<const Clock> clock_;

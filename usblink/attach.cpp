@@ -16,6 +16,16 @@ uint32_t TransferTimeoutMs() {
 
 void SetTransferTimeoutMs(uint32_t ms) { g_transferTimeoutMs = ms; }
 
+namespace {
+std::atomic<KitOpenedHook> g_kitOpened{nullptr};
+std::atomic<void*> g_kitOpenedContext{nullptr};
+}  // namespace
+
+void SetKitOpenedHook(KitOpenedHook hook, void* context) {
+  g_kitOpenedContext = context;
+  g_kitOpened = hook;
+}
+
 bool DeviceAttach(kit::DeviceHandle device, const kit::DeviceInfo* info, void* userData) {
   auto* ctx = static_cast<AttachContext*>(userData);
   TraceLog("DeviceAttach: Received attach for vendor id $%x, product id $%x, interface %d, device handle $%p",
@@ -72,6 +82,7 @@ bool KitCall::Open() {
     driver_ = nullptr;
     return false;
   }
+  if (const KitOpenedHook hook = g_kitOpened.load()) hook(g_kitOpenedContext.load());
   if (kit::EventWait(ctx_.AttachEvent, kAttachWaitSeconds) != kit::kSuccess) return false;
   std::lock_guard lock(ctx_.Mutex);
   if (ctx_.AttachStatus != 0) return false;

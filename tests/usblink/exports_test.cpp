@@ -193,6 +193,18 @@ TEST_P(ExportsOnKit, DetachDuringCallFailsThatCallOnly) {
   EXPECT_EQ(Query(0)[0], 0x12);
 }
 
+// Waits for the one-second attach time-out.
+TEST_P(ExportsOnKit, SecondOpeningWhileACallHoldsTheAnalyserFindsItClaimed) {
+  {
+    KitCall holder;
+    ASSERT_TRUE(holder.Open());
+    EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 0);
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(analyser()->ControlLog(), IsEmpty());
+  }
+  EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 1);
+}
+
 TEST_P(ExportsOnKit, DetachDuringSetupWriteFails) {
   Faults f;
   f.detachAtTransfer = 0;

@@ -23,6 +23,12 @@ class SimDevice : public Device {
  public:
   SimDevice(SimDriver& driver, std::shared_ptr<sim::Analyser> analyser)
       : driver_(driver), analyser_(std::move(analyser)) {}
+  ~SimDevice() override { Release(); }
+  bool Claim() { return claimed_ = analyser_->Claim(); }
+  void Release() {
+    if (claimed_) analyser_->Release();
+    claimed_ = false;
+  }
 
   Status Info(DeviceInfo& out) override;  // the library's request
   void Describe(DeviceInfo& out) const;
@@ -39,6 +45,7 @@ class SimDevice : public Device {
 
  private:
   Status Unplug();
+  bool claimed_ = false;  // the kit's thread, then the driver's destructor
   SimDriver& driver_;
   std::shared_ptr<sim::Analyser> analyser_;
 };
@@ -104,6 +111,9 @@ class SimDriver : public Driver {
       DeviceInfo info;
       dev->Describe(info);
       if (!Matches(match_, info)) continue;
+      // Interface 0 is claimed before the device is offered, as on the usb
+      // backend: one that another opening holds is not offered at all.
+      if (!dev->Claim()) continue;
       SimDevice* handle = dev.get();
       {
         std::lock_guard lock(mutex_);
@@ -112,7 +122,10 @@ class SimDriver : public Driver {
       // Usable from the moment it is offered: the callback hands it to the
       // caller (and wakes it) before it returns its decision.
       handle->controlled = true;
-      if (!events_.attach(handle, &info, events_.userData)) handle->controlled = false;
+      if (!events_.attach(handle, &info, events_.userData)) {
+        handle->controlled = false;
+        handle->Release();
+      }
     }
   }
 
