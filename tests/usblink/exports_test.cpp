@@ -160,6 +160,7 @@ TEST_P(ExportsOnKit, UnlistedPipeShowsPipeMessage) {
 TEST_P(ExportsOnKit, WriteAndResetPipes) {
   const uint8_t data[3] = {1, 2, 3};
   EXPECT_EQ(USBWritePipes(0x02, 3, data), 1);
+  EXPECT_THAT(analyser()->BulkOutLog(), ElementsAre(ElementsAre(1, 2, 3)));  // the bytes were read
   EXPECT_EQ(USBResetPipes(0x86), 1);
   EXPECT_EQ(USBResetPipes(0x33), 0);  // the kit refuses: no message
   // A write on the IN pipe is refused before it reaches the device.
