@@ -1,6 +1,6 @@
 #include "app/qt/about_box.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -67,11 +67,11 @@ void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TAboutBox::closeEvent(QCloseEvent* event) {
-  // Closing the box always leaves the main window usable, even when a
-  // dialog had disabled it.
-  if (parentWidget()) parentWidget()->setEnabled(true);
-  QDialog::closeEvent(event);
+void TAboutBox::hideEvent(QHideEvent* event) {
+  // Closing the box (close box, Escape) always leaves the main window
+  // usable, even when a dialog had disabled it.
+  if (!event->spontaneous() && parentWidget()) parentWidget()->setEnabled(true);
+  QDialog::hideEvent(event);
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "app/qt/wiring.h"
 
 #include "app/qt/frm_main.h"
+#include "dialogs/qt/dialogs_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -11,6 +12,7 @@ void WireAll(TFrmMain& w) {
   WireDevice(w);
   WireView(w);
   WireAcquisition(w);
+  WireDialogs(w);
 }
 
 }  // namespace zv

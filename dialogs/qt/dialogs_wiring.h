@@ -1,0 +1,8 @@
+#pragma once
+// The channel and trigger settings dialogs: created once with the main
+// window (as its children), opened from the menu "设置".
+namespace zv {
+class WindowHost;
+
+void WireDialogs(WindowHost& w);
+}  // namespace zv
