@@ -33,10 +33,6 @@ constexpr char kDescriptors[] =
     "07058602000200"                    // endpoint 0x86 bulk IN, 512
     "07050202000200";                   // endpoint 0x02 bulk OUT, 512
 
-struct Urb {
-  UMockdevIoctlData* data = nullptr;  // our reference; the buffer is its child
-};
-
 struct Client {
   bool claimed = false;
   bool gone = false;              // the device was unplugged while it was open
