@@ -3,6 +3,7 @@
 // anything else, and no exception leaves it: what goes wrong inside is
 // reported through the message handler and the call returns false.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -27,18 +28,31 @@ uint8_t InvalidParameter(const char* routine) {
   return 0;
 }
 
+// Reports what stopped an export. Reporting needs memory too: when even
+// that fails, the text goes to stderr as it is.
+void Report(const char* routine, kit::Status status, const char* what) noexcept {
+  try {
+    if (status) {
+      ShowMessage(Format("%s: WDU_Transfer() failed: error $%x(\"%s\")", routine, status, kit::StatusText(status)));
+    } else {
+      ShowMessage(Format("%s: failed: %s", routine, what));
+    }
+  } catch (...) {
+    std::fprintf(stderr, "Zorvane: %s: failed: %s\n", routine, status ? kit::StatusText(status) : what);
+  }
+}
+
 // Runs one export's body; an exception ends it with a message and false.
 template <typename Body>
 uint8_t Guarded(const char* routine, Body body) noexcept {
   try {
     return body() ? 1 : 0;
   } catch (const std::bad_alloc&) {
-    ShowMessage(Format("%s: WDU_Transfer() failed: error $%x(\"%s\")", routine, kit::kNoResources,
-                       kit::StatusText(kit::kNoResources)));
+    Report(routine, kit::kNoResources, nullptr);
   } catch (const std::exception& e) {
-    ShowMessage(Format("%s: failed: %s", routine, e.what()));
+    Report(routine, 0, e.what());
   } catch (...) {
-    ShowMessage(Format("%s: failed: unknown exception", routine));
+    Report(routine, 0, "unknown exception");
   }
   return 0;
 }

@@ -122,6 +122,25 @@ TEST_F(Boundary, KitThreadThatCannotStartFailsWithAMessage) {
             0);
 }
 
+TEST_F(Boundary, MemoryRunningOutInsideACallFailsWithAMessage) {
+  if (ZORVANE_SANITIZED) GTEST_SKIP() << "an address-space limit does not work under the sanitizers";
+  EXPECT_EQ(InChild([this] {
+              std::vector<uint8_t> buf(1048576, 0xEE);
+              const uint8_t readBack[4] = {0xC2, 0x04, 0x00, 0x04};
+              if (!Command({readBack, readBack + 4})) return 2;
+              // Once the kit is open, no room is left for a chunk.
+              SetKitOpenedHook([](void*) { LimitAddressSpace(size_t(128) << 10); }, nullptr);
+              messages.clear();
+              messages.reserve(4);
+              if (USBReadPipes(0x86, 1048576, buf.data()) != 0) return 3;
+              if (messages.size() != 1 ||
+                  messages[0] != "ReadPipes: WDU_Transfer() failed: error $20000003(\"Insufficient resources\")")
+                return 4;
+              return std::count(buf.begin(), buf.end(), 0xEE) == 1048576 ? 0 : 5;
+            }),
+            0);
+}
+
 TEST_F(Boundary, ThrowingHandlerDoesNotEscapeTheExport) {
   static int calls = 0;
   calls = 0;
