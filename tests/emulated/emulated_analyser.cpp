@@ -26,12 +26,11 @@ using sim::Bus;
 // Device descriptor, then configuration 1 with interface 0 (vendor class)
 // and its two bulk endpoints of 512 bytes: IN 0x86 and OUT 0x02.
 constexpr char kDescriptors[] =
-    "12010002000000400747432100010000"  // bcdUSB 2.0, EP0 64, 4707:2143, bcdDevice 1.00
-    "0001"                              // no strings, one configuration
-    "09022000010100803209040000"        // config: 32 bytes, 1 interface, value 1
-    "02ff000000"                        // interface 0 alt 0: 2 endpoints, class 0xFF
-    "07058602000200"                    // endpoint 0x86 bulk IN, 512
-    "07050202000200";                   // endpoint 0x02 bulk OUT, 512
+    "120100020000004007474321000100000001"  // device: USB 2.0, EP0 64 bytes, 4707:2143, no strings
+    "090220000101008032"                    // configuration 1: 32 bytes in all, one interface
+    "0904000002ff000000"                    // interface 0, alternate 0: two endpoints, vendor class
+    "07058602000200"                        // endpoint 0x86, bulk IN, 512 bytes
+    "07050202000200";                       // endpoint 0x02, bulk OUT, 512 bytes
 
 struct Client {
   bool claimed = false;
