@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/device_commands.h"
+#include "files/settings_file.h"
+#include "model/errors.h"
 #include "view/display_colors.h"
 #include "view/paint.h"
 #include "view/value_display.h"
@@ -52,6 +54,16 @@ void FormCreate(MainForm& f) {
   f.EdtTrigPst.Text = std::to_string(s.TrigPst / 1024);
   f.EdtAddrEnd.Text = std::to_string((s.AddrEnd + 1) / 1024);
   ValueDisplay(f, 0);
+  // default.dsf may change any value set above; when applying it fails the
+  // error is shown and start-up goes on (the vendor header, LED, masks and
+  // the version query still follow).
+  if (f.Prompt) Guarded(*f.Prompt, [&] { MenuLoadDefault(f); });
+  else {
+    try {
+      MenuLoadDefault(f);
+    } catch (const PlatformError&) {
+    }
+  }
 
   s.VendorSetup = kVendorSetup;
   f.StbInf.Panel[4] = InitialFrequencyPanel(f);

@@ -5,6 +5,7 @@
 #include "app/qt/frm_main.h"
 #include "app/qt/qt_prompter.h"
 #include "app/qt/resources.h"
+#include "files/qt/files_wiring.h"
 #include "zorvane.h"
 
 namespace {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   // start with the screen's size then.
   if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
   main.showMaximized();
+  // `analyzer capture.dat`: the file opens as "打开" would.
+  zv::OpenFromCommandLine(main, QApplication::arguments().mid(1));
   const int rc = app.exec();
   USBSetMessageHandler(nullptr, nullptr);
   return rc;

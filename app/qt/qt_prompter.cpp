@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace zv {
@@ -25,9 +26,12 @@ std::optional<std::string> QtPrompter::FileDialog(const FileDialogSpec& spec, bo
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setNameFilter(QString::fromStdString(spec.Filter));
   dlg.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
+  if (!lastFolder_.isEmpty()) dlg.setDirectory(lastFolder_);
   if (!spec.FileName.empty()) dlg.selectFile(QString::fromStdString(spec.FileName));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.selectedFiles().front().toStdString();
+  const QString chosen = dlg.selectedFiles().front();
+  lastFolder_ = QFileInfo(chosen).absolutePath();
+  return chosen.toStdString();
 }
 
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogSpec& spec) { return FileDialog(spec, false); }

@@ -5,7 +5,9 @@
 
 namespace zv {
 
-// The real dialogs: message boxes, file dialogs, the colour dialog.
+// The real dialogs: message boxes, file dialogs, the colour dialog. Every
+// file dialog starts in the folder of the file chosen last in any of them
+// (the current folder before the first).
 class QtPrompter : public Prompter {
  public:
   void SetParent(QWidget* parent) { parent_ = parent; }
@@ -18,6 +20,7 @@ class QtPrompter : public Prompter {
  private:
   std::optional<std::string> FileDialog(const FileDialogSpec& spec, bool save);
   QWidget* parent_ = nullptr;
+  QString lastFolder_;
 };
 
 }  // namespace zv

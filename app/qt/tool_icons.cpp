@@ -90,6 +90,40 @@ void Draw(QPainter& p, UiOrder order) {
       break;
     }
     case UiOrder::TbBtnStop: p.fillRect(QRectF(5, 5, 14, 14), QColor(200, 0, 0)); break;
+    case UiOrder::TbBtnOpen: {
+      QPainterPath folder;
+      folder.moveTo(2, 6);
+      folder.lineTo(9, 6);
+      folder.lineTo(11, 8);
+      folder.lineTo(21, 8);
+      folder.lineTo(21, 20);
+      folder.lineTo(2, 20);
+      folder.closeSubpath();
+      p.fillPath(folder, QColor(230, 190, 80));
+      p.setPen(QPen(kInk, 1.5));
+      p.drawPath(folder);
+      break;
+    }
+    case UiOrder::TbBtnSave:
+      p.fillRect(QRectF(3, 3, 18, 18), QColor(60, 90, 170));
+      p.fillRect(QRectF(7, 3, 10, 7), Qt::white);
+      p.fillRect(QRectF(6, 14, 12, 7), QColor(220, 220, 220));
+      break;
+    case UiOrder::TbBtnSaveImage:
+      p.setPen(QPen(kInk, 1.5));
+      p.fillRect(QRectF(2, 4, 20, 16), Qt::black);
+      p.drawRect(QRectF(2, 4, 20, 16));
+      p.setPen(QPen(QColor(0, 220, 0), 1.5));
+      p.drawPolyline(QPolygonF({QPointF(4, 16), QPointF(9, 16), QPointF(9, 8), QPointF(15, 8), QPointF(15, 16),
+                                QPointF(20, 16)}));
+      break;
+    case UiOrder::TbBtnPreview:
+      p.setPen(QPen(kInk, 1.5));
+      p.fillRect(QRectF(4, 2, 13, 17), Qt::white);
+      p.drawRect(QRectF(4, 2, 13, 17));
+      p.drawEllipse(QRectF(10, 10, 8, 8));
+      p.drawLine(QPointF(17, 17), QPointF(22, 22));
+      break;
     default: break;
   }
 }
@@ -101,7 +135,8 @@ QIcon ToolIcon(UiOrder order) {
     case UiOrder::TbBtnZoomIn: case UiOrder::TbBtnZoomOut: case UiOrder::TbBtnZoomFit:
     case UiOrder::TbBtnCursor1: case UiOrder::TbBtnCursor2: case UiOrder::TbBtnCursor:
     case UiOrder::TbBtnTrigPst: case UiOrder::TbBtnPreEdg: case UiOrder::TbBtnNextEdg:
-    case UiOrder::TbBtnStart: case UiOrder::TbBtnStop: break;
+    case UiOrder::TbBtnStart: case UiOrder::TbBtnStop:
+    case UiOrder::TbBtnOpen: case UiOrder::TbBtnSave: case UiOrder::TbBtnSaveImage: case UiOrder::TbBtnPreview: break;
     default: return QIcon();
   }
   QPixmap pm(kSize, kSize);

@@ -2,6 +2,7 @@
 
 #include "app/qt/frm_main.h"
 #include "dialogs/qt/dialogs_wiring.h"
+#include "files/qt/files_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -13,6 +14,7 @@ void WireAll(TFrmMain& w) {
   WireView(w);
   WireAcquisition(w);
   WireDialogs(w);
+  WireFiles(w);
 }
 
 }  // namespace zv

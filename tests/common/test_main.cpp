@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 
+#include "common/config_home.h"
+
 int main(int argc, char** argv) {
   setenv("ZORVANE_KIT", "sim", 0);
+  zv::test::OwnConfigHome configHome;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "common/config_home.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   setenv("ZORVANE_KIT", "sim", 0);
+  zv::test::OwnConfigHome configHome;
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

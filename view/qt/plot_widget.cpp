@@ -8,13 +8,14 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "model/errors.h"
+#include "model/file_io.h"
 
 namespace zv {
 
@@ -128,14 +129,12 @@ QImage PlotWidget::RenderImage(QSize size) const {
 
 void PlotWidget::SaveToBitmap(const QString& path) const {
   const QImage img = RenderImage(size()).convertToFormat(QImage::Format_RGB888);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw FileError(file.errorString().toStdString());
-  if (img.isNull() || !img.save(&file, "BMP")) {
-    const std::string why = file.error() != QFileDevice::NoError ? file.errorString().toStdString() : "Disk full";
-    file.cancelWriting();
-    throw FileError(why);
-  }
-  if (!file.commit()) throw FileError(file.errorString().toStdString());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (img.isNull() || !buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP"))
+    throw FileError("Out of memory: " + path.toStdString());
+  WriteFileAtomically(path.toStdString(),
+                      std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
 
 void PlotWidget::ApplyPrintSettings(QPrinter& printer) {

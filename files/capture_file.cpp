@@ -1,0 +1,185 @@
+#include "files/capture_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "files/counted_text.h"
+#include "model/errors.h"
+#include "model/file_io.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kNameField = 20;
+constexpr size_t kBoxField = 5;
+
+[[noreturn]] void Invalid(const std::string& what) { throw FileError("Invalid capture file, " + what); }
+
+std::string ChannelText(int i) { return "channel " + std::to_string(i + 1); }
+
+uint16_t Word(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+void PutWord(std::vector<uint8_t>& b, size_t at, uint16_t w) {
+  b[at] = uint8_t(w);
+  b[at + 1] = uint8_t(w >> 8);
+}
+
+std::string Text(std::span<const uint8_t> bytes, size_t at, size_t size, const std::string& what) {
+  auto field = bytes.subspan(at, size);
+  std::optional<std::string> text = GetCountedText(field);
+  if (!text)
+    Invalid(what + " claims " + std::to_string(CountedTextLength(field)) + " characters in a field of " +
+            std::to_string(size - 1));
+  return *text;
+}
+
+}  // namespace
+
+DepthTexts CheckCaptureFile(const CaptureFile& file) {
+  if (file.PeriodIndex >= kSamplePeriods.size())
+    Invalid("sample-period index " + std::to_string(file.PeriodIndex) + " is outside 0..20");
+  DepthTexts limits{};
+  try {
+    limits = CheckDepthTexts(file.TrigPstText, file.AddrEndText);
+  } catch (const FileError& e) {
+    Invalid(e.what());
+  }
+  std::array<int, kChannels + 1> members{};
+  for (int i = 0; i < kChannels; ++i) {
+    if (file.ChnValid[i] > 1)
+      Invalid(ChannelText(i) + " has the shown flag " + std::to_string(file.ChnValid[i]) + ", not 0 or 1");
+    if (file.ChnGrp[i] > kChannels)
+      Invalid(ChannelText(i) + " names bus " + std::to_string(file.ChnGrp[i]) + ", outside 0..16");
+    ++members[file.ChnGrp[i]];
+  }
+  for (int g = 1; g <= kChannels; ++g) {
+    if (file.GrpChnCount[g - 1] != members[g])
+      Invalid("bus " + std::to_string(g) + " counts " + std::to_string(file.GrpChnCount[g - 1]) +
+              " channels but " + std::to_string(members[g]) + " channels name it");
+    if (members[g] == 0) continue;
+    for (int h = 1; h <= g; ++h) {
+      if (file.GrpName[h - 1].empty())
+        Invalid(h == g ? "bus " + std::to_string(g) + " has channels but no name"
+                       : "bus " + std::to_string(g) + " has channels but lies after the end of the bus list");
+    }
+  }
+  if (file.SampleBuf.size() != kSampleWords)
+    Invalid("the sample memory holds " + std::to_string(file.SampleBuf.size()) + " words, not 524288");
+  return limits;
+}
+
+CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
+  if (b.size() != kCaptureFileSize)
+    Invalid("the file is " + std::to_string(b.size()) + " bytes long, not " + std::to_string(kCaptureFileSize));
+  CaptureFile file;
+  file.PeriodIndex = b[0];
+  file.TrigPstText = Text(b, 1, kBoxField, "the trigger-position text");
+  file.AddrEndText = Text(b, 6, kBoxField, "the depth text");
+  for (int i = 0; i < kChannels; ++i) {
+    const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
+    file.ChnName[i] = Text(b, r, kNameField, "the name of " + ChannelText(i));
+    file.ChnValid[i] = b[r + 20];
+    file.GrpChnCount[i] = b[r + 21];
+    file.GrpName[i] = Text(b, r + 22, kNameField, "the name of bus " + std::to_string(i + 1));
+    file.ChnGrp[i] = b[r + 42];
+  }
+  file.TrigEnMask = Word(b, kCaptureMasksOffset);
+  file.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
+  file.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
+  // Check what the header holds before the sample memory is copied.
+  CheckCaptureFile(file);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(file.SampleBuf.data(), b.data() + kCaptureSamplesOffset, 2 * kSampleWords);
+  } else {
+    for (size_t k = 0; k < kSampleWords; ++k) file.SampleBuf[k] = Word(b, kCaptureSamplesOffset + 2 * k);
+  }
+  return file;
+}
+
+std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
+  std::vector<uint8_t> b(kCaptureFileSize, 0);
+  const std::span<uint8_t> all(b);
+  b[0] = file.PeriodIndex;
+  PutCountedText(all.subspan(1, kBoxField), file.TrigPstText);
+  PutCountedText(all.subspan(6, kBoxField), file.AddrEndText);
+  for (int i = 0; i < kChannels; ++i) {
+    const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
+    PutCountedText(all.subspan(r, kNameField), file.ChnName[i]);
+    b[r + 20] = file.ChnValid[i];
+    b[r + 21] = file.GrpChnCount[i];
+    PutCountedText(all.subspan(r + 22, kNameField), file.GrpName[i]);
+    b[r + 42] = file.ChnGrp[i];
+  }
+  PutWord(b, kCaptureMasksOffset, file.TrigEnMask);
+  PutWord(b, kCaptureMasksOffset + 2, file.TrigPrevMask);
+  PutWord(b, kCaptureMasksOffset + 4, file.TrigNowMask);
+  const size_t n = std::min<size_t>(file.SampleBuf.size(), kSampleWords);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(b.data() + kCaptureSamplesOffset, file.SampleBuf.data(), 2 * n);
+  } else {
+    for (size_t k = 0; k < n; ++k) PutWord(b, kCaptureSamplesOffset + 2 * k, file.SampleBuf[k]);
+  }
+  return b;
+}
+
+CaptureFile ReadCaptureFile(const std::string& path) {
+  // One byte over the size is enough to tell a longer file.
+  const std::vector<uint8_t> bytes = ReadWholeFile(path, kCaptureFileSize + 1);
+  try {
+    return DecodeCaptureFile(bytes);
+  } catch (const FileError& e) {
+    throw FileError(std::string(e.what()) + ": " + path);
+  }
+}
+
+void WriteCaptureFile(const std::string& path, const CaptureFile& file) {
+  WriteFileAtomically(path, EncodeCaptureFile(file));
+}
+
+CaptureFile FromForm(const MainForm& f) {
+  const CaptureState& s = f.St;
+  CaptureFile file;
+  // The period the samples were taken with (the box is the setting for the
+  // next capture); the box's selection while nothing was captured or opened.
+  const int period = s.CapturePeriodIndex >= 0 ? s.CapturePeriodIndex : f.TbCmbFre.ItemIndex;
+  file.PeriodIndex = uint8_t(period >= 0 && period < int(kSamplePeriods.size()) ? period : 0);
+  file.TrigPstText = f.EdtTrigPst.Text;
+  file.AddrEndText = f.EdtAddrEnd.Text;
+  file.ChnName = s.ChnName;
+  file.ChnValid = s.ChnValid;
+  file.GrpChnCount = s.GrpChnCount;
+  file.GrpName = s.GrpName;
+  file.ChnGrp = s.ChnGrp;
+  file.TrigEnMask = s.TrigEnMask;
+  file.TrigPrevMask = s.TrigPrevMask;
+  file.TrigNowMask = s.TrigNowMask;
+  file.SampleBuf = s.SampleBuf;
+  return file;
+}
+
+void ApplyToState(CaptureState& s, const CaptureFile& file) {
+  const DepthTexts limits = CheckCaptureFile(file);
+  s.ChnName = file.ChnName;
+  s.ChnValid = file.ChnValid;
+  s.GrpChnCount = file.GrpChnCount;
+  s.GrpName = file.GrpName;
+  s.ChnGrp = file.ChnGrp;
+  s.TrigEnMask = file.TrigEnMask;
+  s.TrigPrevMask = file.TrigPrevMask;
+  s.TrigNowMask = file.TrigNowMask;
+  s.SampleBuf = file.SampleBuf;
+  s.TrigPst = limits.TrigPst;
+  s.AddrEnd = limits.AddrEnd;
+  s.CapturePeriodIndex = file.PeriodIndex;
+}
+
+void ApplyCaptureFile(MainForm& f, const CaptureFile& file) {
+  ApplyToState(f.St, file);  // checks before it changes anything
+  f.TbCmbFre.ItemIndex = file.PeriodIndex;
+  f.EdtTrigPst.Text = file.TrigPstText;
+  f.EdtAddrEnd.Text = file.AddrEndText;
+  f.RequestRedraw();
+}
+
+}  // namespace zv

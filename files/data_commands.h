@@ -1,0 +1,21 @@
+#pragma once
+// "打开" and "保存数据" (menu and tool bar): the capture data file through the
+// window's file dialogs.
+#include <string>
+
+#include "model/main_form.h"
+
+namespace zv {
+
+// Save dialog ("数据文件(*.dat)", default extension dat); the capture as
+// FromForm gives it, written atomically. Cancel: nothing happens.
+void SaveData(MainForm& f);
+// Open dialog, then OpenDataFile. Cancel: nothing happens.
+void OpenData(MainForm& f);
+// Reads, checks and applies one capture file (a file named on the command
+// line or dropped on the window comes here too). A file that cannot be read
+// or holds values the capture state cannot hold throws FileError naming the
+// file and what is wrong; nothing changes then.
+void OpenDataFile(MainForm& f, const std::string& path);
+
+}  // namespace zv

@@ -1,0 +1,132 @@
+#include "files/export.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <charconv>
+
+#include "files/dialog_specs.h"
+#include "model/cp936.h"
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/form_reads.h"
+#include "model/sample_period.h"
+
+namespace zv {
+
+namespace {
+
+void AppendNumber(std::string& out, uint64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// One column of the table: a channel (its bit) or a bus (its group).
+struct Column {
+  int Channel = -1;  // 0..15 for a channel column
+  int Group = 0;     // 1..16 for a bus column
+};
+
+}  // namespace
+
+CsvTimeBase CsvTimeBaseOf(std::string_view periodText) {
+  const SamplePeriod* p = FindSamplePeriod(periodText);
+  if (!p) {
+    PeriodNs(std::string(periodText));  // throws the conversion error of the number part
+    throw ConversionError("'" + std::string(periodText) + "' is not a valid integer value");
+  }
+  if (p->External) return {1, ""};
+  return {p->Count, std::string(p->Unit)};
+}
+
+std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
+  std::vector<Column> columns;
+  std::array<bool, kChannels + 1> busDone{};
+  uint16_t changeMask = 0;
+  std::string out = "Time";
+  for (int i = 0; i < kChannels; ++i) {
+    const int g = st.ChnGrp[i];
+    if (st.ChnValid[i] != 0 || g != 0) changeMask = uint16_t(changeMask | (1u << i));
+    if (st.ChnValid[i] != 0) {
+      columns.push_back({i, 0});
+      out += ',';
+      if (i + 1 < 10) out += '0';
+      AppendNumber(out, uint64_t(i + 1));
+      out += '.';
+      out += Utf8ToCp936(st.ChnName[i]);
+    } else if (g >= 1 && g <= kChannels && !busDone[g]) {
+      busDone[g] = true;
+      columns.push_back({-1, g});
+      out += ',';
+      out += Utf8ToCp936(st.GrpName[g - 1]);
+    }
+  }
+  out += "\r\n";
+
+  // Bus members, highest-numbered first, so the value builds up MSB first.
+  std::array<std::vector<int>, kChannels + 1> members;
+  for (int j = kChannels - 1; j >= 0; --j) {
+    const int g = st.ChnGrp[j];
+    if (g >= 1 && g <= kChannels) members[g].push_back(j);
+  }
+  const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size()) - 1);
+  auto line = [&](uint32_t k) {
+    const uint16_t s = st.SampleBuf[k];
+    AppendNumber(out, uint64_t(k) * time.Step);
+    out += time.Unit;
+    for (const Column& c : columns) {
+      out += ',';
+      if (c.Channel >= 0) {
+        out += char('0' + ((s >> c.Channel) & 1));
+      } else {
+        uint32_t v = 0;
+        for (int j : members[c.Group]) v = v * 2 + ((s >> j) & 1u);
+        AppendNumber(out, v);
+      }
+    }
+    out += "\r\n";
+  };
+  line(0);
+  for (uint32_t k = 1; k <= last; ++k) {
+    if (((st.SampleBuf[k] ^ st.SampleBuf[k - 1]) & changeMask) != 0) line(k);
+  }
+  return out;
+}
+
+std::vector<uint8_t> EncodeBin(const CaptureState& st) {
+  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
+  std::vector<uint8_t> b(2 * n);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(b.data(), st.SampleBuf.data(), 2 * n);
+  } else {
+    for (size_t k = 0; k < n; ++k) {
+      b[2 * k] = uint8_t(st.SampleBuf[k]);
+      b[2 * k + 1] = uint8_t(st.SampleBuf[k] >> 8);
+    }
+  }
+  return b;
+}
+
+void WriteCsvFile(const std::string& path, const CaptureState& st, const CsvTimeBase& time) {
+  WriteFileAtomically(path, EncodeCsv(st, time));
+}
+
+void WriteBinFile(const std::string& path, const CaptureState& st) { WriteFileAtomically(path, EncodeBin(st)); }
+
+void ExportCsv(MainForm& f) {
+  if (!f.Prompt) return;
+  const CsvTimeBase time = CsvTimeBaseOf(CapturePeriodText(f));
+  const std::optional<std::string> path = f.Prompt->SaveFile(CsvFileDialog());
+  if (!path) return;
+  WriteCsvFile(*path, f.St, time);
+}
+
+void ExportBin(MainForm& f) {
+  if (!f.Prompt) return;
+  const std::optional<std::string> path = f.Prompt->SaveFile(BinFileDialog());
+  if (!path) return;
+  WriteBinFile(*path, f.St);
+}
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+#pragma once
+// "导出" → "CSV格式" and "BIN格式": the captured samples 0..AddrEnd for other
+// tools. Plain functions over a capture state and a sample period (the
+// command-line tool calls them with the period its file names); the window's
+// commands use the period of the capture in memory (CapturePeriodText).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/capture_state.h"
+#include "model/main_form.h"
+
+namespace zv {
+
+// Time column of the CSV table: the sample index times Step, then Unit.
+struct CsvTimeBase {
+  uint32_t Step = 1;
+  std::string Unit;  // "ns", "us", "ms"; empty for the external clock
+};
+// From a sample-period text: an external-clock entry gives step 1 and no
+// unit; any other entry its number and unit ("20ns" -> 20, "ns"). A text that
+// is no entry throws ConversionError for its number part.
+CsvTimeBase CsvTimeBaseOf(std::string_view periodText);
+
+// The CSV table in code page 936: "Time" and one column per shown channel
+// ("03.Channel", cells 0/1) and per bus at its lowest-numbered member
+// (GrpName, decimal bus value, lowest member = bit 0); a line for sample 0
+// and for every sample whose shown or bus channels differ from the sample
+// before; fields joined by ",", lines ended by CRLF, no quoting.
+std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time);
+// The sample words 0..AddrEnd, little-endian, no header.
+std::vector<uint8_t> EncodeBin(const CaptureState& st);
+
+// The same written to a file atomically (FileError naming the file).
+void WriteCsvFile(const std::string& path, const CaptureState& st, const CsvTimeBase& time);
+void WriteBinFile(const std::string& path, const CaptureState& st);
+
+// The window's commands: save dialog with the format's filter and default
+// extension, then the file written atomically. Cancel: nothing happens.
+// Neither changes the capture state.
+void ExportCsv(MainForm& f);
+void ExportBin(MainForm& f);
+
+}  // namespace zv

@@ -1,0 +1,18 @@
+#pragma once
+// The File menu's and Settings menu's file entries and their tool buttons:
+// open and save the capture data file, save image, print and print preview,
+// CSV and BIN export, settings files. A capture file dropped on the window
+// or named on the command line opens as "打开" would.
+#include <QStringList>
+
+namespace zv {
+
+class WindowHost;
+
+void WireFiles(WindowHost& w);
+
+// The program's arguments without the program name: the first that is not
+// an option is opened as a capture data file.
+void OpenFromCommandLine(WindowHost& w, const QStringList& arguments);
+
+}  // namespace zv

@@ -1,0 +1,239 @@
+// The file entries on the real main window: menus, tool buttons, shortcuts,
+// default settings at start-up, image save, print preview, drop and command
+// line.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <cstdlib>
+#include <memory>
+
+#include "app/qt/frm_main.h"
+#include "files/capture_file.h"
+#include "files/qt/files_wiring.h"
+#include "files/settings_file.h"
+#include "model/file_io.h"
+#include "view/qt/plot_widget.h"
+
+namespace zv {
+namespace {
+
+class FilesWiringTest : public ::testing::Test {
+ protected:
+  FilesWiringTest() {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    oldConfig = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", tmp.filePath("config").toStdString().c_str(), 1);
+  }
+  ~FilesWiringTest() override {
+    w.reset();
+    ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+  }
+  TFrmMain& Start() {
+    w = std::make_unique<TFrmMain>(prompt);
+    w->show();
+    w->activateWindow();  // shortcuts reach the active window
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Pump();
+    return *w;
+  }
+  static void Pump() { QCoreApplication::sendPostedEvents(); }
+  std::string Path(const QString& name) const { return tmp.filePath(name).toStdString(); }
+  QMenu* TopMenu(const QString& title) {
+    for (QAction* a : w->menuBar()->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  }
+  static QStringList Entries(QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QString("-") : a->text());
+    return out;
+  }
+  QAction* Tool(const QString& hint) {
+    for (QAction* a : w->ToolBar()->actions())
+      if (!a->isSeparator() && a->toolTip() == hint) return a;
+    return nullptr;
+  }
+  QLineEdit* Box(const char* name) { return w->ToolBar()->findChild<QLineEdit*>(name); }
+  QComboBox* Combo(const char* name) { return w->ToolBar()->findChild<QComboBox*>(name); }
+  // A capture of 16K samples with channel 1 toggling every 100 samples.
+  static CaptureFile SampleCapture() {
+    CaptureFile file;
+    file.PeriodIndex = 6;  // "1us"
+    file.TrigPstText = "2";
+    file.AddrEndText = "16";
+    file.ChnName[0] = "时钟";
+    for (uint32_t k = 0; k < 16384; ++k) file.SampleBuf[k] = uint16_t((k / 100) & 1);
+    return file;
+  }
+
+  QTemporaryDir tmp;
+  std::string oldConfig;
+  ScriptedPrompter prompt;
+  std::unique_ptr<TFrmMain> w;
+};
+
+TEST_F(FilesWiringTest, MenusAndToolButtons) {
+  Start();
+  EXPECT_EQ(Entries(TopMenu("文件")),
+            (QStringList{"打开", "保存数据", "-", "保存图像", "打印", "-", "导出", "-", "退出"}));
+  QMenu* exportMenu = w->findChild<QMenu*>("MenuExport");
+  ASSERT_NE(exportMenu, nullptr);
+  EXPECT_EQ(Entries(exportMenu), (QStringList{"CSV格式", "BIN格式"}));
+  const QStringList settings = Entries(TopMenu("设置"));
+  EXPECT_EQ(settings.mid(settings.size() - 3), (QStringList{"保存设置", "重载设置", "保存为默认"}));
+  const QList<QAction*> tools = w->ToolBar()->actions();
+  ASSERT_GE(tools.size(), 4);
+  QStringList hints;
+  for (int i = 0; i < 4; ++i) hints << tools[i]->toolTip();
+  EXPECT_EQ(hints, (QStringList{"打开数据", "保存数据", "保存图像", "打印预览"}));
+  EXPECT_EQ(w->MenuAction(UiOrder::MenuOpen)->shortcut(), QKeySequence(QKeySequence::Open));
+  EXPECT_EQ(w->MenuAction(UiOrder::MenuSaveData)->shortcut(), QKeySequence(QKeySequence::Save));
+}
+
+TEST_F(FilesWiringTest, SavedCaptureOpensWithItsBoxesAndRedraw) {
+  Start();
+  WriteCaptureFile(Path("cap.dat"), SampleCapture());
+  prompt.OpenAnswers.push_back(Path("cap.dat"));
+  const int redraws = w->RedrawsHandled();
+  Tool("打开数据")->trigger();
+  Pump();
+  EXPECT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
+  EXPECT_EQ(w->RedrawsHandled(), redraws + 1);
+  EXPECT_EQ(Box("EdtAddrEnd")->text(), "16");
+  EXPECT_EQ(Box("EdtTrigPst")->text(), "2");
+  EXPECT_EQ(Combo("TbCmbFre")->currentText(), "1us");
+  EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
+  EXPECT_EQ(w->Form().St.CapturePeriodIndex, 6);
+  EXPECT_EQ(w->ChannelLabelWidget(0)->text(), "01.时钟");
+  // Ctrl+S saves it again, byte for byte.
+  prompt.SaveAnswers.push_back(Path("again.dat"));
+  QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+  Pump();
+  EXPECT_TRUE(ReadWholeFile(Path("again.dat")) == ReadWholeFile(Path("cap.dat")));
+}
+
+TEST_F(FilesWiringTest, ADamagedCaptureShowsTheErrorAndLeavesTheWindow) {
+  Start();
+  std::vector<uint8_t> bytes = EncodeCaptureFile(SampleCapture());
+  bytes.pop_back();
+  WriteFileAtomically(Path("short.dat"), bytes);
+  prompt.OpenAnswers.push_back(Path("short.dat"));
+  QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+  Pump();
+  ASSERT_EQ(prompt.Errors.size(), 1u);
+  EXPECT_NE(prompt.Errors[0].find("short.dat"), std::string::npos);
+  EXPECT_EQ(Box("EdtAddrEnd")->text(), "512");
+  EXPECT_EQ(w->Form().St.AddrEnd, 524287u);
+}
+
+TEST_F(FilesWiringTest, DroppedAndCommandLineFilesOpen) {
+  Start();
+  WriteCaptureFile(Path("drop.dat"), SampleCapture());
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("drop.dat")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.get(), &drop);
+  Pump();
+  EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
+
+  Start();
+  OpenFromCommandLine(*w, {"--reverse", QString::fromStdString(Path("drop.dat")), "ignored.dat"});
+  Pump();
+  EXPECT_EQ(Box("EdtAddrEnd")->text(), "16");
+  EXPECT_TRUE(prompt.Errors.empty());
+}
+
+TEST_F(FilesWiringTest, DefaultSettingsComeBackAtTheNextStart) {
+  Start();
+  EXPECT_TRUE(prompt.Errors.empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(DefaultSettingsPath())));
+  MainForm& f = w->Form();
+  f.ChbContinue = true;
+  f.CmbFreqChn.ItemIndex = 0;
+  f.EdtAddrEnd.Text = "64";
+  f.MenuStaAll = true;
+  f.MenuStaTime = false;
+  f.PlotLogic.XAxis.SetMinSpan(1000, 1000);
+  w->MenuAction(UiOrder::MenuSaveDefault)->trigger();
+  ASSERT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
+
+  Start();
+  Pump();
+  const MainForm& g = w->Form();
+  EXPECT_TRUE(g.ChbContinue);
+  EXPECT_EQ(g.EdtAddrEnd.Text, "64");
+  EXPECT_EQ(g.St.AddrEnd, 65535u);
+  EXPECT_TRUE(g.MenuStaAll);
+  EXPECT_EQ(g.St.ViewStart, 1000u);
+  EXPECT_EQ(g.St.ViewEnd, 2000u);
+  EXPECT_EQ(w->StatusPanel(4)->text(), "频率测量禁止");  // decided after the default was applied
+  EXPECT_EQ(Box("EdtAddrEnd")->text(), "64");
+}
+
+TEST_F(FilesWiringTest, ADamagedDefaultIsShownAndStartUpGoesOn) {
+  const std::string path = DefaultSettingsPath();
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  WriteFileAtomically(path, std::string(57, '\0'));
+  Start();
+  ASSERT_EQ(prompt.Errors.size(), 1u);
+  EXPECT_NE(prompt.Errors[0].find("default.dsf"), std::string::npos);
+  EXPECT_EQ(w->Form().St.VendorSetup.bRequest, 0xB3);
+  EXPECT_EQ(w->Form().EdtAddrEnd.Text, "512");
+  EXPECT_EQ(w->StatusPanel(5)->text(), "HW:1.2 FW:1.10");
+}
+
+TEST_F(FilesWiringTest, SavedBitmapHasThePlotsSize) {
+  Start();
+  w->resize(900, 600);
+  Pump();
+  prompt.SaveAnswers.push_back(Path("plot.bmp"));
+  w->MenuAction(UiOrder::MenuSaveImage)->trigger();
+  ASSERT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
+  EXPECT_EQ(prompt.FileDialogs.back().Filter, "位图文件(*.bmp)");
+  EXPECT_EQ(prompt.FileDialogs.back().DefaultExt, "bmp");
+  const QImage img(QString::fromStdString(Path("plot.bmp")));
+  EXPECT_EQ(img.size(), w->Plot()->size());
+  // Cancelled: nothing written.
+  Tool("保存图像")->trigger();
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"plot.bmp"});
+}
+
+TEST_F(FilesWiringTest, PrintPreviewShowsThePlotsPage) {
+  Start();
+  QString title;
+  bool pages = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+      title = d->printer()->docName();
+      const QMarginsF m = d->printer()->pageLayout().margins(QPageLayout::Inch);
+      pages = qFuzzyCompare(m.left(), 1.0) && qFuzzyCompare(m.top(), 1.0);
+      d->reject();
+    }
+  });
+  Tool("打印预览")->trigger();
+  EXPECT_EQ(title, "Untitled");
+  EXPECT_TRUE(pages);
+}
+
+}  // namespace
+}  // namespace zv
