@@ -99,7 +99,8 @@ class UsbDevice : public Device {
     *transferred = uint32_t(r);
     return kSuccess;
   }
-  Status Bulk(uint32_t pipe, bool /*read: the pipe's direction*/, uint8_t* data, uint32_t length, uint32_t* transferred,
+  // kit::Transfer has checked that `read` matches the pipe's direction.
+  Status Bulk(uint32_t pipe, bool /*read*/, uint8_t* data, uint32_t length, uint32_t* transferred,
               uint32_t timeoutMs) override {
     if (Status s = Usable()) return s;
     if (length > uint32_t(INT_MAX)) return kInvalidParameter;
