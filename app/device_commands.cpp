@@ -78,6 +78,7 @@ void SendStartCommand(MainForm& f) {
     TransferFailed(f);
     return;
   }
+  f.St.StartPeriodIndex = SamplePeriodIndex(f.TbCmbFre.Text());
   f.TimerPaint.Interval = 500;
   f.TimerPaint.Enabled = true;
   f.LEDWork = true;
@@ -99,6 +100,10 @@ void ReadBack(MainForm& f, uint8_t mode) {
     TransferFailed(f);
     return;
   }
+  // The samples now in memory are those of the last start command; a test
+  // pattern was sampled at no period, so its figures follow the period box
+  // as before any capture.
+  f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
   f.RequestRedraw();
 }
 

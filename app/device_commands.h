@@ -44,7 +44,9 @@ CaptureSettings SettingsFromBoxes(const MainForm& f);
 void SendStartCommand(MainForm& f);
 // Stop button: sends the stop command; on success poll timer off, LED out.
 void TbBtnStopClick(MainForm& f);
-// Asks for the capture (mode 0) or a test pattern and reads it into SampleBuf.
+// Asks for the capture (mode 0) or a test pattern and reads it into SampleBuf;
+// on success the capture takes the period of the last start command (a test
+// pattern none: CapturePeriodIndex -1).
 // Throws ConversionError, before sending anything, when the depth box holds
 // no whole number of at least 0.
 void ReadBack(MainForm& f, uint8_t mode);

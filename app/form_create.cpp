@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/device_commands.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
 #include "view/display_colors.h"
@@ -71,7 +70,6 @@ void FormCreate(MainForm& f) {
   s.BusLabelCount = 0;
   s.ActiveRow = 0;
   for (int i = 0; i < kChannels; ++i) s.RowMask[i] = uint16_t(1u << i);
-  QueryVersion(f);
 }
 
 }  // namespace zv

@@ -10,7 +10,7 @@ namespace zv {
 void UpdateFrequencyPanel(MainForm& f) {
   std::string& panel = f.StbInf.Panel[kPanelFrequency];
   const int item = f.CmbFreqChn.ItemIndex;
-  if (item < 1 || item > kChannels || IsExternalClock(f.TbCmbFre.Text())) {
+  if (item < 1 || item > kChannels || IsExternalClock(CapturePeriodText(f))) {
     panel = kTextFreqOff;
     return;
   }

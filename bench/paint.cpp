@@ -1,5 +1,7 @@
 // Paint over a full 512K-sample window: a quiet capture, a plausible mix of
 // traffic and the worst case (all 16 channels toggling on every sample).
+// Channel rows are lines drawn from the samples (sample_lines), which store
+// no points; points are those of the bus rows and the markers.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -77,9 +79,13 @@ void Run(benchmark::State& state, void (*fill)(zv::MainForm&)) {
     zv::Paint(*f, 0, kSampleWords);
     benchmark::DoNotOptimize(f->PlotLogic.Channel[0].Count());
   }
-  size_t points = 0;
-  for (const auto& c : f->PlotLogic.Channel) points += c.Count();
+  size_t points = 0, sampleLines = 0;
+  for (const auto& c : f->PlotLogic.Channel) {
+    points += c.Count();
+    sampleLines += c.Samples() != nullptr;
+  }
   state.counters["points"] = double(points);
+  state.counters["sample_lines"] = double(sampleLines);
   state.counters["point_MB"] = double(points * sizeof(zv::PlotPoint)) / (1024.0 * 1024.0);
   state.counters["labels"] = double(f->St.BusLabelCount);
   state.counters["peak_rss_MB"] = PeakRssMB();

@@ -5,6 +5,8 @@
 //   Draw/scenario clocks of 1 MHz and 100 kHz at 20 ns, a 4-bit counter as a
 //                 bus and as channels, sparse rows
 //   Draw/worst    16 channel rows toggling at every sample (16 x 1M points)
+//   Draw/worst_painted  the same capture through Paint: its channel rows
+//                 are lines drawn from the samples, not points
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_app.h"
@@ -14,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "model/main_form.h"
+#include "view/paint.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -144,9 +148,27 @@ void Draw(benchmark::State& state, std::unique_ptr<PlotModel> (*build)()) {
   state.counters["points"] = double(points);
 }
 
+void BM_DrawWorstPainted(benchmark::State& state) {
+  EnsureApplication();
+  auto f = std::make_unique<MainForm>();
+  for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+  Paint(*f, 0, kSampleWords);
+  PlotWidget plot(f->PlotLogic);
+  const QSize size(1920, 1000);
+  plot.resize(size);
+  QImage img(size, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter p(&img);
+    plot.RenderTo(p, size);
+    p.end();
+    benchmark::DoNotOptimize(img.constBits());
+  }
+}
+
 BENCHMARK_CAPTURE(Draw, quiet, Quiet)->Name("Draw/quiet")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, scenario, Scenario)->Name("Draw/scenario")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, worst, Worst)->Name("Draw/worst")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWorstPainted)->Name("Draw/worst_painted")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

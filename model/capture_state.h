@@ -61,6 +61,9 @@ struct CaptureState {
   // opened. The figures of the capture use it; the period box is the setting
   // for the next capture.
   int CapturePeriodIndex = -1;
+  // The entry the last successful start command was sent with (-1: none
+  // this run); its read-back makes it the capture's period.
+  int StartPeriodIndex = -1;
   uint32_t Cursor1Pos = 0;
   uint32_t Cursor2Pos = 0;
   uint32_t BusLabelCount = 0;

@@ -7,10 +7,35 @@
 namespace zv {
 
 double PlotChannel::MinX() const {
+  if (samples_) return samples_->Trace->Start();
   if (blocks_.empty()) return 0;
   double m = blocks_.front().MinX;
   for (const auto& b : blocks_) m = std::min(m, b.MinX);
   return m;
+}
+
+std::vector<PlotPoint> PlotChannel::LinePoints() const {
+  if (!samples_) return points_;
+  const SampleLine& l = *samples_;
+  const uint32_t start = l.Trace->Start(), end = l.Trace->End();
+  std::vector<PlotPoint> out;
+  int level = l.Level(start);
+  out.push_back({double(start), l.Y(level)});
+  for (uint32_t s = start + 1; s <= end; ++s) {
+    const int now = l.Level(s);
+    if (now == level) continue;
+    out.push_back({double(s), l.Y(level)});
+    out.push_back({double(s), l.Y(now)});
+    level = now;
+  }
+  if (out.back().x != double(end)) out.push_back({double(end), l.Y(level)});
+  return out;
+}
+
+void PlotChannel::ToPoints() {
+  const std::vector<PlotPoint> pts = LinePoints();
+  Clear();
+  for (const PlotPoint& p : pts) AddXY(p.x, p.y);
 }
 
 int PlotModel::AddAnnotation() {

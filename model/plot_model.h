@@ -4,12 +4,14 @@
 // view. The widget in view/qt paints it; everything here is testable without
 // painting.
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/colors.h"
+#include "model/sample_trace.h"
 
 namespace zv {
 
@@ -30,13 +32,28 @@ struct PlotBlock {
 };
 
 // One line channel: consecutive points are joined by straight lines in the
-// order they were added.
+// order they were added. A channel row may instead be a line drawn from the
+// samples (SetSampleLine): it stands for the points of its level trace
+// without storing them, so a busy window costs no memory per edge.
 class PlotChannel {
  public:
   static constexpr size_t kBlockPoints = 32;
 
-  void Clear() { points_.clear(); blocks_.clear(); ++revision_; }
+  void Clear() { points_.clear(); blocks_.clear(); samples_.reset(); ++revision_; }
+  // Makes the channel the line of `line` (it holds no points then).
+  void SetSampleLine(SampleLine line) {
+    Clear();
+    samples_ = std::move(line);
+  }
+  // The line drawn from samples, or nullptr for a line of points.
+  const SampleLine* Samples() const { return samples_ ? &*samples_ : nullptr; }
+  bool Empty() const { return points_.empty() && !samples_; }
+  // The points the line joins, whichever way it is held (for a line drawn
+  // from samples: two per edge, so only for checks and small windows).
+  std::vector<PlotPoint> LinePoints() const;
+
   void AddXY(double x, double y) {
+    if (samples_) ToPoints();
     if (points_.size() % kBlockPoints == 0) {
       blocks_.push_back({x, x, y, y, y, y});
     } else {
@@ -60,6 +77,7 @@ class PlotChannel {
     points_.reserve(n);
     blocks_.reserve((n + kBlockPoints - 1) / kBlockPoints);
   }
+  // The stored points (none for a line drawn from samples).
   const std::vector<PlotPoint>& Points() const { return points_; }
   // Block b covers points [b * kBlockPoints, min((b + 1) * kBlockPoints, Count())).
   const std::vector<PlotBlock>& Blocks() const { return blocks_; }
@@ -74,8 +92,11 @@ class PlotChannel {
   bool Visible = true;
 
  private:
+  void ToPoints();
+
   std::vector<PlotPoint> points_;
   std::vector<PlotBlock> blocks_;
+  std::optional<SampleLine> samples_;
   uint64_t revision_ = 0;
 };
 

@@ -119,15 +119,39 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
 
   const uint16_t* buf = st.SampleBuf.data();
 
-  // Count the changes per row first, so every line gets its points in one
-  // allocation of the exact size.
-  {
+  // Channel rows are drawn from the samples themselves: one snapshot of the
+  // window, closed at End by the sample there (or, past the capture, by the
+  // last one), shared by every channel row. Bus rows keep their points.
+  uint16_t busBits = 0;
+  bool channelRows = false;
+  for (int k = 0; k < n; ++k) {
+    if (rows[k].bus) busBits = uint16_t(busBits | rows[k].mask);
+    else channelRows = true;
+  }
+  std::shared_ptr<const SampleTrace> trace;
+  if (channelRows)
+    trace = SampleTrace::Of(buf, start, end, end > st.AddrEnd ? buf[end - 1] : buf[end]);
+
+  // The next sample of the walk: a block of the trace that holds only the
+  // word before it is passed over at once.
+  constexpr uint32_t B = SampleTrace::kBlockWords;
+  const auto next = [&](uint32_t s, uint16_t prev) {
+    ++s;
+    if (trace)
+      while ((s - start) % B == 0 && s + B <= end && trace->BlockIs(s, prev)) s += B;
+    return s;
+  };
+
+  // Count the changes per bus row first, so every bus line gets its points
+  // in one allocation of the exact size.
+  if (busBits) {
     uint16_t prev = buf[start];
-    for (uint32_t s = start + 1; s < end; ++s) {
+    for (uint32_t s = start + 1; s < end; s = next(s, prev)) {
       const uint16_t cur = buf[s];
       if (cur == prev) continue;
       const uint16_t x = uint16_t(cur ^ prev);
-      for (int k = 0; k < n; ++k) rows[k].changes += (x & rows[k].mask) != 0;
+      if (x & busBits)
+        for (int k = 0; k < n; ++k) rows[k].changes += rows[k].bus && (x & rows[k].mask) != 0;
       prev = cur;
     }
   }
@@ -141,8 +165,7 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
     PlotChannel& a = plot.Channel[row.chn];
     if (!row.bus) {
       a.Color = st.DisplayColor[kSlotChannel];
-      ReserveLine(a, 2 * row.changes + 3);
-      a.AddXY(x0, row.low + ((buf[start] & row.mask) ? 1 : 0));
+      a.SetSampleLine({trace, row.mask, row.low});
     } else {
       PlotChannel& b = plot.Channel[16 + row.chn];
       a.Color = st.DisplayColor[kSlotBus];
@@ -160,9 +183,9 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
     if (endX - row.seg >= row.needed) AddBusLabel(f, row.fromBottom, value, row.seg, endX, row.width);
   };
 
-  // Walk the window: points only where a row's value changes.
+  // Walk the window: labels, and bus points where a bus's value changes.
   uint16_t prev = buf[start];
-  for (uint32_t s = start + 1; s < end; ++s) {
+  for (uint32_t s = start + 1; s < end; s = next(s, prev)) {
     const uint16_t cur = buf[s];
     if (cur == prev) continue;
     const uint16_t x = uint16_t(cur ^ prev);
@@ -170,13 +193,10 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
     for (int k = 0; k < n; ++k) {
       RowPlan& row = rows[k];
       if ((x & row.mask) == 0) continue;
-      PlotChannel& a = plot.Channel[row.chn];
       if (!row.bus) {
-        const int old = (prev & row.mask) ? 1 : 0;
-        a.AddXY(xs, row.low + old);
-        a.AddXY(xs, row.low + 1 - old);
-        label(row, uint16_t(old), xs);
+        label(row, uint16_t((prev & row.mask) ? 1 : 0), xs);
       } else {
+        PlotChannel& a = plot.Channel[row.chn];
         PlotChannel& b = plot.Channel[16 + row.chn];
         a.AddXY(xs - w, row.low + row.up);
         b.AddXY(xs - w, row.low + 1 - row.up);
@@ -190,22 +210,15 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
     prev = cur;
   }
 
-  // Close every row at X = end; no sample beyond the capture is read.
+  // Close every row at X = end (a channel row's line closes itself); no
+  // sample beyond the capture is read.
   const double xe = end;
   for (int k = 0; k < n; ++k) {
     RowPlan& row = rows[k];
-    PlotChannel& a = plot.Channel[row.chn];
     if (!row.bus) {
-      const int old = (prev & row.mask) ? 1 : 0;
-      if (end > st.AddrEnd) {
-        a.AddXY(xe, row.low + old);
-      } else {
-        const int now = (buf[end] & row.mask) ? 1 : 0;
-        if (now != old) a.AddXY(xe, row.low + old);
-        a.AddXY(xe, row.low + now);
-      }
-      label(row, uint16_t(old), xe);
+      label(row, uint16_t((prev & row.mask) ? 1 : 0), xe);
     } else {
+      PlotChannel& a = plot.Channel[row.chn];
       PlotChannel& b = plot.Channel[16 + row.chn];
       a.AddXY(xe, row.low + row.up);
       b.AddXY(xe, row.low + 1 - row.up);

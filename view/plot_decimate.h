@@ -53,6 +53,16 @@ struct PixelLine {
 // Appends the lines that draw `c` in `view` to `out` (out is not cleared).
 // Consecutive points are joined in the order they were added, whatever their
 // X order; segments that leave the X range are cut at its edges.
-void DecimateChannel(const PlotChannel& c, const PlotView& view, std::vector<PixelLine>& out);
+// A line drawn from samples goes by DecimateSampleLine. With blocks off,
+// every point is taken one by one: the exact picture that the block
+// shortcuts approximate (for checks).
+enum class UseBlocks : bool { No, Yes };
+void DecimateChannel(const PlotChannel& c, const PlotView& view, std::vector<PixelLine>& out,
+                     UseBlocks blocks = UseBlocks::Yes);
+
+// The lines of a line drawn from samples: the lines DecimateChannel gives for
+// the points it stands for (PlotChannel::LinePoints), at a cost bounded by the
+// columns (and the trace's blocks within them), not by its edges.
+void DecimateSampleLine(const SampleLine& line, const PlotView& view, std::vector<PixelLine>& out);
 
 }  // namespace zv

@@ -11,13 +11,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "model/errors.h"
+#include "app/device_commands.h"
 #include "app/form_create.h"
+#include "app/qt/accessible_names.h"
 #include "app/qt/about_box.h"
 #include "app/qt/ordered_entries.h"
 #include "app/qt/tool_icons.h"
 #include "app/qt/resources.h"
+#include "app/qt/window_minimum.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
 #include "view/value_display.h"
@@ -62,12 +66,18 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   BuildWindow();
   about_ = std::make_unique<TAboutBox>(form_.St, this);
   WireAll(*this);
+  NameControls(*this);
   // The window opens with the focus on the plot, so the view's shortcuts
   // work at once (the first box of the tool bar would take them as typing).
   plot_->setFocus(Qt::OtherFocusReason);
   resize(1280, 800);
   LayOut();
   Run([this] { FormCreate(form_); });
+  // Once the boxes hold their items, in the window's style and fonts.
+  ensurePolished();
+  setMinimumSize(MinimumWindowSize(*this));
+  // The last step of the start-up, the version query, waits until the
+  // window is on the screen (showEvent).
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -154,7 +164,24 @@ void TFrmMain::LayOut() {
   form_.StbInf.Width[5] = panels_[5]->width();
 }
 
+void TFrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The window is painted when its first expose arrives; the query runs
+  // after that, so the window appears at once even when the query waits
+  // for an analyser that is not there.
+  if (startUpQueryPending_ && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (!startUpQueryPending_) return;
+      startUpQueryPending_ = false;
+      Run([this] { QueryVersion(form_); });
+    });
+    return false;
+  }
   if (watched == central_ && event->type() == QEvent::Resize) {
     const int oldTop = form_.PlotTop, oldHeight = form_.PlotHeight;
     LayOut();
@@ -200,7 +227,13 @@ void TFrmMain::Sync() {
   for (auto& hook : syncHooks_) hook();
   if (form_.FocusRequest != FocusTarget::None) {
     for (auto& [target, widget] : focusTargets_) {
-      if (target == form_.FocusRequest) widget->setFocus(Qt::OtherFocusReason);
+      if (target != form_.FocusRequest) continue;
+      // The check's message box has just closed: the window may not have
+      // the focus back yet, and a focus set in an inactive window reaches
+      // the box only once the window is active again; without this the box
+      // would never be left (nor checked) again.
+      if (!isActiveWindow()) activateWindow();
+      widget->setFocus(Qt::OtherFocusReason);
     }
     form_.FocusRequest = FocusTarget::None;
   }

@@ -75,11 +75,15 @@ class TFrmMain : public QMainWindow, public WindowHost {
 
   // Pending redraw messages (tests pump them with QCoreApplication::sendPostedEvents).
   int RedrawsHandled() const { return redrawsHandled_; }
+  // The start-up version query has run: right after the window was first
+  // shown on the screen (it may wait a second for an analyser to attach).
+  bool StartUpQueryDone() const { return !startUpQueryPending_; }
 
  protected:
   void customEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildWindow();
@@ -106,6 +110,7 @@ class TFrmMain : public QMainWindow, public WindowHost {
   int redrawsHandled_ = 0;
   int runDepth_ = 0;  // handlers running, nested through modal loops
   bool syncing_ = false;
+  bool startUpQueryPending_ = true;
 };
 
 // Custom event type of the redraw message.

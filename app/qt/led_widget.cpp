@@ -1,11 +1,54 @@
 #include "app/qt/led_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QRadialGradient>
 
 namespace zv {
 
+namespace {
+
+// What a screen reader learns of the LED: an indicator named by its hint
+// ("设备运行指示灯"), checked while lit, with the value "亮" (lit) or "灭"
+// (out).
+class AccessibleLed : public QAccessibleWidget {
+ public:
+  explicit AccessibleLed(TLedRound* led) : QAccessibleWidget(led, QAccessible::Indicator) {}
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = Led()->Active();
+    s.readOnly = true;
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) {
+      const QString name = widget()->accessibleName();
+      return name.isEmpty() ? widget()->toolTip() : name;
+    }
+    if (t == QAccessible::Value) return Led()->Active() ? "亮" : "灭";
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  const TLedRound* Led() const { return static_cast<const TLedRound*>(widget()); }
+};
+
+QAccessibleInterface* LedFactory(const QString& className, QObject* object) {
+  if (className == "zv::TLedRound" && object && object->isWidgetType())
+    return new AccessibleLed(static_cast<TLedRound*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 TLedRound::TLedRound(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&LedFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -14,6 +57,14 @@ void TLedRound::SetActive(bool on) {
   if (on == active_) return;
   active_ = on;
   update();
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent state(this, changed);
+    QAccessible::updateAccessibility(&state);
+    QAccessibleValueChangeEvent value(this, on ? "亮" : "灭");
+    QAccessible::updateAccessibility(&value);
+  }
 }
 
 void TLedRound::paintEvent(QPaintEvent*) {

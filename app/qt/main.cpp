@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "app/qt/frm_main.h"
+#include "app/qt/qt_chinese.h"
 #include "app/qt/qt_prompter.h"
 #include "app/qt/resources.h"
 #include "files/qt/files_wiring.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvane");
   QApplication::setApplicationDisplayName("Zorvane");
+  zv::InstallQtChinese(app);
   zv::InitResources();
   QApplication::setWindowIcon(QIcon(":/zorvane.png"));
   zv::QtPrompter prompter;

@@ -9,6 +9,8 @@
 #include "app/device_commands.h"
 #include "model/errors.h"
 #include "app/glitch.h"
+#include "model/form_reads.h"
+#include "view/status_display.h"
 #include "tests/app/device_fixture.h"
 
 namespace zv {
@@ -78,6 +80,62 @@ TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
   log = Bus::Instance().At(0)->ControlLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].data[0], 0xC0);
+}
+
+TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
+  Bus::Instance().SetInstantCompletion(true);
+  Select(f.CmbFreqChn, "09.Channel");  // 100 kHz: four rising edges in 2K samples at 20 ns
+  f.EdtAddrEnd.Text = "2";
+  f.St.AddrEnd = 2047;
+  f.MenuStaTime = true;
+  f.MenuStaZero = true;
+  f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 100);
+  TbBtnStartClick(f);
+  Select(f.TbCmbFre, "1us");  // chosen while the capture runs: for the next one
+  TimerPaintTimer(f);
+  EXPECT_EQ(f.St.CapturePeriodIndex, 1);
+  EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
+  // Picking the channel again, the status bar and the period for the
+  // decoders all stay with the capture's 20 ns.
+  TbCmbFreChange(f);
+  CmbFreqChnChange(f);
+  EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");  // not 2KHz
+  EXPECT_EQ(f.StbInf.Panel[0], "光标1: 2000ns");
+  ReadPeriodAndCursors(f);
+  EXPECT_EQ(f.St.SamplePeriodNs, 20u);
+  // An external clock in the box does not switch the capture's frequency off.
+  Select(f.TbCmbFre, "外部上升沿");
+  CmbFreqChnChange(f);
+  EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
+
+  // The next capture is taken at 1 us: its figures follow.
+  Select(f.TbCmbFre, "1us");
+  TbBtnStartClick(f);
+  Select(f.TbCmbFre, "10ns");
+  // A failed read-back leaves the samples and their period as they were.
+  Faults faults;
+  faults.failBulkRead = 1;
+  Bus::Instance().SetFaults(faults);
+  TimerPaintTimer(f);
+  EXPECT_EQ(f.St.CapturePeriodIndex, 1);
+  EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
+  Bus::Instance().SetFaults(Faults{});
+  prompter.Clear();
+  Select(f.TbCmbFre, "1us");
+  TbBtnStartClick(f);
+  Select(f.TbCmbFre, "10ns");
+  TimerPaintTimer(f);
+  EXPECT_EQ(f.St.CapturePeriodIndex, 6);
+  EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");  // not 10MHz
+  StatusDisplay(f);  // as the redraw does
+  EXPECT_EQ(f.StbInf.Panel[0], "光标1: 100us");
+
+  // A test pattern has no sample period: its figures follow the box again.
+  MenuTestPatternClick(f, kPatternCounter);
+  EXPECT_EQ(f.St.CapturePeriodIndex, -1);
+  ReadPeriodAndCursors(f);
+  EXPECT_EQ(f.St.SamplePeriodNs, 10u);
+  EXPECT_TRUE(prompter.Messages.empty());
 }
 
 TEST_F(Acquisition, StartWithoutAnalyserSaysNoDeviceAndStopsTheTimer) {

@@ -13,6 +13,7 @@
 #include "app/device_commands.h"
 #include "app/qt/about_box.h"
 #include "app/qt/frm_main.h"
+#include "view/qt/plot_widget.h"
 #include "simulator/sim_bus.h"
 #include "zorvane.h"
 
@@ -30,6 +31,11 @@ class StartUp : public ::testing::Test {
   }
   void TearDown() override { Bus::Instance().Reset(); }
   static void Pump() { QCoreApplication::sendPostedEvents(); }
+  // The window on the screen, and the version query that follows it.
+  static void ShowAndQuery(TFrmMain& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.StartUpQueryDone(); }, 5000));
+  }
   static QStringList MenuTitles(const TFrmMain& w) {
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())
@@ -41,6 +47,7 @@ class StartUp : public ::testing::Test {
 
 TEST_F(StartUp, WindowStateAndVersionsFromTheSimulatedAnalyser) {
   TFrmMain w(prompter);
+  ShowAndQuery(w);
   const MainForm& f = w.Form();
   EXPECT_EQ(w.windowTitle(), "Zorvane");
   EXPECT_EQ(f.St.AddrEnd, 524287u);
@@ -69,13 +76,14 @@ TEST_F(StartUp, AnUnknownKitIsNamedInTheNotConnectedPanelsToolTip) {
 TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
   Bus::Instance().SetAnalyserCount(0);
   TFrmMain w(prompter);
+  ShowAndQuery(w);
   EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
   EXPECT_EQ(w.StatusPanel(5)->toolTip(), "");
   EXPECT_EQ(w.Form().St.HwVersion, 0);
   EXPECT_TRUE(prompter.Messages.empty());
-  // Every row is a flat line at its baseline until the first redraw.
+  // Every row is a flat line at its baseline across the default window.
   for (int i = 0; i < 16; ++i) {
-    const auto& pts = w.Form().PlotLogic.Channel[i].Points();
+    const auto pts = w.Form().PlotLogic.Channel[i].LinePoints();
     ASSERT_EQ(pts.size(), 2u);
     EXPECT_DOUBLE_EQ(pts[0].y, 30.5 - 2 * i);
     EXPECT_DOUBLE_EQ(pts[1].x, 16384);
@@ -90,9 +98,45 @@ TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
   w.AboutBox()->close();
 }
 
+// The window is on the screen before the version query runs: without an
+// analyser the query waits for the attach time-out, the window does not.
+TEST_F(StartUp, TheWindowIsPaintedBeforeTheVersionQuery) {
+  TFrmMain w(prompter);
+  size_t commandsAtFirstPaint = 99;
+  bool painted = false;
+  struct PaintWatch : QObject {
+    std::function<void()> OnPaint;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && OnPaint) OnPaint();
+      return false;
+    }
+  } watch;
+  watch.OnPaint = [&] {
+    if (painted) return;
+    painted = true;
+    commandsAtFirstPaint = Bus::Instance().At(0)->ControlLog().size();
+  };
+  w.Plot()->installEventFilter(&watch);
+  EXPECT_EQ(w.StatusPanel(5)->text(), "Status");
+  EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
+  ShowAndQuery(w);
+  EXPECT_TRUE(painted);
+  EXPECT_EQ(commandsAtFirstPaint, 0u);
+  const auto log = Bus::Instance().At(0)->ControlLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].data, (std::vector<uint8_t>{0xC1, 0x00}));
+  EXPECT_EQ(w.StatusPanel(5)->text(), "HW:1.2 FW:1.10");
+  // Shown again later: no second query.
+  w.hide();
+  w.show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(Bus::Instance().At(0)->ControlLog().size(), 1u);
+}
+
 TEST_F(StartUp, AboutBoxShowsTheLastQueriedVersionsAndReEnablesTheWindow) {
   Bus::Instance().At(0)->SetVersions(0x21, 0x00);
   TFrmMain w(prompter);
+  ShowAndQuery(w);
   w.setEnabled(false);  // as while a settings dialog is open
   w.MenuAction(UiOrder::MenuAbout)->trigger();
   EXPECT_EQ(w.AboutBox()->LblHw()->text(), "硬件版本：2.1");

@@ -270,6 +270,25 @@ TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
   EXPECT_NEAR(Plot()->XAtPixel(px), before, 1.0);
   wheel(px, -120, Qt::ControlModifier);
   EXPECT_EQ(Window(), W(0, 16384));
+
+  // Over the scroll bar the same page a notch, halves adding up.
+  auto wheelBar = [&](int delta) {
+    QScrollBar* sb = w.ScrollBar();
+    const QPoint at(sb->width() / 2, sb->height() / 2);
+    QWheelEvent e(at, sb->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(sb, &e);
+    Pump();
+  };
+  wheelBar(-120);
+  EXPECT_EQ(Window(), W(1024, 17408));
+  EXPECT_EQ(w.ScrollBar()->value(), 1024);
+  wheelBar(-60);
+  EXPECT_EQ(Window(), W(1024, 17408));
+  wheelBar(-60);
+  EXPECT_EQ(Window(), W(2048, 18432));
+  wheelBar(240);
+  EXPECT_EQ(Window(), W(0, 16384));
 }
 
 TEST_F(PlotMouseTest, EdgeKeysFollowTheRowLastPressed) {

@@ -46,7 +46,9 @@ class ViewTest : public ::testing::Test {
     for (int i = 0; i < f.PlotLogic.AnnotationCount(); ++i) out.push_back(f.PlotLogic.Annotation(i).Text);
     return out;
   }
-  const std::vector<PlotPoint>& Points(int plotChannel) const { return f.PlotLogic.Channel[plotChannel].Points(); }
+  // The points a plot channel's line joins (a channel row's line is drawn
+  // from the samples and stores none).
+  std::vector<PlotPoint> Points(int plotChannel) const { return f.PlotLogic.Channel[plotChannel].LinePoints(); }
 
   ScriptedPrompter prompt;
   MainForm f;

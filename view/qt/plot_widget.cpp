@@ -79,9 +79,9 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
   p.translate(dv.Left, dv.Top);
   for (int ch = 0; ch < PlotModel::kChannelCount; ++ch) {
     const PlotChannel& c = model_.Channel[size_t(ch)];
-    if (!c.Visible || c.Count() == 0) continue;
+    if (!c.Visible || c.Empty()) continue;
     lines_.clear();
-    DecimateChannel(c, v, lines_);
+    DecimateChannel(c, v, lines_, blocks_);
     qlines_.clear();
     qpoints_.clear();
     for (const PixelLine& l : lines_) {

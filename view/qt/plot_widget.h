@@ -34,6 +34,9 @@ class PlotWidget : public QWidget {
   explicit PlotWidget(PlotModel& model, QWidget* parent = nullptr);
 
   PlotModel& Model() { return model_; }
+  // Point lines are drawn with their block shortcuts (the default) or point
+  // by point, the exact picture the shortcuts approximate (for checks).
+  void SetPointBlocks(UseBlocks use) { blocks_ = use; }
 
   // The data view in widget pixels, for the widget's present size.
   QRect DataViewRect() const;
@@ -82,6 +85,7 @@ class PlotWidget : public QWidget {
 
   PlotModel& model_;
   bool dragging_ = false;
+  UseBlocks blocks_ = UseBlocks::Yes;
   // Scratch buffers of the painter, kept to avoid reallocating per paint.
   mutable std::vector<PixelLine> lines_;
   mutable std::vector<QLine> qlines_;

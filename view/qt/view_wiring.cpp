@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <memory>
 
 #include "model/qt/window_host.h"
@@ -150,9 +151,42 @@ void AddColorMenu(WindowHost& w) {
   QObject::connect(def, &QAction::triggered, menu, [&w, &f] { w.Run([&] { SetDefaultColors(f); }); });
 }
 
-void WireScrollBar(WindowHost& w) {
+// Whole wheel notches (120) out of the deltas so far; partial notches of
+// fine-grained wheels add up.
+int TakeNotches(int& rest, int delta) {
+  rest += delta;
+  const int notches = rest / 120;
+  rest %= 120;
+  return notches;
+}
+
+// The wheel over the scroll bar moves the window as over the plot: a page a
+// notch (the scroll bar itself would move 3 samples).
+class ScrollBarWheel : public QObject {
+ public:
+  ScrollBarWheel(WindowHost& w, std::shared_ptr<int> rest, QObject* parent)
+      : QObject(parent), w_(w), rest_(std::move(rest)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* e = static_cast<QWheelEvent*>(event);
+    const QPoint d = e->angleDelta();
+    const int notches = TakeNotches(*rest_, d.y() != 0 ? d.y() : d.x());
+    if (notches != 0) w_.Run([&] { ScrollByPages(w_.Form(), -notches); });
+    e->accept();
+    return true;
+  }
+
+ private:
+  WindowHost& w_;
+  std::shared_ptr<int> rest_;
+};
+
+void WireScrollBar(WindowHost& w, const std::shared_ptr<int>& wheelRest) {
   MainForm& f = w.Form();
   QScrollBar* sb = w.ScrollBar();
+  sb->installEventFilter(new ScrollBarWheel(w, wheelRest, sb));
   // A drag notifies both signals; sliderMoved carries it.
   QObject::connect(sb, &QAbstractSlider::actionTriggered, sb, [&w, &f, sb](int action) {
     if (action == QAbstractSlider::SliderMove && sb->isSliderDown()) return;
@@ -169,7 +203,7 @@ void WireScrollBar(WindowHost& w) {
   });
 }
 
-void WirePlot(WindowHost& w) {
+void WirePlot(WindowHost& w, const std::shared_ptr<int>& rest) {
   MainForm& f = w.Form();
   PlotWidget* plot = w.Plot();
   QObject::connect(plot, &PlotWidget::MouseDownDataView, plot,
@@ -186,12 +220,9 @@ void WirePlot(WindowHost& w) {
     w.Run([&] { PlotLogicMouseUpDataView(f, ButtonCode(button), plot->XAtPixel(x)); });
   });
   // Wheel: a notch (120) scrolls one page, or with Ctrl zooms around the
-  // pointer. Partial notches of fine-grained wheels add up.
-  auto rest = std::make_shared<int>(0);
+  // pointer.
   QObject::connect(plot, &PlotWidget::WheelDataView, plot, [&w, &f, plot, rest](int delta, Qt::KeyboardModifiers modifiers, int x, int) {
-    *rest += delta;
-    const int notches = *rest / 120;
-    *rest %= 120;
+    const int notches = TakeNotches(*rest, delta);
     if (notches == 0) return;
     const bool zoom = (modifiers & Qt::ControlModifier) != 0;
     w.Run([&] {
@@ -241,8 +272,10 @@ void WireView(WindowHost& w) {
   AddToolButtons(w);
   AddStatusMenu(w);
   AddColorMenu(w);
-  WireScrollBar(w);
-  WirePlot(w);
+  // One wheel over the plot and its scroll bar.
+  const auto wheelRest = std::make_shared<int>(0);
+  WireScrollBar(w, wheelRest);
+  WirePlot(w, wheelRest);
   // The window runs both inside its guard.
   w.SetRedrawHandler([&f] { WMPlotRedraw(f); });
   w.SetKeyHandler([&w](QKeyEvent* e) { return ViewKey(w, e); });

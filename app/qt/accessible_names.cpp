@@ -1,0 +1,28 @@
+#include "app/qt/accessible_names.h"
+
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/qt/frm_main.h"
+#include "view/qt/plot_widget.h"
+
+namespace zv {
+
+void NameControls(TFrmMain& w) {
+  QToolBar* bar = w.ToolBar();
+  for (QWidget* c : bar->findChildren<QWidget*>()) {
+    if (!c->accessibleName().isEmpty()) continue;
+    if (c->objectName() == "qt_toolbar_ext_button") c->setAccessibleName(kTextToolBarOverflow);
+    else if (!c->toolTip().isEmpty()) c->setAccessibleName(c->toolTip());
+  }
+  // The tool buttons' hints live on their actions.
+  for (QAction* a : bar->actions()) {
+    QWidget* c = bar->widgetForAction(a);
+    if (c && c->accessibleName().isEmpty() && !a->toolTip().isEmpty()) c->setAccessibleName(a->toolTip());
+  }
+  w.Plot()->setAccessibleName("波形");
+  w.ScrollBar()->setAccessibleName("波形位置");
+}
+
+}  // namespace zv
