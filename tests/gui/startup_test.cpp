@@ -68,6 +68,7 @@ TEST_F(StartUp, WindowStateAndVersionsFromTheSimulatedAnalyser) {
 TEST_F(StartUp, AnUnknownKitIsNamedInTheNotConnectedPanelsToolTip) {
   setenv("ZORVANE_KIT", "SIM", 1);
   TFrmMain w(prompter);
+  ShowAndQuery(w);
   EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
   EXPECT_EQ(w.StatusPanel(5)->toolTip(), "ZORVANE_KIT=\"SIM\" 不是可用的设备接口（可用：usb、sim）");
   EXPECT_TRUE(prompter.Messages.empty());
