@@ -1,6 +1,7 @@
 #include "app/qt/wiring.h"
 
 #include "app/qt/frm_main.h"
+#include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/files_wiring.h"
 #include "view/qt/view_wiring.h"
@@ -15,6 +16,7 @@ void WireAll(TFrmMain& w) {
   WireAcquisition(w);
   WireDialogs(w);
   WireFiles(w);
+  WireDecoders(w);
 }
 
 }  // namespace zv

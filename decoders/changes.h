@@ -1,0 +1,39 @@
+#pragma once
+// The samples at which some bits of the sample word change: the decoders'
+// scan skips the runs where nothing they watch moves, eight samples at a
+// time.
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zv {
+
+// Calls f(j) for every j in begin + 1 .. end, in order, where
+// (s[j] ^ s[j - 1]) & mask is not 0.
+template <class F>
+inline void ForEachChange(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t mask, F&& f) {
+  uint64_t j = uint64_t(begin) + 1;
+#if defined(__SSE2__)
+  const __m128i m = _mm_set1_epi16(short(mask));
+  const __m128i zero = _mm_setzero_si128();
+  for (; j + 7 <= end; j += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j - 1));
+    const __m128i x = _mm_and_si128(_mm_xor_si128(a, b), m);
+    // Two mask bits per changed word.
+    unsigned bits = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, zero))) & 0xFFFFu;
+    while (bits != 0) {
+      const int k = std::countr_zero(bits);
+      f(uint32_t(j + unsigned(k >> 1)));
+      bits &= ~(3u << k);
+    }
+  }
+#endif
+  for (; j <= end; ++j)
+    if ((s[j] ^ s[j - 1]) & mask) f(uint32_t(j));
+}
+
+}  // namespace zv

@@ -1,0 +1,128 @@
+#include "decoders/i2c.h"
+
+#include <stdexcept>
+
+#include "decoders/changes.h"
+
+namespace zv {
+
+namespace {
+
+constexpr char kStartText[] = "Start              @ ";
+constexpr char kStopText[] = "Stop              @ ";
+constexpr char kStopInAckText[] = "Stop: ";
+constexpr char kReStartText[] = "ReStart         @ ";
+constexpr char kAckText[] = "ACK              @ ";
+constexpr char kNackText[] = "NACK            @ ";
+
+class I2cScan {
+ public:
+  I2cScan(const DecodeInput& in, I2cResult& r) : period_(in.SamplePeriodNs), r_(r) {}
+
+  // A line at sample `at` with its span.
+  template <size_t N>
+  void Line(const char (&text)[N], uint32_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
+    LineWriter(r_.Lines).Put(text).Pos(at, period_).End(int32_t(r_.Spans.size()));
+    r_.Spans.push_back(span);
+    r_.Items.push_back({kind, span.StartIdx, span.EndIdx, value});
+  }
+  void ByteLine(uint8_t value, uint32_t at, DecodeSpan span) {
+    LineWriter(r_.Lines).Put("Data = 0x").Hex(value, 2).Put(" @ ").Pos(at, period_).End(int32_t(r_.Spans.size()));
+    r_.Spans.push_back(span);
+    r_.Items.push_back({I2cItem::Kind::Byte, span.StartIdx, span.EndIdx, value});
+  }
+
+  void Run(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t sclMask, uint16_t sdaMask) {
+    const uint16_t both = uint16_t(sclMask | sdaMask);
+    int state = 0;
+    bool startPending = false;
+    uint8_t value = 0;
+    uint32_t byteStart = 0;
+    bool nack = false;
+    uint32_t ackIdx = 0;
+    // Every step below needs a change of SCL or SDA.
+    ForEachChange(s, begin, end, both, [&](uint32_t j) {
+      const uint16_t prev = s[j - 1], cur = s[j];
+      const bool pScl = prev & sclMask, pSda = prev & sdaMask;
+      const bool scl = cur & sclMask, sda = cur & sdaMask;
+      const bool sclFalls = pScl && !scl, sclRises = !pScl && scl, sclHigh = pScl && scl;
+      const bool sdaFalls = pSda && !sda, sdaRises = !pSda && sda;
+      if (state == 0) {
+        if (sclHigh && sdaFalls) {
+          startPending = true;
+          Line(kStartText, j, {j, j}, I2cItem::Kind::Start);
+        }
+        if (startPending && sclFalls) {
+          state = 1;
+          value = 0;
+          startPending = false;
+        }
+      } else if (state <= 8) {
+        if (sclFalls) {
+          if (++state == 9) ByteLine(value, j, {byteStart, j});
+        } else if (sclHigh && sdaRises) {
+          Line(kStopText, j, {j, j}, I2cItem::Kind::Stop);
+          state = 0;
+        } else if (sclHigh && sdaFalls) {
+          startPending = true;
+          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
+          state = 0;
+        } else if (sclRises) {
+          if (state == 1) {
+            byteStart = j;
+            value = 0;
+          }
+          if (sda) value = uint8_t(value + (1u << (8 - state)));
+        }
+      } else if (state == 9) {
+        if (sclFalls) {
+          state = 1;
+          if (nack) Line(kNackText, ackIdx, {ackIdx, j}, I2cItem::Kind::Nack);
+          else Line(kAckText, ackIdx, {ackIdx, j}, I2cItem::Kind::Ack);
+        } else if (sclHigh && sdaRises) {
+          Line(kStopInAckText, j, {j, j}, I2cItem::Kind::StopInAck);
+          state = 0;
+        } else if (sclHigh && sdaFalls) {
+          startPending = true;
+          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
+          state = 0;
+        } else if (sclRises) {
+          nack = sda;
+          ackIdx = j;
+        }
+      } else {
+        state = 0;
+      }
+    });
+  }
+
+ private:
+  uint32_t period_;
+  I2cResult& r_;
+};
+
+}  // namespace
+
+void DecodeI2c(const DecodeInput& in, const I2cOptions& opt, I2cResult& r) {
+  if (opt.SclChannel < 0 || opt.SclChannel > 15 || opt.SdaChannel < 0 || opt.SdaChannel > 15)
+    throw std::invalid_argument("I2C channels must be 0..15");
+  if (opt.SclChannel == opt.SdaChannel) throw DecodeRefused(kTextI2cSameChannel);
+  r.Items.clear();
+  if (!BeginDecode(in, r)) return;
+  const uint32_t period = in.SamplePeriodNs;
+  const SampleRange range = r.Range;
+  LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
+  r.Spans.push_back({range.Start, range.End});
+  I2cScan(in, r).Run(in.Samples.data(), range.Start, range.End, uint16_t(1u << opt.SclChannel),
+                     uint16_t(1u << opt.SdaChannel));
+  LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(int32_t(r.Spans.size()));
+  r.Spans.push_back({range.Start, range.End});
+}
+
+I2cResult DecodeI2c(const DecodeInput& in, const I2cOptions& opt) {
+  I2cResult r;
+  DecodeI2c(in, opt, r);
+  return r;
+}
+
+}  // namespace zv

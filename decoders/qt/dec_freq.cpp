@@ -1,0 +1,15 @@
+// decFreq: the frequency window.
+#include "decoders/freq.h"
+#include "decoders/qt/decoder_windows.h"
+
+namespace zv {
+
+TFrmDecFreq::TFrmDecFreq(WindowHost& host) : TDecoderWindow(host, "TFrmDecFreq", "频率测试", "LstFreq") {}
+
+std::shared_ptr<const DecodeResult> TFrmDecFreq::Decode(const DecodeInput& in) {
+  auto r = results_.Take();
+  MeasureFrequencies(in, *r);
+  return r;
+}
+
+}  // namespace zv

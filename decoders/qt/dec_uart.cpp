@@ -1,0 +1,91 @@
+// decUART: the RS232 window.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "decoders/qt/decoder_windows.h"
+#include "decoders/uart.h"
+#include "model/errors.h"
+#include "model/qt/window_host.h"
+
+namespace zv {
+
+QComboBox* AddChannelBox(QGridLayout* grid, int row, const char* label, const char* labelName, const char* name,
+                         int defaultIndex) {
+  auto* l = new QLabel(label);
+  l->setObjectName(labelName);
+  auto* box = new QComboBox;
+  box->setObjectName(name);
+  box->addItems(ChannelItems());
+  box->setCurrentIndex(defaultIndex);
+  grid->addWidget(l, row, 0);
+  grid->addWidget(box, row, 1);
+  return box;
+}
+
+TFrmDecUART::TFrmDecUART(WindowHost& host) : TDecoderWindow(host, "TFrmDecUART", "RS232", "LstUART") {
+  QGridLayout* g = Options();
+  cmbChn_ = AddChannelBox(g, 0, "通道", "Label1", "CmbChn", 0);
+  auto* l2 = new QLabel("波特率");
+  l2->setObjectName("Label2");
+  edtBound_ = new QLineEdit("9600");
+  edtBound_->setObjectName("EdtBound");
+  edtBound_->installEventFilter(this);
+  g->addWidget(l2, 1, 0);
+  g->addWidget(edtBound_, 1, 1);
+  auto* l3 = new QLabel("校验位");
+  l3->setObjectName("Label3");
+  cmbParity_ = new QComboBox;
+  cmbParity_->setObjectName("CmbParity");
+  cmbParity_->addItems({"无校验", "奇校验", "偶校验"});
+  g->addWidget(l3, 2, 0);
+  g->addWidget(cmbParity_, 2, 1);
+  auto* l4 = new QLabel("数据位");
+  l4->setObjectName("Label4");
+  cmbDatBit_ = new QComboBox;
+  cmbDatBit_->setObjectName("CmbDatBit");
+  cmbDatBit_->addItems({"6", "7", "8", "9"});
+  cmbDatBit_->setCurrentIndex(2);
+  g->addWidget(l4, 3, 0);
+  g->addWidget(cmbDatBit_, 3, 1);
+}
+
+// EdtBoundKeyPress: digits, ".", Backspace and Enter are typed; any other
+// character is refused with "请输入数字". Keys that type nothing (arrows,
+// Delete, Tab) and shortcuts are the edit's own.
+bool TFrmDecUART::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edtBound_ || event->type() != QEvent::KeyPress) return TDecoderWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      break;
+  }
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key->text();
+  if (text.isEmpty() || !text.front().isPrint()) return false;
+  if (text.size() == 1 && (text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return false;
+  Host().Run([&] { Host().Prompt().Message(kTextEnterNumberDec); });
+  return true;
+}
+
+std::shared_ptr<const DecodeResult> TFrmDecUART::Decode(const DecodeInput& in) {
+  UartOptions o;
+  o.Channel = cmbChn_->currentIndex();
+  o.Baud = StrToInt(edtBound_->text().toStdString());
+  o.Parity = UartParity(cmbParity_->currentIndex());
+  o.DataBits = StrToInt(cmbDatBit_->currentText().toStdString());
+  auto r = results_.Take();
+  DecodeUart(in, o, *r);
+  return r;
+}
+
+}  // namespace zv

@@ -1,0 +1,155 @@
+#include "decoders/qt/decoder_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <span>
+
+#include "decoders/qt/listing_model.h"
+#include "model/qt/window_host.h"
+
+namespace zv {
+
+QStringList ChannelItems() {
+  QStringList items;
+  for (int i = 1; i <= 16; ++i) items << QString("Channel %1").arg(i);
+  return items;
+}
+
+TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QString& caption,
+                               const QString& listName)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      host_(host) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  // The main window alone decides when the program ends.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  auto* top = new QHBoxLayout;
+  options_ = new QGridLayout;
+  top->addLayout(options_);
+  auto* range = new QGroupBox("解码范围");
+  range->setObjectName("GrbRang");
+  rdbAll_ = new QRadioButton("全部");
+  rdbAll_->setObjectName("RdbAll");
+  rdbAll_->setChecked(true);
+  rdbCursor_ = new QRadioButton("光标间");
+  rdbCursor_->setObjectName("RdbCursor");
+  auto* rangeLayout = new QVBoxLayout(range);
+  rangeLayout->addWidget(rdbAll_);
+  rangeLayout->addWidget(rdbCursor_);
+  top->addWidget(range, 0, Qt::AlignTop);
+
+  auto* buttons = new QHBoxLayout;
+  auto addButton = [&](const char* objName, const char* text, void (TDecoderWindow::*slot)()) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(objName);
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, slot] { host_.Run([&] { (this->*slot)(); }); });
+  };
+  addButton("BtnStart", "解码", &TDecoderWindow::BtnStartClick);
+  addButton("BtnSaveData", "保存", &TDecoderWindow::BtnSaveDataClick);
+  auto* close = new QPushButton("退出");
+  close->setObjectName("BtnClose");
+  close->setAutoDefault(false);
+  buttons->addWidget(close);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+  list_ = new QListView;
+  list_->setObjectName(listName);
+  list_->setUniformItemSizes(true);  // rows are measured once, not per line
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  model_ = new ListingModel(this);
+  list_->setModel(model_);
+  connect(list_, &QListView::doubleClicked, this, [this](const QModelIndex& i) {
+    host_.Run([&] { ListDblClick(i.row()); });
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+  layout->addWidget(list_, 1);
+  resize(460, 560);
+}
+
+TDecoderWindow::~TDecoderWindow() = default;
+
+const DecodeResult* TDecoderWindow::Result() const { return model_->Result().get(); }
+
+void TDecoderWindow::Open() {
+  QWidget* main = host_.Window();
+  if (!windowHandle()) create();
+  if (main->windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
+  const QRect mainFrame = main->frameGeometry();
+  move(mainFrame.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  show();
+  raise();
+  activateWindow();
+}
+
+void TDecoderWindow::showEvent(QShowEvent* e) {
+  host_.Window()->setEnabled(false);
+  QWidget::showEvent(e);
+}
+
+// Every way of closing hides the window: "退出", the title bar's close
+// button, the window system.
+void TDecoderWindow::hideEvent(QHideEvent* e) {
+  host_.Window()->setEnabled(true);
+  QWidget::hideEvent(e);
+}
+
+DecodeInput TDecoderWindow::Input() const {
+  const CaptureState& st = host_.Form().St;
+  const size_t count = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
+  DecodeInput in;
+  in.Samples = std::span<const uint16_t>(st.SampleBuf.data(), count);
+  in.SamplePeriodNs = st.SamplePeriodNs;
+  in.Range = rdbCursor_->isChecked() ? RangeChoice::Cursors : RangeChoice::All;
+  in.Cursor1Pos = st.Cursor1Pos;
+  in.Cursor2Pos = st.Cursor2Pos;
+  return in;
+}
+
+void TDecoderWindow::BtnStartClick() {
+  std::shared_ptr<const DecodeResult> r;
+  try {
+    r = Decode(Input());
+  } catch (const DecodeRefused& e) {
+    host_.Prompt().Message(e.what());
+    return;
+  }
+  model_->SetResult(std::move(r));
+  list_->scrollToTop();
+}
+
+void TDecoderWindow::BtnSaveDataClick() {
+  FileDialogSpec spec;
+  spec.Filter = kTextSaveFilter;
+  spec.DefaultExt = kTextSaveExt;
+  const std::optional<std::string> path = host_.Prompt().SaveFile(spec);
+  if (!path) return;
+  static const Listing kEmpty;
+  SaveListingFile(*path, Result() ? Result()->Lines : kEmpty);
+}
+
+void TDecoderWindow::ListDblClick(int row) {
+  if (!Result()) return;
+  const std::optional<DecodeSpan> span = JumpToSpan(*Result(), row);
+  if (!span) return;
+  CaptureState& st = host_.Form().St;
+  st.Cursor1Pos = span->StartIdx;
+  st.Cursor2Pos = span->EndIdx;
+  host_.PostPlotRedraw();
+}
+
+}  // namespace zv

@@ -1,0 +1,80 @@
+#include "decoders/spi.h"
+
+#include <stdexcept>
+
+namespace zv {
+
+namespace {
+
+void AddWord(SpiResult& r, uint32_t period, const SpiWord& w) {
+  const auto entry = int32_t(r.Spans.size());
+  Listing& l = r.Lines;
+  LineWriter(l).Put("Data Start:").Pos(w.Start, period).End(entry);
+  LineWriter(l).Put("Data End:").Pos(w.End, period).End(entry);
+  LineWriter(l).Put("MISO = 0x").Hex(w.Miso, 2).End(entry);
+  LineWriter(l).Put("MOSI = 0x").Hex(w.Mosi, 2).End(entry);
+  r.Spans.push_back({w.Start, w.End});
+  r.Words.push_back(w);
+}
+
+}  // namespace
+
+void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
+  for (int c : {opt.CsChannel, opt.SckChannel, opt.MisoChannel, opt.MosiChannel})
+    if (c < 0 || c > 15) throw std::invalid_argument("SPI channels must be 0..15");
+  const auto cs = uint16_t(1u << opt.CsChannel), sck = uint16_t(1u << opt.SckChannel);
+  const auto miso = uint16_t(1u << opt.MisoChannel), mosi = uint16_t(1u << opt.MosiChannel);
+  if ((cs & sck & miso & mosi) != 0) throw DecodeRefused(kTextSpiSameChannel);
+  r.Words.clear();
+  if (!BeginDecode(in, r)) return;
+  const uint32_t period = in.SamplePeriodNs;
+  const SampleRange range = r.Range;
+  LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
+  r.Spans.push_back({range.Start, range.End});
+
+  const uint16_t* s = in.Samples.data();
+  const uint16_t edgeLevel = opt.RisingEdge ? sck : 0;
+  const uint16_t watch = uint16_t(cs | sck);
+  // Only a change of CS or SCK can start, end or extend a word: CS high
+  // resets (again and again while it stays high), and an edge needs SCK to
+  // change.
+  uint16_t prevWatch = uint16_t(s[range.Start] & watch);
+  int bitCount = 0;
+  SpiWord w;
+  for (uint32_t j = range.Start + 1; j <= range.End; ++j) {
+    const uint16_t word = s[j];
+    const uint16_t cur = uint16_t(word & watch);
+    if (cur == prevWatch) continue;
+    const uint16_t prevSck = uint16_t(prevWatch & sck);
+    prevWatch = cur;
+    if (cur & cs) {
+      bitCount = 0;
+      w.Miso = w.Mosi = 0;
+      continue;
+    }
+    const uint16_t level = uint16_t(cur & sck);
+    if (level != edgeLevel || prevSck == edgeLevel) continue;
+    const unsigned weight = opt.MsbFirst ? 0x80u >> bitCount : 1u << bitCount;
+    if (word & miso) w.Miso = uint8_t(w.Miso + weight);
+    if (word & mosi) w.Mosi = uint8_t(w.Mosi + weight);
+    if (bitCount < 7) {
+      if (bitCount == 0) w.Start = j;
+      ++bitCount;
+    } else {
+      bitCount = 0;
+      w.End = j;
+      AddWord(r, period, w);
+      w.Miso = w.Mosi = 0;
+    }
+  }
+
+  LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(0);
+}
+
+SpiResult DecodeSpi(const DecodeInput& in, const SpiOptions& opt) {
+  SpiResult r;
+  DecodeSpi(in, opt, r);
+  return r;
+}
+
+}  // namespace zv

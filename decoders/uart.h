@@ -1,0 +1,55 @@
+#pragma once
+// RS232 decoder: asynchronous characters on one channel (idle high, one low
+// start bit, 6 to 9 data bits LSB first, optional parity bit, high stop bit).
+#include <cstdint>
+#include <vector>
+
+#include "decoders/decode_frame.h"
+
+namespace zv {
+
+enum class UartParity { None = 0, Odd = 1, Even = 2 };  // CmbParity's item index
+
+struct UartOptions {
+  int Channel = 0;       // 0..15: bit of the sample word (CmbChn's item index)
+  int32_t Baud = 9600;   // EdtBound's value
+  UartParity Parity = UartParity::None;  // a parity bit follows the data (not checked)
+  int DataBits = 8;      // 6..9
+};
+
+// One listed character.
+struct UartItem {
+  uint32_t Start = 0;       // CharStart
+  uint32_t End = 0;         // CharEnd
+  uint16_t Value = 0;       // data bits (0 for a character without stop bit)
+  bool StopBit = true;      // false: "数据：Error，没有检测到停止位"
+  uint32_t MeasuredBaud = 0;  // the "实际波特率" figure (0 without stop bit)
+};
+
+struct UartResult : DecodeResult {
+  std::vector<UartItem> Items;  // item k has span entry k
+};
+
+// Working figures of a decode, from the baud rate and the period.
+struct UartTiming {
+  double Nominal = 0;      // samples per bit, exact
+  uint32_t BitLen = 0;     // start-bit qualification: trunc(trunc(Nominal) * 98 / 100) low samples
+  uint32_t HalfBit = 0;
+};
+// Throws ConversionError for a baud rate or period of 0 or less.
+UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs);
+
+// Lines: header "<pos>：解码开始"; per character "<pos>：开始", "<pos>：结束",
+// "数据：0x55" and "实际波特率：9615" (or "数据：Error，没有检测到停止位");
+// footer "<pos>：解码结束". Header and footer select no span.
+// Throws ConversionError for a baud rate of 0 or less (nothing decoded),
+// std::invalid_argument for a channel or data-bit count out of range.
+UartResult DecodeUart(const DecodeInput& in, const UartOptions& opt);
+// The same into r, reusing its storage (a window decoding again and again
+// allocates once). r is untouched when the decode throws.
+void DecodeUart(const DecodeInput& in, const UartOptions& opt, UartResult& r);
+
+inline constexpr const char* kTextEnterNumberDec = "请输入数字";
+inline constexpr const char* kTextUartNoStop = "数据：Error，没有检测到停止位";
+
+}  // namespace zv

@@ -1,0 +1,255 @@
+// The decoder windows on the real main window: the menu "解码", opening
+// (and refusing to open on an external-clock capture), the main window
+// disabled while one is shown, decoding the simulated scenario, the
+// double-click onto the main window's cursors, saving and reopening.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/qt/frm_main.h"
+#include "decoders/qt/decoder_window.h"
+#include "model/file_io.h"
+#include "model/sample_period.h"
+#include "simulator/scenario.h"
+
+namespace zv {
+namespace {
+
+class DecoderWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = std::make_unique<TFrmMain>(prompter);
+    w->show();
+    Pump();
+    prompter.Clear();
+    // A capture of the scenario at 20 ns, from 200 us before a text line
+    // (at a frame of the SPI and between the I2C transactions).
+    CaptureState& st = w->Form().St;
+    zorvane::sim::scenario::Fill(2'800'000, 20, st.SampleBuf.data(), st.SampleBuf.size());
+    st.CapturePeriodIndex = kDefaultPeriodIndex;
+  }
+  void TearDown() override { w.reset(); }
+  static void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  TDecoderWindow* Win(const char* name) {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->objectName() == name) return qobject_cast<TDecoderWindow*>(t);
+    ADD_FAILURE() << name;
+    return nullptr;
+  }
+  QMenu* DecodeMenu() {
+    for (QAction* a : w->menuBar()->actions())
+      if (a->text() == "解码") return a->menu();
+    return nullptr;
+  }
+  void Open(const char* caption) {
+    for (QAction* a : DecodeMenu()->actions())
+      if (a->text() == caption) a->trigger();
+    Pump();
+  }
+  template <class T>
+  T* Ctl(TDecoderWindow* win, const char* name) {
+    T* c = win->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  void Click(TDecoderWindow* win, const char* button) {
+    Ctl<QPushButton>(win, button)->click();
+    Pump();
+  }
+  QStringList Rows(TDecoderWindow* win) {
+    QStringList out;
+    QAbstractItemModel* m = win->List()->model();
+    for (int i = 0; i < m->rowCount(); ++i) out << m->index(i, 0).data().toString();
+    return out;
+  }
+
+  ScriptedPrompter prompter;
+  std::unique_ptr<TFrmMain> w;
+};
+
+TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilClosed) {
+  QStringList entries;
+  for (QAction* a : DecodeMenu()->actions()) entries << a->text();
+  EXPECT_EQ(entries, (QStringList{"RS232", "I2C", "SPI", "频率"}));
+  struct Case { const char* caption; const char* name; const char* title; };
+  for (const Case& c : {Case{"RS232", "TFrmDecUART", "RS232"}, Case{"I2C", "TFrmDecI2C", "I2C"},
+                        Case{"SPI", "TFrmDecSPI", "SPI"}, Case{"频率", "TFrmDecFreq", "频率测试"}}) {
+    TDecoderWindow* win = Win(c.name);
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(win->isVisible());
+    Open(c.caption);
+    EXPECT_TRUE(win->isVisible()) << c.name;
+    EXPECT_EQ(win->windowTitle(), c.title);
+    EXPECT_FALSE(win->isModal());
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(win->isEnabled());
+    EXPECT_LE((win->frameGeometry().center() - w->frameGeometry().center()).manhattanLength(), 2);
+    Click(win, "BtnClose");
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(w->isEnabled());
+    Open(c.caption);
+    win->close();  // the title bar's close button
+    Pump();
+    EXPECT_TRUE(w->isEnabled());
+  }
+}
+
+TEST_F(DecoderWindows, ExternalClockCaptureShowsTheConversionErrorAndOpensNothing) {
+  w->Form().St.CapturePeriodIndex = SamplePeriodIndex(kTextExternalRising);
+  w->Form().St.SamplePeriodNs = 20;
+  Open("SPI");
+  EXPECT_FALSE(Win("TFrmDecSPI")->isVisible());
+  EXPECT_TRUE(w->isEnabled());
+  ASSERT_EQ(prompter.Errors.size(), 1u);
+  EXPECT_NE(prompter.Errors[0].find("is not a valid integer value"), std::string::npos);
+  EXPECT_EQ(w->Form().St.SamplePeriodNs, 20u);
+}
+
+TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
+  Open("RS232");
+  TDecoderWindow* uart = Win("TFrmDecUART");
+  Ctl<QLineEdit>(uart, "EdtBound")->setText("115200");
+  Click(uart, "BtnStart");
+  QString text;
+  for (const QString& r : Rows(uart))
+    if (r.startsWith("数据：0x")) text += QChar(r.mid(5).toInt(nullptr, 16));
+  EXPECT_TRUE(text.startsWith("Hello from Zorvane 0002\r\nHello from Zorvane 0003\r\n")) << text.toStdString();
+  EXPECT_TRUE(Rows(uart)[4].startsWith("实际波特率：1"));
+  Click(uart, "BtnClose");
+
+  Open("I2C");
+  TDecoderWindow* i2c = Win("TFrmDecI2C");
+  Ctl<QComboBox>(i2c, "CmbChnScl")->setCurrentIndex(1);
+  Ctl<QComboBox>(i2c, "CmbChnSda")->setCurrentIndex(2);
+  Click(i2c, "BtnStart");
+  // The end of one frame (the write to the absent 0x90), then the next.
+  QStringList i2cRows = Rows(i2c);
+  ASSERT_GT(i2cRows.size(), 16);
+  const QStringList expected = {"Start              @ ", "Data = 0x90 @ ", "NACK            @ ", "Stop              @ ",
+                                "Start              @ ", "Data = 0xA0 @ ", "ACK              @ ", "Data = 0x10 @ ",
+                                "ACK              @ ", "Data = 0x5A @ ", "ACK              @ ", "Data = 0xA5 @ ",
+                                "ACK              @ ", "Stop              @ ", "Start              @ "};
+  for (int k = 0; k < expected.size(); ++k) EXPECT_TRUE(i2cRows[k + 1].startsWith(expected[k])) << k;
+  Click(i2c, "BtnClose");
+
+  Open("SPI");
+  TDecoderWindow* spi = Win("TFrmDecSPI");
+  Ctl<QComboBox>(spi, "CmbChnCs")->setCurrentIndex(3);
+  Ctl<QComboBox>(spi, "CmbChnSck")->setCurrentIndex(4);
+  Ctl<QComboBox>(spi, "CmbChnMiso")->setCurrentIndex(6);
+  Ctl<QComboBox>(spi, "CmbChnMosi")->setCurrentIndex(5);
+  Click(spi, "BtnStart");
+  const QStringList spiRows = Rows(spi);
+  ASSERT_GT(spiRows.size(), 20);
+  QStringList firstTransfer;
+  for (int i = 0; i < 4; ++i) firstTransfer << spiRows[3 + 4 * i].mid(9) + "/" + spiRows[4 + 4 * i].mid(9);
+  EXPECT_EQ(firstTransfer, (QStringList{"FF/9F", "EF/00", "40/00", "18/00"}));
+  Click(spi, "BtnClose");
+
+  Open("频率");
+  TDecoderWindow* freq = Win("TFrmDecFreq");
+  Click(freq, "BtnStart");
+  const QStringList f = Rows(freq);
+  ASSERT_EQ(f.size(), 16);
+  EXPECT_EQ(f[7], "08.Channel：1000KHz");
+  EXPECT_EQ(f[8], "09.Channel：100KHz");
+  EXPECT_EQ(f[9], "10.Channel：10KHz");
+  EXPECT_EQ(f[10], "11.Channel：1000Hz");
+}
+
+TEST_F(DecoderWindows, DoubleClickMovesBothCursorsAndPostsTheRedrawAlsoAfterReopening) {
+  Open("I2C");
+  TDecoderWindow* i2c = Win("TFrmDecI2C");
+  Ctl<QComboBox>(i2c, "CmbChnScl")->setCurrentIndex(1);
+  Ctl<QComboBox>(i2c, "CmbChnSda")->setCurrentIndex(2);
+  Click(i2c, "BtnStart");
+  const DecodeSpan byte = i2c->Result()->Spans[2];
+  Click(i2c, "BtnClose");
+  Open("I2C");
+  ASSERT_GT(Rows(i2c).size(), 3);  // the last list again
+  const int before = w->RedrawsHandled();
+  QListView* list = i2c->List();
+  const QModelIndex idx = list->model()->index(2, 0);
+  list->scrollTo(idx);
+  const QPoint at = list->visualRect(idx).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  Pump();
+  EXPECT_EQ(w->Form().St.Cursor1Pos, byte.StartIdx);
+  EXPECT_EQ(w->Form().St.Cursor2Pos, byte.EndIdx);
+  EXPECT_GT(w->RedrawsHandled(), before);
+  EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor1Line), byte.StartIdx);
+  EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor2Line), byte.EndIdx);
+}
+
+TEST_F(DecoderWindows, RefusalsLeaveTheListAndSavingWritesTheListing) {
+  Open("I2C");
+  TDecoderWindow* i2c = Win("TFrmDecI2C");
+  // Equal cursors between the cursors: the one message line.
+  w->Form().St.Cursor1Pos = w->Form().St.Cursor2Pos = 77;
+  Ctl<QRadioButton>(i2c, "RdbCursor")->setChecked(true);
+  Click(i2c, "BtnStart");
+  EXPECT_EQ(Rows(i2c), QStringList{"两光标坐标相同"});
+  // One channel for SCL and SDA: a message box, the list as it was.
+  Ctl<QComboBox>(i2c, "CmbChnSda")->setCurrentIndex(0);
+  Click(i2c, "BtnStart");
+  EXPECT_EQ(prompter.Messages, std::vector<std::string>{"SCL与SDA不能设置为同一通道"});
+  EXPECT_EQ(Rows(i2c), QStringList{"两光标坐标相同"});
+
+  const auto dir = std::filesystem::temp_directory_path() / ("zv_decwin_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "i2c.txt").string();
+  prompter.SaveAnswers.push_back(path);
+  Click(i2c, "BtnSaveData");
+  ASSERT_EQ(prompter.FileDialogs.size(), 1u);
+  EXPECT_EQ(prompter.FileDialogs[0].DefaultExt, "txt");
+  const auto bytes = ReadWholeFile(path);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "\xC1\xBD\xB9\xE2\xB1\xEA\xD7\xF8\xB1\xEA\xCF\xE0\xCD\xAC\r\n\r\n");
+  Click(i2c, "BtnSaveData");  // cancelled: nothing
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DecoderWindows, BaudBoxRefusesLettersAndABadRateKeepsTheList) {
+  Open("RS232");
+  TDecoderWindow* uart = Win("TFrmDecUART");
+  QLineEdit* baud = Ctl<QLineEdit>(uart, "EdtBound");
+  baud->setFocus();
+  QTest::keyClick(baud, Qt::Key_A);
+  EXPECT_EQ(baud->text(), "9600");
+  EXPECT_EQ(prompter.Messages, std::vector<std::string>{"请输入数字"});
+  QTest::keyClick(baud, Qt::Key_Period);
+  EXPECT_EQ(baud->text(), "9600.");
+  Click(uart, "BtnStart");
+  EXPECT_EQ(prompter.Errors.size(), 1u);  // not a whole number: conversion error
+  EXPECT_EQ(uart->List()->model()->rowCount(), 0);
+}
+
+TEST_F(DecoderWindows, EveryLineOfABigResultIsInTheList) {
+  // SPI at 4 samples per bit with CS low throughout: 16384 words, 65538 lines.
+  CaptureState& st = w->Form().St;
+  for (uint32_t i = 0; i < st.SampleBuf.size(); ++i) st.SampleBuf[i] = uint16_t(((i >> 1) & 1) << 1);  // SCK
+  Open("SPI");
+  TDecoderWindow* spi = Win("TFrmDecSPI");
+  Click(spi, "BtnStart");
+  EXPECT_EQ(spi->List()->model()->rowCount(), 2 + 4 * 16384);
+  const QModelIndex last = spi->List()->model()->index(4 * 16384, 0);
+  EXPECT_EQ(last.data().toString(), "MOSI = 0x00");
+}
+
+}  // namespace
+}  // namespace zv
