@@ -4,6 +4,7 @@
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/files_wiring.h"
+#include "files/qt/interchange_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -16,6 +17,7 @@ void WireAll(TFrmMain& w) {
   WireAcquisition(w);
   WireDialogs(w);
   WireFiles(w);
+  WireInterchange(w);  // after the files' "导出" entries
   WireDecoders(w);
 }
 

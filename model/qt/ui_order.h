@@ -9,7 +9,7 @@ enum class UiOrder : int {
   MenuFile = 1000,
   MenuOpen = 1010, MenuSaveData = 1011,
   MenuSaveImage = 1020, MenuPrint = 1021,
-  MenuExport = 1030,
+  MenuExport = 1030, MenuImport = 1031,
   MenuExit = 1090,
   // Menu "设置"
   MenuSettings = 2000,

@@ -92,10 +92,10 @@ class FilesWiringTest : public ::testing::Test {
 TEST_F(FilesWiringTest, MenusAndToolButtons) {
   Start();
   EXPECT_EQ(Entries(TopMenu("文件")),
-            (QStringList{"打开", "保存数据", "-", "保存图像", "打印", "-", "导出", "-", "退出"}));
+            (QStringList{"打开", "保存数据", "-", "保存图像", "打印", "-", "导出", "导入", "-", "退出"}));
   QMenu* exportMenu = w->findChild<QMenu*>("MenuExport");
   ASSERT_NE(exportMenu, nullptr);
-  EXPECT_EQ(Entries(exportMenu), (QStringList{"CSV格式", "BIN格式"}));
+  EXPECT_EQ(Entries(exportMenu), (QStringList{"CSV格式", "BIN格式", "VCD格式", "sigrok格式"}));
   const QStringList settings = Entries(TopMenu("设置"));
   EXPECT_EQ(settings.mid(settings.size() - 3), (QStringList{"保存设置", "重载设置", "保存为默认"}));
   const QList<QAction*> tools = w->ToolBar()->actions();

@@ -1,0 +1,114 @@
+// Interchange formats: the VCD of the worst capture (every channel changes
+// at every sample), reading it back, sigrok sessions both ways, and the
+// command-line tool's SPI decode of a 512K capture as a whole process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "files/capture_file.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/file_io.h"
+#include "simulator/scenario.h"
+
+extern char** environ;
+
+namespace zv {
+namespace {
+
+CaptureState& WorstCase() {
+  static CaptureState st = [] {
+    CaptureState s;
+    for (uint32_t k = 0; k < kSampleWords; ++k) s.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+    return s;
+  }();
+  return st;
+}
+
+void BM_WriteVcdWorstCase(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string vcd = WriteVcd(WorstCase(), 20);
+    bytes = vcd.size();
+    benchmark::DoNotOptimize(vcd.data());
+  }
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_WriteVcdWorstCase)->Unit(benchmark::kMillisecond);
+
+void BM_ReadVcdWorstCase(benchmark::State& state) {
+  const std::string vcd = WriteVcd(WorstCase(), 20);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(vcd.data()), vcd.size());
+  for (auto _ : state) benchmark::DoNotOptimize(ReadVcd(bytes, {}).Samples.data());
+}
+BENCHMARK(BM_ReadVcdWorstCase)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSigrokSession512K(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(WriteSigrokSession(WorstCase(), 20).data());
+}
+BENCHMARK(BM_WriteSigrokSession512K)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSigrokSession512K(benchmark::State& state) {
+  const std::vector<uint8_t> sr = WriteSigrokSession(WorstCase(), 20);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadSigrokSession(sr, {}).Samples.data());
+}
+BENCHMARK(BM_ReadSigrokSession512K)->Unit(benchmark::kMillisecond);
+
+#ifdef ZORVANE_CLI
+// Runs the program to its end, its output to /dev/null; false when it failed.
+bool RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The simulated analyser's scenario, 512K samples at 20 ns, as a capture file.
+std::string ScenarioFile() {
+  static const std::string path = [] {
+    CaptureFile f;
+    f.AddrEndText = "512";
+    zorvane::sim::scenario::Fill(0, 20, f.SampleBuf.data(), kSampleWords);
+    const std::string p = (std::filesystem::temp_directory_path() / "zorvane_bench_512k.dat").string();
+    WriteCaptureFile(p, f);
+    return p;
+  }();
+  return path;
+}
+
+void BM_CliDecodeSpi512KProcess(benchmark::State& state) {
+  const std::vector<std::string> args{ZORVANE_CLI, "decode", "spi", ScenarioFile(), "--cs", "4", "--sck", "5",
+                                      "--miso", "7", "--mosi", "6"};
+  for (auto _ : state) {
+    if (!RunProgram(args)) state.SkipWithError("zorvane-cli failed");
+  }
+}
+BENCHMARK(BM_CliDecodeSpi512KProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CliExportVcdWorstCaseProcess(benchmark::State& state) {
+  static const std::string in = [] {
+    const std::string p = (std::filesystem::temp_directory_path() / "zorvane_bench_worst.sr").string();
+    WriteFileAtomically(p, WriteSigrokSession(WorstCase(), 20));
+    return p;
+  }();
+  const std::string out = (std::filesystem::temp_directory_path() / "zorvane_bench_worst.vcd").string();
+  for (auto _ : state) {
+    if (!RunProgram({ZORVANE_CLI, "export", "vcd", in, out})) state.SkipWithError("zorvane-cli failed");
+  }
+}
+BENCHMARK(BM_CliExportVcdWorstCaseProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+}  // namespace
+}  // namespace zv

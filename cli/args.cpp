@@ -1,0 +1,109 @@
+#include "cli/args.h"
+
+#include <algorithm>
+
+namespace zv::cli {
+
+namespace {
+
+const Option* Find(const Command& cmd, const std::string& name) {
+  for (const Option& o : cmd.Options) {
+    if (o.Name == name) return &o;
+  }
+  return nullptr;
+}
+
+std::string Usage(const Command& cmd) {
+  std::string u = "zorvane-cli " + cmd.Name;
+  for (const std::string& p : cmd.Positional) u += " " + p;
+  return u + " [OPTION…]";
+}
+
+}  // namespace
+
+Parsed ParseArgs(const Command& cmd, const std::vector<std::string>& args) {
+  Parsed p;
+  bool optionsEnd = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnd || a.size() < 2 || a[0] != '-') {
+      p.Positionals.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (a == "-h" || a == "--help") {
+      p.Flags.insert("help");
+      continue;
+    }
+    if (a.rfind("--", 0) != 0) throw UsageError("Unknown option " + a);
+    std::string name = a.substr(2), value;
+    const size_t eq = name.find('=');
+    const bool inlineValue = eq != std::string::npos;
+    if (inlineValue) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const Option* o = Find(cmd, name);
+    if (o == nullptr) throw UsageError("Unknown option --" + name);
+    if (o->ValueName.empty()) {
+      if (inlineValue) throw UsageError("Option --" + name + " takes no value");
+      p.Flags.insert(name);
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) throw UsageError("Missing argument for --" + name);
+      value = args[++i];
+    }
+    p.Values[name] = value;
+  }
+  if (p.Flags.count("help")) return p;
+  if (p.Positionals.size() < cmd.Positional.size()) {
+    throw UsageError("Missing " + cmd.Positional[p.Positionals.size()] + " (usage: " + Usage(cmd) + ")");
+  }
+  if (p.Positionals.size() > cmd.Positional.size()) {
+    throw UsageError("Unexpected argument '" + p.Positionals[cmd.Positional.size()] + "' (usage: " + Usage(cmd) + ")");
+  }
+  return p;
+}
+
+std::string CommandHelp(const Command& cmd) {
+  std::string h = "Usage:\n  " + Usage(cmd) + "\n\n";
+  if (!cmd.Description.empty()) h += cmd.Description + "\n\n";
+  std::vector<std::pair<std::string, std::string>> rows{{"-h, --help", "Show help options"}};
+  for (const Option& o : cmd.Options) {
+    rows.emplace_back("--" + o.Name + (o.ValueName.empty() ? "" : " " + o.ValueName), o.Help);
+  }
+  size_t width = 0;
+  for (const auto& r : rows) width = std::max(width, r.first.size());
+  h += "Options:\n";
+  for (const auto& r : rows) h += "  " + r.first + std::string(width - r.first.size() + 4, ' ') + r.second + "\n";
+  return h;
+}
+
+int IntOption(const Parsed& p, const std::string& name, int fallback, int min, int max) {
+  const auto it = p.Values.find(name);
+  if (it == p.Values.end()) return fallback;
+  const std::string& v = it->second;
+  long long n = 0;
+  bool ok = !v.empty() && v.size() <= 10 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (ok) n = std::stoll(v);
+  if (!ok || n < min || n > max) {
+    throw UsageError("Invalid value '" + v + "' for --" + name + " (a whole number from " + std::to_string(min) +
+                     " to " + std::to_string(max) + ")");
+  }
+  return int(n);
+}
+
+std::string ChoiceOption(const Parsed& p, const std::string& name, const std::string& fallback,
+                         const std::vector<std::string>& choices) {
+  const std::string v = p.Value(name, fallback);
+  if (std::find(choices.begin(), choices.end(), v) != choices.end()) return v;
+  std::string list;
+  for (const std::string& c : choices) list += (list.empty() ? "" : ", ") + c;
+  throw UsageError("Invalid value '" + v + "' for --" + name + " (one of " + list + ")");
+}
+
+}  // namespace zv::cli

@@ -1,0 +1,30 @@
+#pragma once
+// zorvane-cli: the capture, file and decoder routines of the program on the
+// command line. Exit status 0 on success, 1 for a data or device failure, 2
+// for bad arguments; a failure writes one line on stderr and no file.
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+
+namespace zv::cli {
+
+// args: the words after the program name.
+int CliMain(const std::vector<std::string>& args, Io& io);
+
+// The commands, as their files define them.
+Command InfoCommand();
+std::vector<Command> DecodeCommands();
+std::vector<Command> ExportCommands();
+Command GlitchCommand();
+Command CaptureCommand();
+
+// --period as ns (0 when not given); UsageError for a bad text.
+uint32_t ReadPeriodOption(const Parsed& p);
+
+// The option every reading command has.
+inline Option PeriodOption() {
+  return {"period", "PERIOD", "Sample period for a .bin file, or in place of the file's own (20ns, 1us, 125ns, ...)"};
+}
+
+}  // namespace zv::cli

@@ -1,0 +1,87 @@
+// export csv|bin|vcd|sr FILE OUT
+#include <iostream>
+
+#include "cli/cli.h"
+#include "cli/load.h"
+#include "files/export.h"
+#include "files/interchange.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/file_io.h"
+#include "model/sample_period.h"
+
+namespace zv::cli {
+
+namespace {
+
+uint32_t PeriodArg(const Parsed& p) {
+  if (!p.Has("period")) return 0;
+  try {
+    return ParsePeriodText(p.Value("period", ""));
+  } catch (const std::exception& e) {
+    throw UsageError(std::string(e.what()) + " for --period");
+  }
+}
+
+Command Export(const std::string& format, const std::string& summary, const std::string& description,
+               std::function<void(const LoadedCapture&, const std::string&)> write) {
+  Command c;
+  c.Name = "export " + format;
+  c.Positional = {"FILE", "OUT"};
+  c.Summary = summary;
+  c.Description = description;
+  c.Options = {PeriodOption()};
+  c.Run = [write](const Parsed& p, Io& io) {
+    const LoadedCapture lc = LoadCapture(p.Positionals[0], PeriodArg(p), io.Err);
+    write(lc, p.Positionals[1]);
+    return 0;
+  };
+  return c;
+}
+
+}  // namespace
+
+uint32_t ReadPeriodOption(const Parsed& p) { return PeriodArg(p); }
+
+namespace {
+
+// The CSV time column: the period box's entry, or for a capture of another
+// tool at a period the box has not ("125ns") its own number and unit.
+CsvTimeBase TimeBaseOf(const LoadedCapture& lc) {
+  if (FindSamplePeriod(lc.PeriodText) != nullptr) return CsvTimeBaseOf(lc.PeriodText);
+  const std::string text = PeriodText(lc.PeriodNs);
+  return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2)};
+}
+
+}  // namespace
+
+std::vector<Command> ExportCommands() {
+  std::vector<Command> v;
+  v.push_back(Export("csv", "The window's CSV export (\"CSV格式\")",
+                     "Writes the CSV table of the window's export: Time, one column per shown channel\n"
+                     "and per bus, a line for sample 0 and for every change (code page 936, CRLF).",
+                     [](const LoadedCapture& lc, const std::string& out) {
+                       WriteCsvFile(out, *lc.St, TimeBaseOf(lc));
+                     }));
+  v.push_back(Export("bin", "The window's BIN export (\"BIN格式\"): raw sample words",
+                     "Writes the sample words 0..depth, 16-bit little-endian, no header\n"
+                     "(sigrok-cli -I binary:numchannels=16 reads it).",
+                     [](const LoadedCapture& lc, const std::string& out) { WriteBinFile(out, *lc.St); }));
+  v.push_back(Export("vcd", "Value Change Dump for GTKWave, PulseView, sigrok-cli",
+                     "Writes a Value Change Dump: one wire per channel shown as a row of its own,\n"
+                     "named as in the label column (01.Channel), one vector per bus, and the\n"
+                     "$timescale of the sample period.",
+                     [](const LoadedCapture& lc, const std::string& out) {
+                       WriteFileAtomically(out, WriteVcd(*lc.St, lc.PeriodNs));
+                     }));
+  v.push_back(Export("sr", "sigrok session file for PulseView and sigrok-cli",
+                     "Writes a sigrok session file (zip: version, metadata, logic-1-1) with 16\n"
+                     "channels named as in the label column, unit size 2 and the samplerate of\n"
+                     "the sample period (none for an external clock).",
+                     [](const LoadedCapture& lc, const std::string& out) {
+                       WriteFileAtomically(out, WriteSigrokSession(*lc.St, lc.PeriodNs));
+                     }));
+  return v;
+}
+
+}  // namespace zv::cli

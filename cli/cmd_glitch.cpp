@@ -1,0 +1,39 @@
+// glitch FILE [--filter OUT.dat]: the glitch check and the digital filter.
+#include "app/glitch.h"
+#include "cli/cli.h"
+#include "cli/load.h"
+
+namespace zv::cli {
+
+namespace {
+
+int Glitch(const Parsed& p, Io& io) {
+  LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
+  const bool filter = p.Has("filter");
+  const uint32_t n = CheckGlitches(*lc.St, filter);
+  if (filter) SaveCapture(lc, p.Value("filter", ""));
+  if (n != 0) {
+    io.Out << kTextGlitchesPrefix << n << kTextGlitchesSuffix << "\n";
+  } else {
+    io.Out << kTextNoGlitch << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+Command GlitchCommand() {
+  Command c;
+  c.Name = "glitch";
+  c.Positional = {"FILE"};
+  c.Summary = "Count one-sample glitches (\"毛刺检测\"); filter them out (\"数字滤波\")";
+  c.Description =
+      "Counts the levels that last exactly one sample on each of the 16 channels over\n"
+      "the whole capture, and prints the count as the window says it. --filter gives\n"
+      "each glitch the level of the sample after it and saves the result.";
+  c.Options = {{"filter", "OUT.dat", "Save the filtered capture as a capture file"}, PeriodOption()};
+  c.Run = Glitch;
+  return c;
+}
+
+}  // namespace zv::cli

@@ -1,0 +1,121 @@
+// info FILE [--json]: what a capture holds besides its samples.
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "cli/load.h"
+
+namespace zv::cli {
+
+namespace {
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (const unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Hex4(uint16_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%04X", v);
+  return buf;
+}
+
+const char* KindName(FileKind k) {
+  switch (k) {
+    case FileKind::Dat: return "dat";
+    case FileKind::Sigrok: return "sr";
+    case FileKind::Vcd: return "vcd";
+    case FileKind::Bin: return "bin";
+  }
+  return "";
+}
+
+// Members of bus g (1-based), channel numbers ascending.
+std::vector<int> Members(const CaptureState& st, int g) {
+  std::vector<int> m;
+  for (int i = 0; i < kChannels; ++i) {
+    if (st.ChnGrp[i] == g) m.push_back(i + 1);
+  }
+  return m;
+}
+
+int Info(const Parsed& p, Io& io) {
+  const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
+  const CaptureState& st = *lc.St;
+  const uint32_t samples = st.AddrEnd + 1;
+  std::vector<int> buses;
+  for (int g = 1; g <= kChannels && !st.GrpName[g - 1].empty(); ++g) buses.push_back(g);
+
+  std::ostream& o = io.Out;
+  if (p.Has("json")) {
+    o << "{\n  \"format\": \"" << KindName(lc.Kind) << "\",\n  \"period\": " << JsonString(lc.PeriodText)
+      << ",\n  \"period_ns\": " << lc.PeriodNs << ",\n  \"depth\": " << JsonString(lc.DepthText)
+      << ",\n  \"samples\": " << samples << ",\n  \"trigger\": " << JsonString(lc.TrigText)
+      << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
+    for (int i = 0; i < kChannels; ++i) {
+      o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(st.ChnName[i])
+        << ", \"shown\": " << (st.ChnValid[i] ? "true" : "false") << ", \"bus\": " << int(st.ChnGrp[i]) << "}"
+        << (i + 1 < kChannels ? ",\n" : "\n");
+    }
+    o << "  ],\n  \"buses\": [";
+    for (size_t b = 0; b < buses.size(); ++b) {
+      o << (b ? ",\n" : "\n") << "    {\"number\": " << buses[b] << ", \"name\": " << JsonString(st.GrpName[buses[b] - 1])
+        << ", \"members\": [";
+      const std::vector<int> m = Members(st, buses[b]);
+      for (size_t k = 0; k < m.size(); ++k) o << (k ? ", " : "") << m[k];
+      o << "]}";
+    }
+    o << (buses.empty() ? "" : "\n  ") << "],\n  \"trigger_words\": {\"en\": " << st.TrigEnMask
+      << ", \"prev\": " << st.TrigPrevMask << ", \"now\": " << st.TrigNowMask << "}\n}\n";
+    return 0;
+  }
+  o << "Format: " << KindName(lc.Kind) << "\n";
+  o << "Sample period: " << lc.PeriodText << "\n";
+  o << "Depth: " << lc.DepthText << "K (" << samples << " samples)\n";
+  o << "Trigger position: " << lc.TrigText << "K (sample " << st.TrigPst << ")\n";
+  o << "Channels:\n";
+  for (int i = 0; i < kChannels; ++i) {
+    char num[8];
+    std::snprintf(num, sizeof num, "%02d", i + 1);
+    o << "- " << num << ": " << st.ChnName[i] << (st.ChnValid[i] ? ", shown" : ", hidden");
+    if (st.ChnGrp[i] != 0) o << ", bus " << int(st.ChnGrp[i]);
+    o << "\n";
+  }
+  o << "Buses:" << (buses.empty() ? " none" : "") << "\n";
+  for (int g : buses) {
+    o << "- " << g << ": " << st.GrpName[g - 1] << ":";
+    for (int m : Members(st, g)) o << " " << m;
+    o << "\n";
+  }
+  o << "Trigger words: En " << Hex4(st.TrigEnMask) << ", Prev " << Hex4(st.TrigPrevMask) << ", Now "
+    << Hex4(st.TrigNowMask) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+Command InfoCommand() {
+  Command c;
+  c.Name = "info";
+  c.Positional = {"FILE"};
+  c.Summary = "Period, depth, trigger, channels, buses and trigger words of a capture";
+  c.Description =
+      "Shows what a capture holds besides its samples. FILE is a capture file (.dat),\n"
+      "a sigrok session (.sr), a VCD file (.vcd) or raw words (.bin, with --period).";
+  c.Options = {{"json", "", "Machine-readable output (one JSON object)"}, PeriodOption()};
+  c.Run = Info;
+  return c;
+}
+
+}  // namespace zv::cli

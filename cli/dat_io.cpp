@@ -1,0 +1,56 @@
+// Capture files (.dat) for the command-line tool, through files/capture_file.
+#include <algorithm>
+
+#include "cli/load.h"
+#include "files/capture_file.h"
+#include "files/interchange.h"
+#include "model/errors.h"
+#include "model/sample_period.h"
+
+namespace zv::cli {
+
+void SaveCapture(const LoadedCapture& lc, const std::string& path) {
+  const CaptureState& st = *lc.St;
+  if (st.CapturePeriodIndex < 0) {
+    throw FileError("a capture file holds one of the period box's entries, and " + lc.PeriodText +
+                    " is none of them: " + path);
+  }
+  CaptureFile f;
+  f.PeriodIndex = uint8_t(st.CapturePeriodIndex);
+  f.TrigPstText = lc.TrigText;
+  f.AddrEndText = lc.DepthText;
+  f.ChnName = st.ChnName;
+  f.ChnValid = st.ChnValid;
+  f.GrpChnCount = st.GrpChnCount;
+  f.GrpName = st.GrpName;
+  f.ChnGrp = st.ChnGrp;
+  f.TrigEnMask = st.TrigEnMask;
+  f.TrigPrevMask = st.TrigPrevMask;
+  f.TrigNowMask = st.TrigNowMask;
+  std::copy(st.SampleBuf.begin(), st.SampleBuf.begin() + std::min<size_t>(st.SampleBuf.size(), kSampleWords),
+            f.SampleBuf.begin());
+  // A capture of another tool ends inside its last K: the file's depth
+  // counts whole K, so the last sample is repeated up to it.
+  const size_t n = size_t(st.AddrEnd) + 1;
+  const size_t whole = std::min<size_t>((n + 1023) / 1024 * 1024, kSampleWords);
+  std::fill(f.SampleBuf.begin() + long(n), f.SampleBuf.begin() + long(whole), st.SampleBuf[n - 1]);
+  WriteCaptureFile(path, f);
+}
+
+void LoadDatFile(const std::vector<uint8_t>& bytes, const std::string& path, LoadedCapture& lc) {
+  CaptureFile f;
+  try {
+    f = DecodeCaptureFile(bytes);
+  } catch (const FileError& e) {
+    throw FileError(std::string(e.what()) + ": " + path);
+  }
+  ApplyToState(*lc.St, f);
+  const SamplePeriod& p = kSamplePeriods[f.PeriodIndex];
+  lc.PeriodNs = p.Ns;
+  lc.PeriodText = std::string(p.Text);
+  lc.TrigText = f.TrigPstText;
+  lc.DepthText = f.AddrEndText;
+  lc.St->SamplePeriodNs = p.Ns;
+}
+
+}  // namespace zv::cli

@@ -1,0 +1,181 @@
+#include "files/interchange.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "model/errors.h"
+#include "model/sample_period.h"
+
+namespace zv {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Rate ParseRate(std::string_view text) {
+  const std::string shown(Trim(text));
+  auto fail = [&]() -> Rate { throw FileError("invalid samplerate '" + shown + "'"); };
+  std::string_view s = Trim(text);
+  uint64_t num = 0, den = 1;
+  int digits = 0;
+  bool fraction = false;
+  for (; !s.empty() && (IsDigit(s.front()) || (s.front() == '.' && !fraction)); s.remove_prefix(1)) {
+    if (s.front() == '.') {
+      fraction = true;
+      continue;
+    }
+    if (++digits > 18) return fail();
+    num = num * 10 + uint64_t(s.front() - '0');
+    if (fraction) den *= 10;
+  }
+  if (digits == 0) return fail();
+  s = Trim(s);
+  uint64_t scale = 1;
+  if (!s.empty() && (s.front() == 'k' || s.front() == 'K')) scale = 1000;
+  if (!s.empty() && (s.front() == 'M' || s.front() == 'm')) scale = 1000000;  // sigrok reads "2 mHz" as 2 MHz
+  if (!s.empty() && (s.front() == 'G' || s.front() == 'g')) scale = 1000000000;
+  if (scale != 1) s.remove_prefix(1);
+  if (s == "Hz" || s == "hz" || s == "HZ") s = {};
+  if (!s.empty()) return fail();
+  if (num > UINT64_MAX / scale) return fail();
+  num *= scale;
+  const uint64_t g = std::gcd(num, den);
+  if (g > 1) {
+    num /= g;
+    den /= g;
+  }
+  return {num, den};
+}
+
+std::string RateText(uint64_t hz) {
+  char buf[40];
+  if (hz != 0 && hz % 1000000000 == 0) {
+    std::snprintf(buf, sizeof buf, "%llu GHz", (unsigned long long)(hz / 1000000000));
+  } else if (hz != 0 && hz % 1000000 == 0) {
+    std::snprintf(buf, sizeof buf, "%llu MHz", (unsigned long long)(hz / 1000000));
+  } else if (hz != 0 && hz % 1000 == 0) {
+    std::snprintf(buf, sizeof buf, "%llu kHz", (unsigned long long)(hz / 1000));
+  } else {
+    std::snprintf(buf, sizeof buf, "%llu Hz", (unsigned long long)hz);
+  }
+  return buf;
+}
+
+uint32_t PeriodNsOfRate(const Rate& rate, std::string_view text) {
+  const std::string shown(Trim(text));
+  if (rate.Num == 0) throw FileError("samplerate " + shown + " is zero");
+  const unsigned __int128 top = (unsigned __int128)1000000000u * rate.Den;
+  if (top % rate.Num != 0 || top / rate.Num > UINT32_MAX) {
+    throw FileError("samplerate " + shown + " is not a whole number of nanoseconds per sample");
+  }
+  return uint32_t(top / rate.Num);
+}
+
+uint32_t ParsePeriodText(std::string_view text) {
+  const std::string shown(text);
+  auto fail = [&]() -> uint32_t { throw ConversionError("invalid sample period '" + shown + "' (e.g. 20ns, 1us, 10ms)"); };
+  std::string_view s = Trim(text);
+  uint64_t n = 0;
+  int digits = 0;
+  for (; !s.empty() && IsDigit(s.front()); s.remove_prefix(1)) {
+    if (++digits > 12) return fail();
+    n = n * 10 + uint64_t(s.front() - '0');
+  }
+  if (digits == 0) return fail();
+  s = Trim(s);
+  uint64_t scale = 0;
+  if (s == "ns") scale = 1;
+  if (s == "us") scale = 1000;
+  if (s == "ms") scale = 1000000;
+  if (s == "s") scale = 1000000000;
+  if (scale == 0 || n == 0 || n * scale > UINT32_MAX) return fail();
+  return uint32_t(n * scale);
+}
+
+std::string PeriodText(uint32_t ns) {
+  if (ns != 0 && ns % 1000000 == 0) return std::to_string(ns / 1000000) + "ms";
+  if (ns != 0 && ns % 1000 == 0) return std::to_string(ns / 1000) + "us";
+  return std::to_string(ns) + "ns";
+}
+
+ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
+  if (options.PeriodNs == 0) throw FileError("raw sample words carry no sample period: give one with --period");
+  if (bytes.empty()) throw FileError("no samples in the file");
+  if (bytes.size() % 2 != 0) throw FileError("odd number of bytes: not 16-bit sample words");
+  ImportedCapture in;
+  in.PeriodNs = options.PeriodNs;
+  in.Channels = kChannels;
+  in.ChannelsInFile = kChannels;
+  in.SamplesInFile = bytes.size() / 2;
+  const size_t n = std::min<size_t>(in.SamplesInFile, kSampleWords);
+  in.Samples.resize(n);
+  for (size_t i = 0; i < n; ++i) in.Samples[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  for (int i = 0; i < kChannels; ++i) in.Names[i] = "Channel";
+  if (in.SamplesInFile > n) {
+    in.Notes.push_back("the file holds " + std::to_string(in.SamplesInFile) + " samples; reading the first " +
+                       std::to_string(n));
+  }
+  return in;
+}
+
+void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
+  if (in.Samples.empty() || in.Samples.size() > kSampleWords) throw FileError("no samples in the file");
+  size_t n = in.Samples.size();
+  if (wholeK) n = (n + 1023) / 1024 * 1024;
+  std::fill(st.SampleBuf.begin(), st.SampleBuf.end(), uint16_t(0));
+  std::copy(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin());
+  std::fill(st.SampleBuf.begin() + long(in.Samples.size()), st.SampleBuf.begin() + long(n), in.Samples.back());
+  st.AddrEnd = uint32_t(n - 1);
+  st.TrigPst = 0;
+  for (int i = 0; i < kChannels; ++i) {
+    const bool present = i < in.Channels;
+    st.ChnName[i] = present && !in.Names[i].empty() ? in.Names[i] : "Channel";
+    st.ChnValid[i] = present ? 1 : 0;
+    st.ChnGrp[i] = 0;
+    st.GrpName[i].clear();
+    st.GrpChnCount[i] = 0;
+  }
+  st.TrigEnMask = st.TrigPrevMask = st.TrigNowMask = 0;
+  st.SamplePeriodNs = in.PeriodNs;
+  const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
+  st.CapturePeriodIndex = p ? int(p - kSamplePeriods.data()) : -1;
+  st.Cursor1Pos = st.Cursor2Pos = 0;
+}
+
+std::string ImportedName(std::string_view name, int channel) {
+  name = Trim(name);
+  // Our own exports name channels as the label column does ("03.Name").
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%02d.", channel + 1);
+  if (name.size() > 3 && name.substr(0, 3) == prefix) name.remove_prefix(3);
+  std::string out;
+  int chars = 0;
+  for (size_t i = 0; i < name.size() && chars < 8;) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + len > name.size()) break;
+    if (c >= 0x20 && c != 0x7F) {
+      out.append(name.substr(i, len));
+      ++chars;
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string ChannelLabelName(const CaptureState& st, int i) {
+  char num[16];
+  std::snprintf(num, sizeof num, "%02d.", i + 1);
+  return num + st.ChnName[i];
+}
+
+}  // namespace zv

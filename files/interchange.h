@@ -1,0 +1,71 @@
+#pragma once
+// Captures that come from other tools (sigrok session files, Value Change
+// Dumps, raw sample words): what their readers give, and how such a capture
+// becomes the capture state. The readers take at most the 16 channels and the
+// 524288 samples the sample memory holds and say what they left out.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/capture_state.h"
+
+namespace zv {
+
+struct ImportOptions {
+  // Sample period in ns to use instead of the file's rate (a BIN file has
+  // none; a session without a rate needs one); 0 = take it from the file.
+  uint32_t PeriodNs = 0;
+};
+
+struct ImportedCapture {
+  std::vector<uint16_t> Samples;              // bit i = channel i+1; 1..kSampleWords words
+  uint32_t PeriodNs = 0;                      // sample period, whole ns
+  int Channels = 0;                           // channels taken from the file, 1..16
+  std::array<std::string, kChannels> Names;   // UTF-8, "" for channels the file has not
+  uint64_t SamplesInFile = 0;                 // before the cut to the sample memory
+  int ChannelsInFile = 0;
+  // What the reader left out, one sentence each ("reading the first ...").
+  std::vector<std::string> Notes;
+};
+
+// Rates as sigrok writes them: "8 MHz", "200 kHz", "12.5 kHz", "100".
+struct Rate {
+  uint64_t Num = 0;  // Hz = Num / Den
+  uint64_t Den = 1;
+};
+// Parses a rate text; throws FileError naming the text when it is none.
+Rate ParseRate(std::string_view text);
+// The rate as sigrok writes it ("50 MHz", "200 kHz", "100 Hz").
+std::string RateText(uint64_t hz);
+// The sample period of a rate when it is a whole number of ns (at most
+// 4294967295); otherwise throws FileError naming the rate as text.
+uint32_t PeriodNsOfRate(const Rate& rate, std::string_view text);
+
+// A period text for --period: "20ns", "1us", "125 ns", "5ms" (whole ns).
+// Throws ConversionError for anything else.
+uint32_t ParsePeriodText(std::string_view text);
+// A period in ns as text: "20ns", "1us", "125ns", "10ms".
+std::string PeriodText(uint32_t ns);
+
+// Raw little-endian 16-bit sample words (the BIN export); needs a period.
+ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options);
+
+// Puts an imported capture into the capture state: samples (the rest of the
+// memory zeroed), AddrEnd, channel names (channels in the file shown, the
+// others hidden), no buses, no trigger words, trigger position 0, cursors at
+// 0, the period (SamplePeriodNs; CapturePeriodIndex when it is one of the
+// box's entries, else -1). wholeK: the depth is rounded up to whole K
+// samples, the last sample repeated (the window's depth box counts in K).
+void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK);
+
+// Cuts a name from another tool to what the channel dialog and the capture
+// file hold (8 characters, no control characters); a leading "NN." of
+// channel (0-based) as our own exports write it is dropped.
+std::string ImportedName(std::string_view name, int channel);
+
+// The name of channel i (0-based) in the label column: "03.Name".
+std::string ChannelLabelName(const CaptureState& st, int i);
+
+}  // namespace zv

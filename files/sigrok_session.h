@@ -1,0 +1,27 @@
+#pragma once
+// sigrok session files (.sr, as PulseView and sigrok-cli save and open
+// them): a zip archive with the members "version" ("2"), "metadata" (an
+// ini text naming the rate, the unit size and the channels) and the logic
+// data "logic-1" or "logic-1-1", "logic-1-2", ... (samples of unitsize
+// little-endian bytes, channel k = bit k). Written and read through libzip.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "files/interchange.h"
+#include "model/capture_state.h"
+
+namespace zv {
+
+// The session file of samples 0..AddrEnd: 16 channels named as in the label
+// column ("03.Channel"), unit size 2, the rate of periodNs (none for the
+// external clock, 0). The bytes of the archive.
+std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, uint32_t periodNs);
+
+// Reads a session: the first 16 logic channels and the first 524288
+// samples; the period from the metadata's samplerate (or options.PeriodNs).
+// Members are read only as far as needed, so a member that claims or
+// unpacks to a huge size costs no memory. Throws FileError with the reason.
+ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options);
+
+}  // namespace zv

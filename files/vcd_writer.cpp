@@ -1,0 +1,176 @@
+// The Value Change Dump of a capture.
+#include "files/vcd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/errors.h"
+
+namespace zv {
+
+namespace {
+
+// ---- writer ----
+
+struct VcdVar {
+  char Id;
+  std::string Name;
+  std::vector<int> Members;  // channel indexes, bit 0 first
+};
+
+std::string RefName(std::string name) {
+  for (char& c : name) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = '_';
+  }
+  return name.empty() ? "_" : name;
+}
+
+std::vector<VcdVar> Rows(const CaptureState& st) {
+  std::vector<VcdVar> vars;
+  bool busDone[kChannels + 1] = {};
+  for (int i = 0; i < kChannels; ++i) {
+    const int g = st.ChnGrp[i];
+    VcdVar v{char('!' + vars.size()), {}, {}};
+    if (g >= 1 && g <= kChannels) {
+      if (busDone[g]) continue;
+      busDone[g] = true;
+      v.Name = RefName(st.GrpName[g - 1].empty() ? "Bus" + std::to_string(g) : st.GrpName[g - 1]);
+      for (int j = i; j < kChannels; ++j) {
+        if (st.ChnGrp[j] == g) v.Members.push_back(j);
+      }
+    } else if (st.ChnValid[i] != 0) {
+      v.Name = RefName(ChannelLabelName(st, i));
+      v.Members.push_back(i);
+    } else {
+      continue;
+    }
+    vars.push_back(std::move(v));
+  }
+  return vars;
+}
+
+struct Timescale {
+  uint32_t UnitNs;
+  const char* Text;
+};
+constexpr Timescale kTimescales[] = {
+    {1000000000, "1 s"}, {100000000, "100 ms"}, {10000000, "10 ms"}, {1000000, "1 ms"}, {100000, "100 us"},
+    {10000, "10 us"},    {1000, "1 us"},        {100, "100 ns"},     {10, "10 ns"},     {1, "1 ns"},
+};
+
+// Writes v in decimal at p; returns the end.
+char* PutUint(char* p, uint64_t v) {
+  char buf[24];
+  char* b = buf + sizeof buf;
+  do {
+    *--b = char('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  const size_t n = size_t(buf + sizeof buf - b);
+  std::memcpy(p, b, n);
+  return p + n;
+}
+
+// The value line of v at sample word w ("1!\n", "b101 \"\n").
+char* PutValue(char* p, const VcdVar& v, uint16_t w) {
+  if (v.Members.size() == 1) {
+    *p++ = char('0' + ((w >> v.Members[0]) & 1));
+  } else {
+    *p++ = 'b';
+    for (size_t k = v.Members.size(); k-- > 0;) *p++ = char('0' + ((w >> v.Members[k]) & 1));
+    *p++ = ' ';
+  }
+  *p++ = v.Id;
+  *p++ = '\n';
+  return p;
+}
+
+}  // namespace
+
+std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
+  const std::vector<VcdVar> vars = Rows(st);
+  const Timescale* ts = &kTimescales[std::size(kTimescales) - 1];
+  for (const Timescale& t : kTimescales) {
+    if (periodNs != 0 && periodNs % t.UnitNs == 0) {
+      ts = &t;
+      break;
+    }
+  }
+  const uint64_t ticks = periodNs == 0 ? 1 : periodNs / ts->UnitNs;
+  const uint32_t n = st.AddrEnd + 1;
+
+  int covered = 0;
+  size_t perSample = 24;  // "#" time "\n"
+  uint16_t mask = 0;
+  std::vector<uint16_t> varMask;
+  for (const VcdVar& v : vars) {
+    covered += int(v.Members.size());
+    perSample += v.Members.size() + 4;
+    uint16_t m = 0;
+    for (int c : v.Members) m |= uint16_t(1u << c);
+    varMask.push_back(m);
+    mask |= m;
+  }
+  std::string out;
+  out += "$version Zorvane $end\n$comment\n  Acquisition with " + std::to_string(covered) + "/16 channels";
+  if (periodNs == 0) {
+    out += " on the external clock, one time unit per sample";
+  } else if (1000000000u % periodNs == 0) {
+    out += " at " + RateText(1000000000u / periodNs);
+  } else {
+    out += ", " + PeriodText(periodNs) + " per sample";
+  }
+  out += "\n$end\n$timescale ";
+  out += ts->Text;
+  out += " $end\n$scope module zorvane $end\n";
+  for (const VcdVar& v : vars) {
+    out += "$var wire " + std::to_string(v.Members.size()) + " " + v.Id + " " + v.Name + " $end\n";
+  }
+  out += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
+
+  // The body into a buffer sized for a change of every row at every sample;
+  // single wires (most rows) take a path of their own.
+  std::vector<int> wireBit(vars.size(), -1);
+  for (size_t i = 0; i < vars.size(); ++i) {
+    if (vars[i].Members.size() == 1) wireBit[i] = vars[i].Members[0];
+  }
+  const size_t cap = (size_t(n) + 2) * perSample + 16;
+  const std::unique_ptr<char[]> body(new char[cap]);
+  char* p = body.get();
+  const uint16_t* s = st.SampleBuf.data();
+  for (const VcdVar& v : vars) p = PutValue(p, v, s[0]);
+  std::memcpy(p, "$end\n", 5);
+  p += 5;
+  for (uint32_t k = 1; k < n; ++k) {
+    const uint16_t w = s[k];
+    const uint16_t diff = uint16_t((w ^ s[k - 1]) & mask);
+    if (diff == 0) continue;
+    *p++ = '#';
+    p = PutUint(p, k * ticks);
+    *p++ = '\n';
+    for (size_t i = 0; i < vars.size(); ++i) {
+      if (!(diff & varMask[i])) continue;
+      if (wireBit[i] >= 0) {
+        p[0] = char('0' + ((w >> wireBit[i]) & 1));
+        p[1] = vars[i].Id;
+        p[2] = '\n';
+        p += 3;
+      } else {
+        p = PutValue(p, vars[i], w);
+      }
+    }
+  }
+  *p++ = '#';
+  p = PutUint(p, uint64_t(n) * ticks);
+  *p++ = '\n';
+  out.append(body.get(), size_t(p - body.get()));
+  return out;
+}
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+// Fuzz target: the VCD reader on any bytes. A damaged dump must end in
+// FileError; anything read must fit the sample memory.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "files/vcd.h"
+#include "model/errors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    const zv::ImportedCapture in = zv::ReadVcd(std::span(data, size), {});
+    if (in.Samples.empty() || in.Samples.size() > zv::kSampleWords || in.Channels < 1 || in.Channels > 16 ||
+        in.PeriodNs == 0) {
+      std::abort();
+    }
+  } catch (const zv::FileError&) {
+  }
+  return 0;
+}

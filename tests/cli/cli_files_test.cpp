@@ -1,0 +1,140 @@
+// zorvane-cli info, export csv|bin|vcd|sr and glitch on small captures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/glitch.h"
+#include "cli_test_util.h"
+#include "common/run_command.h"
+#include "files/capture_file.h"
+#include "files/export.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/file_io.h"
+
+namespace zv {
+namespace {
+
+class CliFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // 1K at 50ns, trigger at 0; channel 1 "CLK", a bus "ADDR" of 2, 3, 5,
+    // channel 16 hidden; a glitch on channel 1 at sample 10.
+    f_.PeriodIndex = 2;
+    f_.TrigPstText = "0";
+    f_.AddrEndText = "1";
+    f_.ChnName[0] = "CLK";
+    for (int c : {1, 2, 4}) {
+      f_.ChnGrp[c] = 1;
+      f_.ChnValid[c] = 0;
+    }
+    f_.GrpName[0] = "ADDR";
+    f_.GrpChnCount[0] = 3;
+    f_.ChnValid[15] = 0;
+    f_.TrigEnMask = 0x0001;
+    f_.TrigNowMask = 0x0001;
+    f_.SampleBuf[10] = 0x0001;
+    for (int k = 100; k < 200; ++k) f_.SampleBuf[size_t(k)] = 0x0012;
+    dat_ = dir_.File("small.dat");
+    WriteCaptureFile(dat_, f_);
+    ApplyToState(st_, f_);
+  }
+  test::TempDir dir_;
+  CaptureFile f_;
+  CaptureState st_;
+  std::string dat_;
+};
+
+TEST_F(CliFiles, InfoShowsTheSettingsOfTheCapture) {
+  const test::CliRun r = test::Cli({"info", dat_});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out.substr(0, r.Out.find("- 04")),
+            "Format: dat\nSample period: 50ns\nDepth: 1K (1024 samples)\nTrigger position: 0K (sample 0)\nChannels:\n"
+            "- 01: CLK, shown\n- 02: Channel, hidden, bus 1\n- 03: Channel, hidden, bus 1\n");
+  EXPECT_NE(r.Out.find("- 16: Channel, hidden\nBuses:\n- 1: ADDR: 2 3 5\nTrigger words: En 0x0001, Prev 0x0000, Now 0x0001\n"),
+            std::string::npos)
+      << r.Out;
+  const test::CliRun j = test::Cli({"info", "--json", dat_});
+  EXPECT_NE(j.Out.find("\"period\": \"50ns\",\n  \"period_ns\": 50,"), std::string::npos) << j.Out;
+  EXPECT_NE(j.Out.find("{\"number\": 2, \"name\": \"Channel\", \"shown\": false, \"bus\": 1}"), std::string::npos);
+  EXPECT_NE(j.Out.find("\"buses\": [\n    {\"number\": 1, \"name\": \"ADDR\", \"members\": [2, 3, 5]}\n  ],"), std::string::npos);
+  EXPECT_NE(j.Out.find("\"trigger_words\": {\"en\": 1, \"prev\": 0, \"now\": 1}"), std::string::npos);
+
+  const test::CliRun sr = test::Cli({"info", test::Fixture("i2c_ds1307_200khz/rtc_ds1307_200khz.sr")});
+  EXPECT_NE(sr.Out.find("Format: sr\nSample period: 5us\nDepth: 24K (24576 samples)\n"), std::string::npos) << sr.Out;
+  EXPECT_NE(sr.Out.find("- 01: SCL, shown\n- 02: SDA, shown\n"), std::string::npos);
+  EXPECT_NE(sr.Out.find("- 09: Channel, hidden\n"), std::string::npos);
+}
+
+TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
+  const std::string csv = dir_.File("o.csv"), bin = dir_.File("o.bin"), vcd = dir_.File("o.vcd"), sr = dir_.File("o.sr");
+  for (const auto& [format, out] : {std::pair{"csv", csv}, {"bin", bin}, {"vcd", vcd}, {"sr", sr}}) {
+    const test::CliRun r = test::Cli({"export", format, dat_, out});
+    EXPECT_EQ(r.Status, 0) << format << r.Err;
+    EXPECT_EQ(r.Out + r.Err, "");
+  }
+  auto text = [](const std::string& p) {
+    const std::vector<uint8_t> b = ReadWholeFile(p);
+    return std::string(b.begin(), b.end());
+  };
+  EXPECT_EQ(text(csv), EncodeCsv(st_, CsvTimeBaseOf("50ns")));
+  EXPECT_EQ(ReadWholeFile(bin), EncodeBin(st_));
+  EXPECT_EQ(text(vcd), WriteVcd(st_, 50));
+  EXPECT_NE(text(vcd).find("$var wire 3 \" ADDR $end"), std::string::npos);
+  const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
+  EXPECT_EQ(back.PeriodNs, 50u);
+  EXPECT_EQ(back.Samples, std::vector<uint16_t>(st_.SampleBuf.begin(), st_.SampleBuf.begin() + 1024));
+
+  // A session at 125 ns: the CSV counts 125ns steps; the raw words back need --period.
+  const std::string s125 = dir_.File("8mhz.sr"), c125 = dir_.File("8mhz.csv");
+  WriteFileAtomically(s125, WriteSigrokSession(st_, 125));
+  ASSERT_EQ(test::Cli({"export", "csv", s125, c125}).Status, 0);
+  EXPECT_NE(text(c125).find("\r\n1250ns,1,"), std::string::npos) << text(c125).substr(0, 300);
+  EXPECT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr")}).Err,
+            "Error: raw sample words carry no sample period: give one with --period\n");
+  ASSERT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr"), "--period", "50ns"}).Status, 0);
+  EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
+}
+
+TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {
+  EXPECT_EQ(test::Cli({"glitch", dat_}).Out, "检测到毛刺1个\n");
+  const std::string clean = dir_.File("clean.dat");
+  EXPECT_EQ(test::Cli({"glitch", dat_, "--filter", clean}).Out, "检测到毛刺1个\n");
+  EXPECT_EQ(test::Cli({"glitch", clean}).Out, "没有检测到毛刺\n");
+  const CaptureFile filtered = ReadCaptureFile(clean);
+  EXPECT_EQ(filtered.SampleBuf[10], 0);
+  EXPECT_EQ(filtered.ChnName[0], "CLK");
+  EXPECT_EQ(filtered.PeriodIndex, 2);
+
+  // A capture at a period the capture file cannot name is not saved.
+  const std::string s125 = dir_.File("8mhz.sr"), out = dir_.File("never.dat");
+  WriteFileAtomically(s125, WriteSigrokSession(st_, 125));
+  const test::CliRun r = test::Cli({"glitch", s125, "--filter", out});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(CliFiles, ACaptureOnTheExternalClockDecodesOnlyWithAPeriod) {
+  f_.PeriodIndex = 19;  // "外部上升沿"
+  const std::string ext = dir_.File("ext.dat");
+  WriteCaptureFile(ext, f_);
+  const test::CliRun r = test::Cli({"decode", "freq", ext});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "Error: the capture was sampled on the external clock (外部上升沿): the decoders need a sample "
+                   "period; give one with --period\n");
+  EXPECT_EQ(r.Out, "");
+  const test::CliRun given = test::Cli({"decode", "freq", ext, "--period", "1us"});
+  EXPECT_EQ(given.Status, 0);
+  EXPECT_EQ(given.Out.substr(0, given.Out.find('\n')), "01.Channel：0Hz");
+  EXPECT_NE(test::Cli({"info", ext}).Out.find("Sample period: 外部上升沿\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv

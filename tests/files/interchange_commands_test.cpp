@@ -1,0 +1,121 @@
+// The window's "导出" → "VCD格式" / "sigrok格式" and "导入" commands.
+#include "files/interchange_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "common/run_command.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/errors.h"
+#include "model/file_io.h"
+
+namespace zv {
+namespace {
+
+class InterchangeCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f_.Prompt = &p_;
+    f_.PostPlotRedraw = [this] { ++redraws_; };
+  }
+  // A capture of n samples at periodNs, as another tool saves it.
+  CaptureState Other(uint32_t n) {
+    CaptureState st;
+    st.AddrEnd = n - 1;
+    for (uint32_t k = 0; k < n; ++k) st.SampleBuf[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
+    st.ChnName[0] = "TX";
+    return st;
+  }
+
+  MainForm f_;
+  ScriptedPrompter p_;
+  int redraws_ = 0;
+  test::TempDir dir_;
+};
+
+TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
+  const CaptureState other = Other(4000);
+  for (const char* name : {"other.sr", "other.vcd"}) {
+    const std::string path = dir_.File(name);
+    if (std::string(name).ends_with(".sr")) {
+      WriteFileAtomically(path, WriteSigrokSession(other, 1000));
+    } else {
+      WriteFileAtomically(path, WriteVcd(other, 1000));
+    }
+    f_.St.ChnGrp[5] = 2;
+    f_.St.TrigEnMask = 0xFF;
+    p_.OpenAnswers.push_back(path);
+    ImportCapture(f_);
+    ASSERT_EQ(p_.FileDialogs.back().Filter, "sigrok会话或VCD文件(*.sr *.vcd)");
+    EXPECT_EQ(f_.TbCmbFre.Text(), "1us") << name;
+    EXPECT_EQ(f_.St.CapturePeriodIndex, 6);
+    EXPECT_EQ(f_.St.SamplePeriodNs, 1000u);
+    EXPECT_EQ(f_.EdtAddrEnd.Text, "4");
+    EXPECT_EQ(f_.EdtTrigPst.Text, "0");
+    EXPECT_EQ(f_.St.AddrEnd, 4095u);
+    EXPECT_EQ(f_.St.TrigPst, 0u);
+    EXPECT_EQ(f_.St.ChnName[0], "TX");
+    EXPECT_EQ(f_.St.ChnGrp[5], 0);
+    EXPECT_EQ(f_.St.TrigEnMask, 0);
+    EXPECT_TRUE(std::equal(f_.St.SampleBuf.begin(), f_.St.SampleBuf.begin() + 4000, other.SampleBuf.begin()));
+    EXPECT_EQ(f_.St.SampleBuf[4095], other.SampleBuf[3999]);  // the last sample up to whole K
+    EXPECT_TRUE(p_.Messages.empty());
+  }
+  EXPECT_EQ(redraws_, 2);
+}
+
+TEST_F(InterchangeCommands, ALongerFileFillsTheSampleMemoryAndSaysSo) {
+  ImportFile(f_, std::string(ZORVANE_SOURCE_DIR) +
+                     "/tests/fixtures/captures/uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr");
+  EXPECT_EQ(f_.TbCmbFre.Text(), "10ns");  // 100 MHz
+  EXPECT_EQ(f_.EdtAddrEnd.Text, "512");
+  EXPECT_EQ(f_.St.AddrEnd, 524287u);
+  EXPECT_EQ(p_.Messages, std::vector<std::string>{kTextImportCut});
+  EXPECT_EQ(redraws_, 1);
+}
+
+TEST_F(InterchangeCommands, OtherRatesAndDamagedFilesChangeNothing) {
+  const std::string sr = dir_.File("8mhz.sr"), bad = dir_.File("bad.vcd");
+  WriteFileAtomically(sr, WriteSigrokSession(Other(100), 125));
+  test::PutFile(bad, "$var wire 1 ! a $end");
+  f_.St.SampleBuf[0] = 0x1234;
+  f_.TbCmbFre.ItemIndex = 3;
+
+  ImportFile(f_, sr);
+  ASSERT_EQ(p_.Messages.size(), 1u);
+  EXPECT_EQ(p_.Messages[0], "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档");
+  EXPECT_THROW(ImportFile(f_, bad), FileError);
+  EXPECT_THROW(ImportFile(f_, dir_.File("missing.sr")), FileError);
+  EXPECT_EQ(f_.St.SampleBuf[0], 0x1234);
+  EXPECT_EQ(f_.TbCmbFre.ItemIndex, 3);
+  EXPECT_EQ(f_.St.CapturePeriodIndex, -1);
+  EXPECT_EQ(redraws_, 0);
+  EXPECT_EQ(ImportRateMessage(30), "不支持的采样率：30ns/采样（采样周期30ns），可导入的采样周期为10ns至10ms的各档");
+}
+
+TEST_F(InterchangeCommands, ExportsWriteTheCaptureAtItsPeriodOrNothingOnCancel) {
+  f_.St.AddrEnd = 1023;
+  f_.St.SampleBuf[10] = 0xFFFF;
+  f_.St.CapturePeriodIndex = 0;  // captured at 10ns; the box shows something else now
+  f_.TbCmbFre.ItemIndex = 5;
+  const std::string vcd = dir_.File("a.vcd"), sr = dir_.File("a.sr");
+  p_.SaveAnswers = {vcd, sr};
+  ExportVcd(f_);
+  ExportSigrok(f_);
+  EXPECT_EQ(p_.FileDialogs[0].Filter, "VCD文件(*.vcd)");
+  EXPECT_EQ(p_.FileDialogs[0].DefaultExt, "vcd");
+  EXPECT_EQ(p_.FileDialogs[1].Filter, "sigrok会话文件(*.sr)");
+  EXPECT_EQ(p_.FileDialogs[1].DefaultExt, "sr");
+  const std::vector<uint8_t> v = ReadWholeFile(vcd);
+  EXPECT_EQ(std::string(v.begin(), v.end()), WriteVcd(f_.St, 10));
+  const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
+  EXPECT_EQ(back.PeriodNs, 10u);
+  EXPECT_EQ(back.Samples.size(), 1024u);
+  EXPECT_EQ(back.Samples[10], 0xFFFF);
+
+  ExportVcd(f_);  // cancelled
+  EXPECT_EQ(p_.FileDialogs.size(), 3u);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,164 @@
+// sigrok session files: our writer read back, the real captures, and
+// archives that are damaged or claim more than they hold.
+#include "files/sigrok_session.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+
+#include "common/run_command.h"
+#include "model/errors.h"
+
+namespace zv {
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+// An archive of the members, stored (not compressed) when store is set.
+std::vector<uint8_t> MakeZip(const Members& members, bool store = false) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
+  zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
+  zip_source_keep(out);
+  for (const auto& [name, data] : members) {
+    const zip_int64_t i = zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), 0);
+    if (store) zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+  }
+  zip_close(za);
+  zip_stat_t st;
+  zip_source_stat(out, &st);
+  std::vector<uint8_t> bytes(size_t(st.size));
+  zip_source_open(out);
+  zip_source_read(out, bytes.data(), bytes.size());
+  zip_source_close(out);
+  zip_source_free(out);
+  return bytes;
+}
+
+std::string Metadata(const std::string& deviceKeys) {
+  return "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\n" + deviceKeys;
+}
+
+std::string Fixture(const std::string& path) { return std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + path; }
+
+TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
+  CaptureState st;
+  st.AddrEnd = 4095;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 40503u);
+  st.ChnName[0] = "SCK";
+  st.ChnName[15] = "时钟";
+  const ImportedCapture in = ReadSigrokSession(WriteSigrokSession(st, 40), {});
+  EXPECT_EQ(in.PeriodNs, 40u);
+  EXPECT_EQ(in.Channels, 16);
+  EXPECT_EQ(in.Names[0], "SCK");
+  EXPECT_EQ(in.Names[15], "时钟");
+  EXPECT_EQ(in.Names[7], "Channel");
+  ASSERT_EQ(in.Samples.size(), 4096u);
+  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+  EXPECT_TRUE(in.Notes.empty());
+
+  // The external clock has no rate: the session names none, and reading
+  // it needs a period.
+  const std::vector<uint8_t> ext = WriteSigrokSession(st, 0);
+  EXPECT_THROW(ReadSigrokSession(ext, {}), FileError);
+  EXPECT_EQ(ReadSigrokSession(ext, {1000}).PeriodNs, 1000u);
+}
+
+TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
+  // Unit size 1 and 32 probes named: the 8 channels the data has.
+  const ImportedCapture rtc = ReadSigrokSession(test::FileBytes(Fixture("i2c_ds1307_200khz/rtc_ds1307_200khz.sr")), {});
+  EXPECT_EQ(rtc.PeriodNs, 5000u);
+  EXPECT_EQ(rtc.Channels, 8);
+  EXPECT_EQ(rtc.Names[0], "SCL");
+  EXPECT_EQ(rtc.Names[1], "SDA");
+  EXPECT_EQ(rtc.Names[2], "2");
+  EXPECT_EQ(rtc.Samples.size(), 24576u);
+  EXPECT_EQ(rtc.Samples[0], 0x01);  // as sigrok-cli -O binary reads it: 01 02 03 02
+  EXPECT_EQ(rtc.Samples[1], 0x02);
+  EXPECT_EQ(rtc.Samples[2], 0x03);
+
+  // 5 M samples at 100 MHz: the first 524288, said so.
+  const ImportedCapture big =
+      ReadSigrokSession(test::FileBytes(Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr")), {});
+  EXPECT_EQ(big.PeriodNs, 10u);
+  EXPECT_EQ(big.Samples.size(), kSampleWords);
+  EXPECT_EQ(big.SamplesInFile, 5000000u);
+  ASSERT_EQ(big.Notes.size(), 1u);
+  EXPECT_EQ(big.Notes[0], "the file holds 5000000 samples; reading the first 524288");
+
+  // "2 mHz" is how that tool wrote 2 MHz; 16 channels of unit size 2.
+  const ImportedCapture adxl = ReadSigrokSession(test::FileBytes(Fixture("spi_adxl345_mode3/adxl345_registers.sr")), {});
+  EXPECT_EQ(adxl.PeriodNs, 500u);
+  EXPECT_EQ(adxl.Channels, 16);
+}
+
+TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
+  const std::string logic(64, '\x01');
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* error;
+  } cases[] = {
+      {{'n', 'o', 'z', 'i', 'p'}, "not a sigrok session file: Not a zip archive"},
+      {MakeZip({{"metadata", Metadata("samplerate=1 MHz\n")}, {"logic-1-1", logic}}),
+       "not a sigrok session file: no member 'version'"},
+      {MakeZip({{"version", "3"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '3'"},
+      {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
+       "the sigrok session names no samplerate: give the sample period with --period"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=3 MHz\nunitsize=1\n")}, {"logic-1-1", logic}}),
+       "samplerate 3 MHz is not a whole number of nanoseconds per sample"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=fast\n")}, {"logic-1-1", logic}}),
+       "invalid samplerate 'fast'"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=0\n")}, {"logic-1-1", logic}}),
+       "damaged sigrok session file: bad unitsize '0'"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\n")}}),
+       "damaged sigrok session file: no member 'logic-1'"},
+      {MakeZip({{"version", "2"}, {"metadata", "[device 1]\nsamplerate=1 MHz\n"}}), "the sigrok session holds no logic data"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\n")}, {"logic-1-1", ""}}),
+       "no samples in the sigrok session"},
+      {MakeZip({{"version", "2"}, {"metadata", std::string(70000, '#')}}),
+       "damaged sigrok session file: member 'metadata' too large"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadSigrokSession(c.bytes, {});
+      ADD_FAILURE() << c.error;
+    } catch (const FileError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+// Patches the uncompressed size of every entry (local and central headers).
+void ClaimSize(std::vector<uint8_t>& zip, uint32_t size) {
+  for (size_t i = 0; i + 30 < zip.size(); ++i) {
+    if (std::memcmp(&zip[i], "PK\x03\x04", 4) == 0) std::memcpy(&zip[i + 22], &size, 4);
+    if (std::memcmp(&zip[i], "PK\x01\x02", 4) == 0) std::memcpy(&zip[i + 24], &size, 4);
+  }
+}
+
+TEST(SigrokSession, MembersClaimingHugeSizesCostNoMemory) {
+  // Sizes of 4 GiB claimed by a few bytes: refused as damaged, or read as
+  // far as the data goes; never allocated.
+  std::vector<uint8_t> lying = MakeZip(
+      {{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=2\n")}, {"logic-1-1", std::string(64, 'x')}}, true);
+  ClaimSize(lying, 0xFFFFFFF0u);
+  EXPECT_THROW(ReadSigrokSession(lying, {}), FileError);
+
+  // A member that unpacks to 64 MiB (a zip bomb of zeros): only the
+  // samples the memory holds are unpacked.
+  const std::vector<uint8_t> bomb = MakeZip(
+      {{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=8\n")}, {"logic-1-1", std::string(64 << 20, '\0')}});
+  ASSERT_LT(bomb.size(), 1u << 20);
+  const ImportedCapture in = ReadSigrokSession(bomb, {});
+  EXPECT_EQ(in.Samples.size(), kSampleWords);
+  EXPECT_EQ(in.SamplesInFile, (64u << 20) / 8);
+  EXPECT_EQ(in.Channels, 16);
+  EXPECT_EQ(in.ChannelsInFile, 64);
+  EXPECT_EQ(in.Notes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,148 @@
+// Value Change Dump: our writer's text, reading it back at every period, and
+// dumps of other tools, damaged or oversized.
+#include "files/vcd.h"
+
+#include <gtest/gtest.h>
+
+#include "model/errors.h"
+#include "model/sample_period.h"
+
+namespace zv {
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+CaptureState SmallCapture() {
+  CaptureState st;
+  st.AddrEnd = 3;
+  for (int i = 0; i < kChannels; ++i) st.ChnValid[i] = 0;
+  st.ChnValid[0] = 1;
+  st.ChnName[0] = "CLK";
+  // Bus "ADDR" of channels 2, 3 and 5 (2 is bit 0).
+  for (int c : {1, 2, 4}) st.ChnGrp[c] = 1;
+  st.GrpName[0] = "ADDR";
+  st.GrpChnCount[0] = 3;
+  st.SampleBuf[0] = 0x0000;
+  st.SampleBuf[1] = 0x0001 | 0x0002 | 0x0010;  // CLK high, bus 0b101
+  st.SampleBuf[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
+  st.SampleBuf[3] = 0x0004;                    // CLK low, bus 0b010
+  return st;
+}
+
+TEST(Vcd, WriterNamesRowsAsTheLabelColumnAndDumpsChangesOnly) {
+  EXPECT_EQ(WriteVcd(SmallCapture(), 20),
+            "$version Zorvane $end\n"
+            "$comment\n  Acquisition with 4/16 channels at 50 MHz\n$end\n"
+            "$timescale 10 ns $end\n"
+            "$scope module zorvane $end\n"
+            "$var wire 1 ! 01.CLK $end\n"
+            "$var wire 3 \" ADDR $end\n"
+            "$upscope $end\n$enddefinitions $end\n"
+            "#0\n$dumpvars\n0!\nb000 \"\n$end\n"
+            "#2\n1!\nb101 \"\n"
+            "#6\n0!\nb010 \"\n"
+            "#8\n");
+}
+
+TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
+  CaptureState st;
+  st.AddrEnd = 2047;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (const SamplePeriod& p : kSamplePeriods) {
+    if (p.External) continue;
+    const std::string text = WriteVcd(st, p.Ns);
+    const ImportedCapture in = ReadVcd(Bytes(text), {});
+    EXPECT_EQ(in.PeriodNs, p.Ns) << p.Text;
+    ASSERT_EQ(in.Samples.size(), 2048u) << p.Text;
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin())) << p.Text;
+    EXPECT_EQ(in.Channels, 16);
+    EXPECT_EQ(in.Names[4], "Channel");
+    EXPECT_TRUE(in.Notes.empty());
+  }
+  // A period that is no rate of whole Hz still comes back, through the time stamps.
+  const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, 30)), {});
+  EXPECT_EQ(in.PeriodNs, 30u);
+  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+}
+
+TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
+  // No rate comment: the period is the timescale times the time stamps' common step.
+  const std::string gtk =
+      "$date today $end $timescale 1ps $end\n$scope module top $end\n"
+      "$var reg 1 a clk $end\n$var wire 2 b# data [1:0] $end\n$var real 64 r level $end\n"
+      "$upscope $end $enddefinitions $end\n"
+      "$dumpvars 0a bx b# r1.5 r $end\n#0\n#40000 1a b10 b#\n#80000 0a b1 b# za\n#120000 1a\n";
+  const ImportedCapture in = ReadVcd(Bytes(gtk), {});
+  EXPECT_EQ(in.PeriodNs, 40u);
+  EXPECT_EQ(in.Channels, 3);
+  EXPECT_EQ(in.Names[0], "clk");
+  EXPECT_EQ(in.Names[1], "data[0]");
+  EXPECT_EQ(in.Names[2], "data[1]");
+  EXPECT_EQ(in.Samples, (std::vector<uint16_t>{0b000, 0b101, 0b010, 0b011}));
+
+  // --period decides instead (and must be a whole number of time units).
+  const ImportedCapture fine = ReadVcd(Bytes(gtk), {20});
+  EXPECT_EQ(fine.Samples.size(), 7u);
+  EXPECT_EQ(fine.Samples[2], 0b101);
+  EXPECT_THROW(ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {20}),
+               FileError);
+}
+
+TEST(Vcd, OversizedDumpsAreCutWithANote) {
+  // A billion-sample time stamp: 524288 samples, nothing more allocated.
+  const ImportedCapture in =
+      ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
+                    "#0 1! #1 0! #1000000000 1!\n"),
+              {});
+  EXPECT_EQ(in.SamplesInFile, 1000000001u);
+  ASSERT_EQ(in.Samples.size(), kSampleWords);
+  EXPECT_EQ(in.Samples[0], 1);
+  EXPECT_EQ(in.Samples.back(), 0);
+  ASSERT_EQ(in.Notes.size(), 1u);
+  EXPECT_EQ(in.Notes[0], "the file holds 1000000001 samples; reading the first 524288");
+
+  std::string wide = "$timescale 1 ns $end\n";
+  for (int i = 0; i < 20; ++i) wide += "$var wire 1 " + std::string(1, char('A' + i)) + " s" + std::to_string(i) + " $end\n";
+  wide += "$enddefinitions $end #0 1T 1A #1\n";
+  const ImportedCapture w = ReadVcd(Bytes(wide), {});
+  EXPECT_EQ(w.Channels, 16);
+  EXPECT_EQ(w.ChannelsInFile, 20);
+  EXPECT_EQ(w.Samples, (std::vector<uint16_t>{1}));
+  EXPECT_EQ(w.Notes[0], "the file has 20 signals; reading the first 16");
+}
+
+TEST(Vcd, DamagedDumpsGiveTheirReason) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "not a VCD file: no $enddefinitions"},
+      {"$var wire 1 ! a $end", "not a VCD file: no $enddefinitions"},
+      {"$timescale 3 ns $end $enddefinitions $end", "damaged VCD file: bad $timescale '3 ns'"},
+      {"$var wire 1 ! $end $enddefinitions $end", "damaged VCD file: bad $var 'wire 1 !'"},
+      {"$var wire 0 ! a $end $enddefinitions $end", "damaged VCD file: bad variable width '0'"},
+      {"$enddefinitions $end #0", "no logic signals in the VCD file"},
+      {"$var wire 1 ! a $end $enddefinitions $end #0 #5", "no value changes in the VCD file"},
+      {"$var wire 1 ! a $end $enddefinitions $end #5 1! #3 0!", "damaged VCD file: time stamps go backwards at #3"},
+      {"$var wire 1 ! a $end $enddefinitions $end #99999999999999999999 1!", "damaged VCD file: time stamp too large"},
+      {"$var wire 1 ! a $end $enddefinitions $end #1x 1!", "damaged VCD file: bad time stamp '1x'"},
+      {"$var wire 1 ! a $end $enddefinitions $end #0 1! q", "damaged VCD file: 'q'"},
+      {"$var wire 1 ! a $end $enddefinitions $end #0 b1", "damaged VCD file: value without identifier"},
+      {"$comment open", "damaged VCD file: $comment without $end"},
+      {"$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!",
+       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: give one with --period"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadVcd(Bytes(c.text), {});
+      ADD_FAILURE() << c.text;
+    } catch (const FileError& e) {
+      EXPECT_STREQ(e.what(), c.error) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv

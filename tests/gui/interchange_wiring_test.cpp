@@ -1,0 +1,78 @@
+// "导入" and "导出" → "VCD格式" / "sigrok格式" on the real main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/qt/frm_main.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/file_io.h"
+
+namespace zv {
+namespace {
+
+class InterchangeWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = std::make_unique<TFrmMain>(prompt);
+    w->show();
+    QCoreApplication::sendPostedEvents();
+  }
+  std::string Path(const QString& name) const { return tmp.filePath(name).toStdString(); }
+  QAction* Entry(const char* name) { return w->findChild<QAction*>(name); }
+
+  QTemporaryDir tmp;
+  ScriptedPrompter prompt;
+  std::unique_ptr<TFrmMain> w;
+};
+
+TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWritesThem) {
+  CaptureState other;
+  other.AddrEnd = 2999;
+  for (uint32_t k = 0; k <= other.AddrEnd; ++k) other.SampleBuf[k] = uint16_t((k / 50) & 1);
+  other.ChnName[0] = "CLK";
+  WriteFileAtomically(Path("other.sr"), WriteSigrokSession(other, 5000));
+  prompt.OpenAnswers.push_back(Path("other.sr"));
+  const int redraws = w->RedrawsHandled();
+  ASSERT_NE(Entry("MenuImport"), nullptr);
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(prompt.Errors.empty()) << prompt.Errors.front();
+  EXPECT_EQ(w->RedrawsHandled(), redraws + 1);
+  EXPECT_EQ(w->ToolBar()->findChild<QComboBox*>("TbCmbFre")->currentText(), "5us");
+  EXPECT_EQ(w->ToolBar()->findChild<QLineEdit*>("EdtAddrEnd")->text(), "3");
+  EXPECT_EQ(w->ToolBar()->findChild<QLineEdit*>("EdtTrigPst")->text(), "0");
+  EXPECT_EQ(w->ChannelLabelWidget(0)->text(), "01.CLK");
+
+  prompt.SaveAnswers.push_back(Path("again.vcd"));
+  Entry("MenuVCD")->trigger();
+  const std::vector<uint8_t> vcd = ReadWholeFile(Path("again.vcd"));
+  const ImportedCapture back = ReadVcd(vcd, {});
+  EXPECT_EQ(back.PeriodNs, 5000u);
+  EXPECT_EQ(back.Samples.size(), 3072u);  // whole K, the last sample repeated
+  EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, other.SampleBuf.begin()));
+  EXPECT_EQ(back.Names[0], "CLK");
+
+  prompt.SaveAnswers.push_back(Path("again.sr"));
+  Entry("MenuSigrok")->trigger();
+  EXPECT_EQ(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples, back.Samples);
+
+  // A rate that is no period of the box: the message, and the window keeps its capture.
+  WriteFileAtomically(Path("8mhz.sr"), WriteSigrokSession(other, 125));
+  prompt.OpenAnswers.push_back(Path("8mhz.sr"));
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back(), "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档");
+  EXPECT_EQ(w->ToolBar()->findChild<QComboBox*>("TbCmbFre")->currentText(), "5us");
+}
+
+}  // namespace
+}  // namespace zv
