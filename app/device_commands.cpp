@@ -3,6 +3,7 @@
 #include "app/box_checks.h"
 #include "model/errors.h"
 #include "model/sample_period.h"
+#include "usblink/kit/kit_choice.h"
 
 namespace zv {
 
@@ -30,14 +31,21 @@ std::string VersionText(uint8_t hw, uint8_t fw) {
   return "HW:" + VersionNumber(hw) + " FW:" + VersionNumber(fw);
 }
 
+std::string UnknownKitHint() {
+  const auto kit = zorvane::kit::UnknownKit();
+  return kit ? "ZORVANE_KIT=\"" + *kit + "\" 不是可用的设备接口（可用：usb、sim）" : std::string();
+}
+
 void QueryVersion(MainForm& f) {
   f.St.HwVersion = 0;
   f.St.FwVersion = 0;
   const std::optional<DeviceVersions> v = DeviceClient(f.St.VendorSetup).Versions();
   if (!v) {
     f.StbInf.Panel[5] = kTextNotConnected;
+    f.StbInf.Hint[5] = UnknownKitHint();
     return;
   }
+  f.StbInf.Hint[5].clear();
   f.St.HwVersion = v->Hw;
   f.St.FwVersion = v->Fw;
   f.StbInf.Panel[5] = VersionText(f.St.HwVersion, f.St.FwVersion);

@@ -44,6 +44,7 @@ struct TimerModel {
 struct StatusBarModel {
   std::array<std::string, 6> Panel{"Cursor1", "Cursor2", "DeltaCursor", "CursorNow", "Frequency", "Status"};
   std::array<int, 6> Width{};
+  std::array<std::string, 6> Hint{};  // each panel's tool tip ("" for none)
 };
 
 // A box whose check failed asks for the focus back.

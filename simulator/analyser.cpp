@@ -3,9 +3,42 @@
 #include <algorithm>
 #include <cstring>
 
-#include "simulator/sim_bus.h"
-
 namespace zorvane::sim {
+namespace {
+// Appends to a log that keeps its latest kLogEntries entries.
+template <typename T>
+void Keep(std::deque<T>& log, T entry) {
+  if (log.size() == Analyser::kLogEntries) log.pop_front();
+  log.push_back(std::move(entry));
+}
+}  // namespace
+
+Analyser::Analyser() : clock_(std::make_shared<const WallClock>()) {}
+
+void Analyser::SetClock(std::shared_ptr<const Clock> clock) {
+  std::lock_guard lock(mutex_);
+  clock_ = clock ? std::move(clock) : std::make_shared<const WallClock>();
+}
+
+void Analyser::SetInstantCompletion(bool on) {
+  std::lock_guard lock(mutex_);
+  instant_ = on;
+}
+
+// Called with mutex_ held.
+uint64_t Analyser::Now() const { return clock_->NowNs(); }
+
+bool Analyser::Claim() {
+  std::lock_guard lock(mutex_);
+  if (claimed_) return false;
+  claimed_ = true;
+  return true;
+}
+
+void Analyser::Release() {
+  std::lock_guard lock(mutex_);
+  claimed_ = false;
+}
 
 void Analyser::SetVersions(uint8_t hw, uint8_t fw) {
   std::lock_guard lock(mutex_);
@@ -15,18 +48,24 @@ void Analyser::SetVersions(uint8_t hw, uint8_t fw) {
 
 std::vector<ControlRecord> Analyser::ControlLog() const {
   std::lock_guard lock(mutex_);
-  return controlLog_;
+  return {controlLog_.begin(), controlLog_.end()};
 }
 
 std::vector<uint32_t> Analyser::BulkReadLog() const {
   std::lock_guard lock(mutex_);
-  return bulkReadLog_;
+  return {bulkReadLog_.begin(), bulkReadLog_.end()};
+}
+
+std::vector<std::vector<uint8_t>> Analyser::BulkOutLog() const {
+  std::lock_guard lock(mutex_);
+  return {bulkOutLog_.begin(), bulkOutLog_.end()};
 }
 
 void Analyser::ClearLogs() {
   std::lock_guard lock(mutex_);
   controlLog_.clear();
   bulkReadLog_.clear();
+  bulkOutLog_.clear();
 }
 
 std::optional<StartCommand> Analyser::LastStart() const {
@@ -35,10 +74,8 @@ std::optional<StartCommand> Analyser::LastStart() const {
 }
 
 CaptureStatus Analyser::Capture() const {
-  const uint64_t now = Bus::Instance().NowNs();
-  const bool instant = Bus::Instance().InstantCompletion();
   std::lock_guard lock(mutex_);
-  engine_.Poll(now, instant);  // the hardware finishes on its own
+  engine_.Poll(Now(), instant_);  // the hardware finishes on its own
   return engine_.Status();
 }
 
@@ -57,9 +94,9 @@ size_t Analyser::PendingReplyBytes() const {
 }
 
 bool Analyser::Control(const uint8_t setup[8], const uint8_t* data, uint32_t length, bool forceStall) {
-  const uint64_t now = Bus::Instance().NowNs();
-  const bool instant = Bus::Instance().InstantCompletion();
   std::lock_guard lock(mutex_);
+  const uint64_t now = Now();
+  const bool instant = instant_;
   ControlRecord rec;
   std::memcpy(rec.setup.data(), setup, 8);
   if (length) rec.data.assign(data, data + length);
@@ -70,7 +107,7 @@ bool Analyser::Control(const uint8_t setup[8], const uint8_t* data, uint32_t len
             wIndex == 0 && wLength == length && length > 0;
   if (ok) ok = Execute(data, length, now, instant);
   rec.stalled = !ok;
-  controlLog_.push_back(std::move(rec));
+  Keep(controlLog_, std::move(rec));
   return ok;
 }
 
@@ -143,7 +180,7 @@ Analyser::BulkResult Analyser::BulkIn(uint32_t pipe, uint8_t* buffer, uint32_t l
   std::lock_guard lock(mutex_);
   *transferred = 0;
   if (pipe != kPipeIn) return BulkResult::BadPipe;
-  bulkReadLog_.push_back(length);
+  Keep(bulkReadLog_, length);
   if (length == 0) return BulkResult::Ok;
   if (replies_.empty()) return BulkResult::Empty;
   const auto& front = replies_.front();
@@ -158,8 +195,15 @@ Analyser::BulkResult Analyser::BulkIn(uint32_t pipe, uint8_t* buffer, uint32_t l
   return BulkResult::Ok;
 }
 
-Analyser::BulkResult Analyser::BulkOut(uint32_t pipe, const uint8_t*, uint32_t) {
-  return pipe == kPipeOut ? BulkResult::Ok : BulkResult::BadPipe;
+// The analyser takes the bytes in (a host that sends from a bad buffer
+// shows here as it would on the wire) and discards them.
+Analyser::BulkResult Analyser::BulkOut(uint32_t pipe, const uint8_t* data, uint32_t length) {
+  if (pipe != kPipeOut) return BulkResult::BadPipe;
+  std::vector<uint8_t> bytes(data, data + length);
+  bytes.resize(std::min<size_t>(bytes.size(), kLoggedOutBytes));
+  std::lock_guard lock(mutex_);
+  Keep(bulkOutLog_, std::move(bytes));
+  return BulkResult::Ok;
 }
 
 }  // namespace zorvane::sim

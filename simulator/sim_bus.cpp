@@ -20,15 +20,22 @@ Bus& Bus::Instance() {
 Bus::Bus() {
   Reset();
   const char* instant = std::getenv("ZORVANE_SIM_INSTANT");
-  instant_ = instant && std::strcmp(instant, "1") == 0;
+  SetInstantCompletion(instant && std::strcmp(instant, "1") == 0);
+}
+
+std::shared_ptr<Analyser> Bus::NewAnalyser() const {
+  auto a = std::make_shared<Analyser>();
+  a->SetClock(clock_);
+  a->SetInstantCompletion(instant_);
+  return a;
 }
 
 void Bus::Reset() {
   std::lock_guard lock(mutex_);
-  analysers_.clear();
-  analysers_.push_back(std::make_shared<Analyser>());
   clock_ = TheWallClock();
   instant_ = false;
+  analysers_.clear();
+  analysers_.push_back(NewAnalyser());
   faults_ = Faults{};
   transfers_ = bulkReads_ = 0;
 }
@@ -37,7 +44,7 @@ void Bus::SetAnalyserCount(size_t count) {
   std::lock_guard lock(mutex_);
   analysers_.resize(count);
   for (auto& a : analysers_)
-    if (!a) a = std::make_shared<Analyser>();
+    if (!a) a = NewAnalyser();
 }
 
 size_t Bus::AnalyserCount() const {
@@ -58,6 +65,7 @@ std::vector<std::shared_ptr<Analyser>> Bus::Analysers() const {
 void Bus::SetClock(std::shared_ptr<const Clock> clock) {
   std::lock_guard lock(mutex_);
   clock_ = clock ? std::move(clock) : TheWallClock();
+  for (auto& a : analysers_) a->SetClock(clock_);
 }
 
 uint64_t Bus::NowNs() const {
@@ -72,6 +80,7 @@ uint64_t Bus::NowNs() const {
 void Bus::SetInstantCompletion(bool on) {
   std::lock_guard lock(mutex_);
   instant_ = on;
+  for (auto& a : analysers_) a->SetInstantCompletion(on);
 }
 
 bool Bus::InstantCompletion() const {
@@ -110,6 +119,9 @@ Bus::TransferFault Bus::NextTransfer(TransferKind kind) {
     } else if (fault == TransferFault::None && faults_.shortBulkRead == read) {
       faults_.shortBulkRead = -1;
       fault = TransferFault::Short;
+    } else if (fault == TransferFault::None && faults_.stallBulkRead == read) {
+      faults_.stallBulkRead = -1;
+      fault = TransferFault::Stall;
     }
   }
   return fault;

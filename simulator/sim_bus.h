@@ -32,6 +32,7 @@ struct Faults {
   bool stallNextControl = false;  // the next control transfer is stalled
   int failBulkRead = -1;          // the bulk IN transfer with this index fails (I/O error)
   int shortBulkRead = -1;         // the bulk IN transfer with this index delivers half the bytes
+  int stallBulkRead = -1;         // the bulk IN transfer with this index is stalled (nothing read)
   int detachAtTransfer = -1;      // at the transfer (any kind) with this index the analyser
                                   // is unplugged: the kit reports the detach, the transfer
                                   // fails; it is plugged in again for the next call
@@ -51,6 +52,7 @@ class Bus {
   std::shared_ptr<Analyser> At(size_t index) const;  // nullptr when out of range
   std::vector<std::shared_ptr<Analyser>> Analysers() const;
 
+  // The bus owns the clock and gives it to every analyser plugged in.
   void SetClock(std::shared_ptr<const Clock> clock);  // nullptr: the wall clock
   uint64_t NowNs() const;
 
@@ -72,6 +74,7 @@ class Bus {
 
  private:
   Bus();
+  std::shared_ptr<Analyser> NewAnalyser() const;  // with the bus's clock; mutex_ held
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Analyser>> analysers_;
   std::shared_ptr<const Clock> clock_;

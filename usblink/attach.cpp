@@ -1,8 +1,30 @@
 #include "usblink/attach.h"
 
+#include <atomic>
+
 #include "usblink/trace.h"
 
 namespace zorvane {
+namespace {
+std::atomic<uint32_t> g_transferTimeoutMs{0};
+}  // namespace
+
+uint32_t TransferTimeoutMs() {
+  const uint32_t ms = g_transferTimeoutMs.load();
+  return ms ? ms : kTransferTimeoutMs;
+}
+
+void SetTransferTimeoutMs(uint32_t ms) { g_transferTimeoutMs = ms; }
+
+namespace {
+std::atomic<KitOpenedHook> g_kitOpened{nullptr};
+std::atomic<void*> g_kitOpenedContext{nullptr};
+}  // namespace
+
+void SetKitOpenedHook(KitOpenedHook hook, void* context) {
+  g_kitOpenedContext = context;
+  g_kitOpened = hook;
+}
 
 bool DeviceAttach(kit::DeviceHandle device, const kit::DeviceInfo* info, void* userData) {
   auto* ctx = static_cast<AttachContext*>(userData);
@@ -60,6 +82,7 @@ bool KitCall::Open() {
     driver_ = nullptr;
     return false;
   }
+  if (const KitOpenedHook hook = g_kitOpened.load()) hook(g_kitOpenedContext.load());
   if (kit::EventWait(ctx_.AttachEvent, kAttachWaitSeconds) != kit::kSuccess) return false;
   std::lock_guard lock(ctx_.Mutex);
   if (ctx_.AttachStatus != 0) return false;

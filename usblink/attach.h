@@ -14,6 +14,15 @@ inline constexpr uint16_t kAnalyserVendorId = protocol::kVendorId;
 inline constexpr uint16_t kAnalyserProductId = protocol::kProductId;
 inline constexpr uint32_t kAttachWaitSeconds = 1;
 inline constexpr uint32_t kTransferTimeoutMs = 30000;
+// The time-out every transfer uses: kTransferTimeoutMs, or what a test set
+// to see a silent pipe time out without the 30-second wait (0: back to it).
+uint32_t TransferTimeoutMs();
+void SetTransferTimeoutMs(uint32_t ms);
+// For tests: called on the calling thread once the kit is open and has
+// reported the analysers present, before the wait for one (a test plugs
+// one in here to see it arrive during the wait). nullptr: none.
+using KitOpenedHook = void (*)(void* context);
+void SetKitOpenedHook(KitOpenedHook hook, void* context);
 
 // Shared by the calling thread and the kit's thread. The callbacks write
 // DeviceHandle and AttachStatus under the mutex and then signal

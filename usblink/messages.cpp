@@ -1,6 +1,6 @@
 #include "usblink/messages.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -9,23 +9,57 @@
 
 namespace zorvane {
 namespace {
-std::mutex g_mutex;
-USBMessageHandler g_handler = nullptr;
-void* g_context = nullptr;
+
+// The installed handler and the calls running in it. Replacing the handler
+// waits until the calls of the old one have ended, so its context may be
+// freed as soon as USBSetMessageHandler returns.
+struct HandlerState {
+  std::mutex mutex;
+  std::condition_variable idle;
+  USBMessageHandler handler = nullptr;
+  void* context = nullptr;
+  int running = 0;  // handler calls under way, on any thread
+};
+
+HandlerState& State() {
+  static HandlerState state;
+  return state;
+}
+
+// Handler calls under way on this thread (a handler that replaces the
+// handler cannot wait for itself).
+thread_local int t_inHandler = 0;
+
 }  // namespace
 
 void ShowMessage(const std::string& text) {
+  HandlerState& s = State();
   USBMessageHandler handler;
   void* context;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    handler = g_handler;
-    context = g_context;
+    std::lock_guard lock(s.mutex);
+    handler = s.handler;
+    context = s.context;
+    if (handler) ++s.running;
   }
-  if (handler) {
-    handler(text.c_str(), context);
-  } else {
+  if (!handler) {
     std::fprintf(stderr, "Zorvane: %s\n", text.c_str());
+    return;
+  }
+  struct Done {
+    HandlerState& s;
+    ~Done() {
+      --t_inHandler;
+      std::lock_guard lock(s.mutex);
+      if (--s.running == 0) s.idle.notify_all();
+    }
+  } done{s};
+  ++t_inHandler;
+  try {
+    handler(text.c_str(), context);
+  } catch (...) {
+    // The handler could not show it; the text is not lost.
+    std::fprintf(stderr, "Zorvane: %s (the message handler failed)\n", text.c_str());
   }
 }
 
@@ -41,7 +75,10 @@ std::string Format(const char* fmt, ...) {
 }  // namespace zorvane
 
 extern "C" ZORVANE_API void USBSetMessageHandler(USBMessageHandler handler, void* context) {
-  std::lock_guard<std::mutex> lock(zorvane::g_mutex);
-  zorvane::g_handler = handler;
-  zorvane::g_context = context;
+  auto& s = zorvane::State();
+  std::unique_lock lock(s.mutex);
+  s.handler = handler;
+  s.context = context;
+  // Calls that started before the swap may still run in the old handler.
+  s.idle.wait(lock, [&] { return s.running <= zorvane::t_inHandler; });
 }

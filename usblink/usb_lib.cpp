@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "usblink/attach.h"
 #include "usblink/messages.h"
@@ -63,7 +62,7 @@ bool WriteSetupPipe(kit::DeviceHandle device, const uint8_t* setup, uint32_t len
   std::memcpy(packet, setup, sizeof packet);
   uint32_t transferred = 0;
   const kit::Status s = kit::Transfer(device, 0, false, 0, const_cast<uint8_t*>(data), length, &transferred,
-                                      packet, kTransferTimeoutMs);
+                                      packet, TransferTimeoutMs());
   return s == kit::kSuccess || TransferFailed("WriteSetupPipe", s);
 }
 
@@ -74,7 +73,7 @@ bool WritePipes(kit::DeviceHandle device, uint32_t pipe, uint32_t length, const 
   if (!p) return false;
   uint32_t transferred = 0;
   const kit::Status s = kit::Transfer(device, p->number, false, 0, const_cast<uint8_t*>(data), length,
-                                      &transferred, kNoSetup, kTransferTimeoutMs);
+                                      &transferred, kNoSetup, TransferTimeoutMs());
   return s == kit::kSuccess || TransferFailed("WritePipes", s);
 }
 
@@ -83,15 +82,12 @@ bool ReadPipes(kit::DeviceHandle device, uint32_t pipe, uint32_t length, uint8_t
   if (!info.get()) return false;
   const kit::Pipe* p = FindPipe(*info.get(), pipe);
   if (!p) return false;
-  std::unique_ptr<uint8_t[]> local(length ? new uint8_t[length] : nullptr);
   uint32_t transferred = 0;
-  kit::Status s = kit::Transfer(device, p->number, true, 0, local.get(), length, &transferred, kNoSetup,
-                                kTransferTimeoutMs);
+  kit::Status s = kit::Transfer(device, p->number, true, 0, buffer, length, &transferred, kNoSetup,
+                                TransferTimeoutMs());
   // Bytes the device did not send are not samples.
   if (s == kit::kSuccess && transferred != length) s = kit::kShortTransfer;
-  if (s != kit::kSuccess) return TransferFailed("ReadPipes", s);
-  if (length) std::memcpy(buffer, local.get(), length);
-  return true;
+  return s == kit::kSuccess || TransferFailed("ReadPipes", s);
 }
 
 }  // namespace zorvane

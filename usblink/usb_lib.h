@@ -11,8 +11,9 @@ namespace zorvane {
 bool WriteSetupPipe(kit::DeviceHandle device, const uint8_t* setup, uint32_t length, const uint8_t* data);
 // Bulk write of length bytes to pipe.
 bool WritePipes(kit::DeviceHandle device, uint32_t pipe, uint32_t length, const uint8_t* data);
-// Bulk read of exactly length bytes from pipe into buffer; buffer is written
-// only on success. A transfer that delivers fewer bytes fails.
+// Bulk read of exactly length bytes from pipe straight into buffer (which
+// holds whatever arrived when it fails). A transfer that delivers fewer
+// bytes fails.
 bool ReadPipes(kit::DeviceHandle device, uint32_t pipe, uint32_t length, uint8_t* buffer);
 
 }  // namespace zorvane

@@ -212,7 +212,10 @@ void TFrmMain::Run(const std::function<void()>& handler) {
 void TFrmMain::Sync() {
   if (syncing_) return;
   syncing_ = true;
-  for (int i = 0; i < 6; ++i) panels_[i]->setText(Q(form_.StbInf.Panel[i]));
+  for (int i = 0; i < 6; ++i) {
+    panels_[i]->setText(Q(form_.StbInf.Panel[i]));
+    panels_[i]->setToolTip(Q(form_.StbInf.Hint[i]));
+  }
   for (int i = 0; i < kChannels; ++i) {
     ApplyLabel(channelLabels_[i], form_.St.ChannelLabel[i], form_.St.ValueLabel[i].Left - form_.St.ChannelLabel[i].Left - 2);
     ApplyLabel(valueLabels_[i], form_.St.ValueLabel[i], kLabelColumnWidth - form_.St.ValueLabel[i].Left - 2);

@@ -12,17 +12,19 @@ namespace {
 using zorvane::sim::Bus;
 using zorvane::sim::Faults;
 
-class DeviceCommands : public DeviceFixture {
+// On the simulated kit and on the libusb backend against an emulated analyser.
+class DeviceCommands : public DeviceFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     DeviceFixture::SetUp();
     Bus::Instance().SetInstantCompletion(true);
+    UseKit(GetParam());
     f.EdtAddrEnd.Text = "512";
     f.EdtTrigPst.Text = "8";
   }
 };
 
-TEST_F(DeviceCommands, QueryVersionFillsTheStatusPanel) {
+TEST_P(DeviceCommands, QueryVersionFillsTheStatusPanel) {
   Bus::Instance().At(0)->SetVersions(0x12, 0x1A);
   QueryVersion(f);
   EXPECT_EQ(f.St.HwVersion, 0x12);
@@ -39,9 +41,9 @@ TEST_F(DeviceCommands, QueryVersionFillsTheStatusPanel) {
   EXPECT_TRUE(prompter.Messages.empty());
 }
 
-TEST_F(DeviceCommands, NoAnalyserLeavesVersionsAtZeroWithoutAMessage) {
+TEST_P(DeviceCommands, NoAnalyserLeavesVersionsAtZeroWithoutAMessage) {
   f.St.HwVersion = 0x12;
-  Bus::Instance().SetAnalyserCount(0);
+  SetAnalysers(0);
   QueryVersion(f);
   EXPECT_EQ(f.St.HwVersion, 0);
   EXPECT_EQ(f.St.FwVersion, 0);
@@ -54,7 +56,7 @@ TEST_F(DeviceCommands, NoAnalyserLeavesVersionsAtZeroWithoutAMessage) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(DeviceCommands, StartSendsThePacketAndStartsThePollTimer) {
+TEST_P(DeviceCommands, StartSendsThePacketAndStartsThePollTimer) {
   SendStartCommand(f);
   EXPECT_EQ(LastSetup()[6], 16);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -70,7 +72,7 @@ TEST_F(DeviceCommands, StartSendsThePacketAndStartsThePollTimer) {
   EXPECT_FALSE(f.LEDWork);
 }
 
-TEST_F(DeviceCommands, StartWithABoxThatIsNoNumberSendsNothing) {
+TEST_P(DeviceCommands, StartWithABoxThatIsNoNumberSendsNothing) {
   f.EdtAddrEnd.Text = "5.2";
   Bus::Instance().At(0)->ClearLogs();
   EXPECT_THROW(SendStartCommand(f), ConversionError);
@@ -78,7 +80,7 @@ TEST_F(DeviceCommands, StartWithABoxThatIsNoNumberSendsNothing) {
   EXPECT_FALSE(f.TimerPaint.Enabled);
 }
 
-TEST_F(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
+TEST_P(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
   // A box that holds a sign (dropped text) would ask for 4 GiB of samples.
   QueryVersion(f);
   Bus::Instance().At(0)->ClearLogs();
@@ -90,7 +92,7 @@ TEST_F(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
+TEST_P(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
   struct Case {
     const char* depth;
     std::vector<uint8_t> command;
@@ -115,7 +117,7 @@ TEST_F(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
   EXPECT_EQ(std::vector<uint32_t>(reads.end() - 4, reads.end()), std::vector<uint32_t>(4, 262144));
 }
 
-TEST_F(DeviceCommands, TestPatternsFillTheSampleMemory) {
+TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
   const std::pair<uint8_t, uint16_t> cases[] = {
       {kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
   for (auto [mode, word] : cases) {
@@ -126,7 +128,7 @@ TEST_F(DeviceCommands, TestPatternsFillTheSampleMemory) {
   EXPECT_TRUE(prompter.Messages.empty());
 }
 
-TEST_F(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
+TEST_P(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
   QueryVersion(f);
   std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x1234));
   f.TimerPaint.Enabled = true;
@@ -142,7 +144,7 @@ TEST_F(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
   EXPECT_EQ(prompter.Messages[1], "传输错误，请检查设备是否连接！");
 }
 
-TEST_F(DeviceCommands, FailedPollAndStalledStopReportTheTransferError) {
+TEST_P(DeviceCommands, FailedPollAndStalledStopReportTheTransferError) {
   f.TimerPaint.Enabled = true;
   f.LEDWork = true;
   Faults faults;
@@ -164,6 +166,20 @@ TEST_F(DeviceCommands, FailedPollAndStalledStopReportTheTransferError) {
   ASSERT_EQ(prompter.Messages.size(), 2u);
   EXPECT_EQ(prompter.Messages[0].rfind("lib: WriteSetupPipe: WDU_Transfer() failed: error $", 0), 0u);
   EXPECT_EQ(prompter.Messages[1], "传输错误，请检查设备是否连接！");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kits, DeviceCommands, ::testing::Values("sim", "usb"), zorvane::emulated::KitName);
+
+TEST_F(DeviceFixture, UnknownKitIsNamedInThePanelsToolTip) {
+  UseKit("bogus");
+  QueryVersion(f);
+  EXPECT_EQ(f.StbInf.Panel[5], "设备未连接");
+  EXPECT_EQ(f.StbInf.Hint[5], "ZORVANE_KIT=\"bogus\" 不是可用的设备接口（可用：usb、sim）");
+  EXPECT_TRUE(prompter.Messages.empty());
+  UseKit("sim");
+  QueryVersion(f);
+  EXPECT_EQ(f.StbInf.Panel[5], "HW:1.2 FW:1.10");
+  EXPECT_EQ(f.StbInf.Hint[5], "");
 }
 
 }  // namespace

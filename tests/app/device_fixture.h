@@ -9,6 +9,7 @@
 
 #include "model/main_form.h"
 #include "simulator/sim_bus.h"
+#include "tests/emulated/kit_under_test.h"
 #include "zorvane.h"
 
 namespace zv {
@@ -24,8 +25,19 @@ class DeviceFixture : public ::testing::Test {
     f.PostPlotRedraw = [this] { ++redraws; };
   }
   void TearDown() override {
+    kit.reset();
     USBSetMessageHandler(nullptr, nullptr);
     zorvane::sim::Bus::Instance().Reset();
+  }
+  // Runs the rest of the test on kit "sim" or "usb" (emulated analysers).
+  void UseKit(const std::string& name) {
+    kit.reset();
+    kit = std::make_unique<zorvane::emulated::KitUnderTest>(name);
+  }
+  // n analysers on the bus, the emulated ones following.
+  void SetAnalysers(size_t n) {
+    zorvane::sim::Bus::Instance().SetAnalyserCount(n);
+    if (kit) kit->Replug();
   }
   // Data stage and setup packet of the last command the analyser received.
   std::vector<uint8_t> LastCommand() const {
@@ -37,6 +49,7 @@ class DeviceFixture : public ::testing::Test {
     return log.empty() ? std::array<uint8_t, 8>{} : log.back().setup;
   }
 
+  std::unique_ptr<zorvane::emulated::KitUnderTest> kit;
   ScriptedPrompter prompter;
   MainForm f;
   int redraws = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "simulator/sim_bus.h"
+#include "tests/emulated/kit_under_test.h"
 #include "zorvane.h"
 
 namespace zv {
@@ -16,22 +17,26 @@ namespace {
 using zorvane::sim::Bus;
 namespace proto = zorvane::protocol;
 
-class DeviceClientTest : public ::testing::Test {
+// On the simulated kit and on the libusb backend against an emulated analyser.
+class DeviceClientTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     Bus::Instance().Reset();
     Bus::Instance().SetInstantCompletion(true);
+    kit = std::make_unique<zorvane::emulated::KitUnderTest>(GetParam());
     USBSetMessageHandler([](const char* text, void* ctx) { static_cast<std::vector<std::string>*>(ctx)->push_back(text); },
                          &messages);
   }
   void TearDown() override {
+    kit.reset();
     USBSetMessageHandler(nullptr, nullptr);
     Bus::Instance().Reset();
   }
+  std::unique_ptr<zorvane::emulated::KitUnderTest> kit;
   std::vector<std::string> messages;
 };
 
-TEST_F(DeviceClientTest, CapturesAndReadsBackWithoutAWindow) {
+TEST_P(DeviceClientTest, CapturesAndReadsBackWithoutAWindow) {
   Bus::Instance().At(0)->SetVersions(0x12, 0x1A);
   DeviceClient client;
   const auto v = client.Versions();
@@ -61,7 +66,7 @@ TEST_F(DeviceClientTest, CapturesAndReadsBackWithoutAWindow) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(DeviceClientTest, FailuresGiveNothingAndLeaveTheBufferAlone) {
+TEST_P(DeviceClientTest, FailuresGiveNothingAndLeaveTheBufferAlone) {
   DeviceClient client;
   std::vector<uint16_t> samples(1024, 0x1234);
   zorvane::sim::Faults faults;
@@ -75,9 +80,12 @@ TEST_F(DeviceClientTest, FailuresGiveNothingAndLeaveTheBufferAlone) {
   EXPECT_EQ(client.CaptureComplete(), std::nullopt);
 
   Bus::Instance().SetAnalyserCount(0);
+  kit->Replug();
   EXPECT_EQ(client.Versions(), std::nullopt);
   EXPECT_FALSE(client.Stop());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kits, DeviceClientTest, ::testing::Values("sim", "usb"), zorvane::emulated::KitName);
 
 }  // namespace
 }  // namespace zv

@@ -52,11 +52,21 @@ TEST_F(StartUp, WindowStateAndVersionsFromTheSimulatedAnalyser) {
   EXPECT_TRUE(prompter.Errors.empty());
 }
 
+TEST_F(StartUp, AnUnknownKitIsNamedInTheNotConnectedPanelsToolTip) {
+  setenv("ZORVANE_KIT", "SIM", 1);
+  TFrmMain w(prompter);
+  ShowAndQuery(w);
+  EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
+  EXPECT_EQ(w.StatusPanel(5)->toolTip(), "ZORVANE_KIT=\"SIM\" 不是可用的设备接口（可用：usb、sim）");
+  EXPECT_TRUE(prompter.Messages.empty());
+}
+
 TEST_F(StartUp, WithoutAnalyserThePanelSaysNotConnectedAndTheBoxShowsNone) {
   Bus().SetAnalyserCount(0);
   TFrmMain& w = Open();
   ShowAndQuery(w);
   EXPECT_EQ(w.StatusPanel(5)->text(), "设备未连接");
+  EXPECT_EQ(w.StatusPanel(5)->toolTip(), "");
   EXPECT_EQ(w.Form().St.HwVersion, 0);
   EXPECT_TRUE(prompter.Messages.empty());
   // Every row is a flat line at its baseline across the default window.

@@ -212,3 +212,32 @@ TEST_F(Analyser, NewCommandDiscardsAnUnreadReply) {
 
 }  // namespace
 }  // namespace zorvane::linktest
+
+namespace zorvane::linktest {
+namespace {
+
+// A long run keeps the latest entries only: 100,000 commands and replies
+// leave the logs at their bound.
+TEST(AnalyserLogs, StayBoundedOverALongRun) {
+  sim::Analyser a;
+  const uint8_t setup[8] = {0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, 0x02, 0x00};
+  uint8_t reply[512];
+  for (int i = 0; i < 100000; ++i) {
+    const uint8_t query[2] = {0xC1, uint8_t(i & 1)};
+    ASSERT_TRUE(a.Control(setup, query, 2, false));
+    uint32_t n = 0;
+    ASSERT_EQ(a.BulkIn(sim::kPipeIn, reply, sizeof reply, &n), sim::Analyser::BulkResult::Ok);
+    const uint8_t out[1] = {uint8_t(i)};
+    ASSERT_EQ(a.BulkOut(sim::kPipeOut, out, 1), sim::Analyser::BulkResult::Ok);
+  }
+  const auto control = a.ControlLog();
+  EXPECT_EQ(control.size(), sim::Analyser::kLogEntries);
+  EXPECT_EQ(control.back().data, (std::vector<uint8_t>{0xC1, 0x01}));
+  EXPECT_EQ(a.BulkReadLog().size(), sim::Analyser::kLogEntries);
+  const auto out = a.BulkOutLog();
+  ASSERT_EQ(out.size(), sim::Analyser::kLogEntries);
+  EXPECT_EQ(out.back(), std::vector<uint8_t>{uint8_t(99999)});
+}
+
+}  // namespace
+}  // namespace zorvane::linktest

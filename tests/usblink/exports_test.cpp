@@ -14,6 +14,8 @@ using ::testing::IsEmpty;
 using sim::Faults;
 
 class Exports : public LinkTest {};
+class ExportsOnKit : public KitLinkTest {};
+ZORVANE_ON_EACH_KIT(ExportsOnKit);
 
 const uint8_t kVersionQuery[2] = {0xC1, 0x00};
 const uint8_t kQuerySetup[8] = {0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, 0x02, 0x00};
@@ -25,7 +27,7 @@ void QueueCounter(uint16_t kib) {
   ASSERT_TRUE(USBSetupWrite(setup, 4, cmd));
 }
 
-TEST_F(Exports, SetupWriteDeliversPacketAndDataUnchanged) {
+TEST_P(ExportsOnKit, SetupWriteDeliversPacketAndDataUnchanged) {
   EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 1);
   const auto log = analyser()->ControlLog();
   ASSERT_EQ(log.size(), 1u);
@@ -35,7 +37,7 @@ TEST_F(Exports, SetupWriteDeliversPacketAndDataUnchanged) {
   EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(Exports, ReadSplitsIntoChunksOf262144) {
+TEST_P(ExportsOnKit, ReadSplitsIntoChunksOf262144) {
   struct Case { uint32_t length; uint16_t queuedKiB; std::vector<uint32_t> transfers; };
   const Case cases[] = {
       {262144, 256, {262144}},
@@ -57,7 +59,7 @@ TEST_F(Exports, ReadSplitsIntoChunksOf262144) {
   EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(Exports, FailedChunkLeavesCallersBufferUntouched) {
+TEST_P(ExportsOnKit, FailedChunkLeavesCallersBufferUntouched) {
   QueueCounter(1024);
   Faults f;
   f.failBulkRead = 2;  // the third of four chunks
@@ -69,7 +71,7 @@ TEST_F(Exports, FailedChunkLeavesCallersBufferUntouched) {
   EXPECT_THAT(messages, ElementsAre("ReadPipes: WDU_Transfer() failed: error $30000001(\"LIBUSB_ERROR_IO\")"));
 }
 
-TEST_F(Exports, ShortReadFails) {
+TEST_P(ExportsOnKit, ShortReadFails) {
   // Injected: the device ends the transfer after half the bytes.
   ASSERT_TRUE(USBSetupWrite(kQuerySetup, 2, kVersionQuery));
   Faults f;
@@ -87,13 +89,29 @@ TEST_F(Exports, ShortReadFails) {
   EXPECT_THAT(messages, ElementsAre(shortText, shortText));
 }
 
-TEST_F(Exports, EmptyPipeTimesOut) {
+TEST_P(ExportsOnKit, StalledReadFailsAndTheReplyWaits) {
+  ASSERT_TRUE(USBSetupWrite(kQuerySetup, 2, kVersionQuery));
+  Faults f;
+  f.stallBulkRead = 0;
+  bus().SetFaults(f);
+  std::vector<uint8_t> buf;
+  EXPECT_FALSE(Read(buf, 512));
+  EXPECT_EQ(std::count(buf.begin(), buf.end(), 0xEE), 512);
+  EXPECT_THAT(messages, ElementsAre("ReadPipes: WDU_Transfer() failed: error $30000009(\"LIBUSB_ERROR_PIPE\")"));
+  // The halt cleared, the reply is read.
+  EXPECT_EQ(USBResetPipes(0x86), 1);
+  EXPECT_TRUE(Read(buf, 512));
+  EXPECT_EQ(buf[0], 0x12);
+}
+
+TEST_P(ExportsOnKit, EmptyPipeTimesOut) {
+  SetTransferTimeoutMs(100);  // nothing is coming: no need to wait 30 s
   std::vector<uint8_t> buf;
   EXPECT_FALSE(Read(buf, 512));
   EXPECT_THAT(messages, ElementsAre("ReadPipes: WDU_Transfer() failed: error $30000007(\"LIBUSB_ERROR_TIMEOUT\")"));
 }
 
-TEST_F(Exports, StalledSetupShowsMessageAndFails) {
+TEST_P(ExportsOnKit, StalledSetupShowsMessageAndFails) {
   Faults f;
   f.stallNextControl = true;
   bus().SetFaults(f);
@@ -106,7 +124,7 @@ TEST_F(Exports, StalledSetupShowsMessageAndFails) {
   EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 1);
 }
 
-TEST_F(Exports, SetupLengthMustMatchWLength) {
+TEST_P(ExportsOnKit, SetupLengthMustMatchWLength) {
   EXPECT_EQ(USBSetupWrite(kQuerySetup, 1, kVersionQuery), 0);
   EXPECT_THAT(messages, ElementsAre("WriteSetupPipe: WDU_Transfer() failed: error $20000002(\"Invalid parameter\")"));
   EXPECT_THAT(analyser()->ControlLog(), IsEmpty());
@@ -127,7 +145,7 @@ TEST_F(Exports, DeviceInfoFailureShowsEachRoutinesText) {
   EXPECT_THAT(analyser()->ControlLog(), IsEmpty());
 }
 
-TEST_F(Exports, UnlistedPipeShowsPipeMessage) {
+TEST_P(ExportsOnKit, UnlistedPipeShowsPipeMessage) {
   uint8_t buf[16] = {};
   EXPECT_EQ(USBReadPipes(0, sizeof buf, buf), 0);
   EXPECT_EQ(USBReadPipes(0x81, sizeof buf, buf), 0);
@@ -140,18 +158,20 @@ TEST_F(Exports, UnlistedPipeShowsPipeMessage) {
   EXPECT_THAT(analyser()->BulkReadLog(), IsEmpty());
 }
 
-TEST_F(Exports, WriteAndResetPipes) {
+TEST_P(ExportsOnKit, WriteAndResetPipes) {
   const uint8_t data[3] = {1, 2, 3};
   EXPECT_EQ(USBWritePipes(0x02, 3, data), 1);
+  EXPECT_THAT(analyser()->BulkOutLog(), ElementsAre(ElementsAre(1, 2, 3)));  // the bytes were read
   EXPECT_EQ(USBResetPipes(0x86), 1);
   EXPECT_EQ(USBResetPipes(0x33), 0);  // the kit refuses: no message
-  // A write on the IN pipe is refused by the device.
+  // A write on the IN pipe is refused before it reaches the device.
   EXPECT_EQ(USBWritePipes(0x86, 3, data), 0);
-  EXPECT_THAT(messages, ElementsAre("WritePipes: WDU_Transfer() failed: error $30000005(\"LIBUSB_ERROR_NOT_FOUND\")"));
+  EXPECT_THAT(messages, ElementsAre("WritePipes: WDU_Transfer() failed: error $20000002(\"Invalid parameter\")"));
+  EXPECT_THAT(analyser()->BulkReadLog(), IsEmpty());
 }
 
-TEST_F(Exports, SecondAnalyserIsRejectedAndCallFails) {
-  bus().SetAnalyserCount(2);
+TEST_P(ExportsOnKit, SecondAnalyserIsRejectedAndCallFails) {
+  SetAnalysers(2);
   uint8_t buf[512];
   EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 0);
   EXPECT_EQ(USBReadPipes(0x86, sizeof buf, buf), 0);
@@ -161,7 +181,7 @@ TEST_F(Exports, SecondAnalyserIsRejectedAndCallFails) {
   EXPECT_THAT(analyser(1)->ControlLog(), IsEmpty());
 }
 
-TEST_F(Exports, DetachDuringCallFailsThatCallOnly) {
+TEST_P(ExportsOnKit, DetachDuringCallFailsThatCallOnly) {
   QueueCounter(1024);
   Faults f;
   f.detachAtTransfer = 1;  // unplugged at the second chunk
@@ -175,7 +195,19 @@ TEST_F(Exports, DetachDuringCallFailsThatCallOnly) {
   EXPECT_EQ(Query(0)[0], 0x12);
 }
 
-TEST_F(Exports, DetachDuringSetupWriteFails) {
+// Waits for the one-second attach time-out.
+TEST_P(ExportsOnKit, SecondOpeningWhileACallHoldsTheAnalyserFindsItClaimed) {
+  {
+    KitCall holder;
+    ASSERT_TRUE(holder.Open());
+    EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 0);
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(analyser()->ControlLog(), IsEmpty());
+  }
+  EXPECT_EQ(USBSetupWrite(kQuerySetup, 2, kVersionQuery), 1);
+}
+
+TEST_P(ExportsOnKit, DetachDuringSetupWriteFails) {
   Faults f;
   f.detachAtTransfer = 0;
   bus().SetFaults(f);

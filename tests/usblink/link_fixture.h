@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "simulator/sim_bus.h"
+#include "tests/emulated/kit_under_test.h"
+#include "usblink/attach.h"
 #include "zorvane.h"
 
 namespace zorvane::linktest {
@@ -79,5 +81,29 @@ class LinkTest : public ::testing::Test {
   }
   ScopedEnv kit_{"ZORVANE_KIT", "sim"};
 };
+
+// The same on each kit: the simulated kit and the libusb backend against
+// emulated analysers ("sim", "usb").
+class KitLinkTest : public LinkTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    kit = std::make_unique<emulated::KitUnderTest>(GetParam());
+  }
+  void TearDown() override {
+    kit.reset();
+    SetTransferTimeoutMs(0);
+    LinkTest::TearDown();
+  }
+  // n analysers on the bus, the emulated ones following.
+  void SetAnalysers(size_t n) {
+    bus().SetAnalyserCount(n);
+    kit->Replug();
+  }
+  std::unique_ptr<emulated::KitUnderTest> kit;
+};
+
+#define ZORVANE_ON_EACH_KIT(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Kits, Suite, ::testing::Values("sim", "usb"), ::zorvane::emulated::KitName)
 
 }  // namespace zorvane::linktest

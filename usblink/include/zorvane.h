@@ -11,9 +11,15 @@
  * information, unknown pipe, failed or short transfer) are reported as a
  * text through the message handler below and return 0.
  *
+ * A null pointer where bytes are to be read or written (length > 0), and a
+ * null setup packet, fail with the invalid-parameter message before the kit
+ * is opened. Nothing thrown inside the library leaves an export: it is
+ * reported as a message and the call returns 0.
+ *
  * The backend is chosen by the environment variable ZORVANE_KIT:
  * "usb" (default, real analysers over libusb) or "sim" (simulated analyser);
- * any other value makes every call fail.
+ * any other value makes every call fail as without an analyser, and says
+ * once on stderr which values there are.
  */
 #ifndef ZORVANE_H
 #define ZORVANE_H
@@ -53,7 +59,10 @@ ZORVANE_API uint8_t USBResetPipes(int32_t pipe);
 
 /* The library reports transfer errors as text. The program installs a
  * handler that shows them to the user; without one they go to stderr.
- * The handler is called on the thread that made the failing call. */
+ * The handler is called on the thread that made the failing call; an
+ * exception it throws is caught (the text goes to stderr). Replacing the
+ * handler (NULL included) returns only once no call of the previous handler
+ * is running on another thread, so its context may be freed right after. */
 typedef void (*USBMessageHandler)(const char *text, void *context);
 ZORVANE_API void USBSetMessageHandler(USBMessageHandler handler, void *context);
 

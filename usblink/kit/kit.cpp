@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "usblink/kit/backend.h"
 #include "usblink/kit/kit.h"
+#include "usblink/kit/kit_choice.h"
 
 namespace zorvane::kit {
 
@@ -23,10 +25,17 @@ namespace {
 enum class Backend { None, Usb, Sim };
 
 Backend Selected() {
+  if (const auto unknown = UnknownKit()) {
+    // Said once per process: every call would say it again.
+    static std::once_flag said;
+    std::call_once(said, [&] {
+      std::fprintf(stderr, "Zorvane: ZORVANE_KIT=\"%s\" names no kit (use %s): no analyser is used\n",
+                   unknown->c_str(), kKitChoices);
+    });
+    return Backend::None;
+  }
   const char* kit = std::getenv("ZORVANE_KIT");
-  if (!kit || !*kit || std::strcmp(kit, "usb") == 0) return Backend::Usb;
-  if (std::strcmp(kit, "sim") == 0) return Backend::Sim;
-  return Backend::None;
+  return kit && std::strcmp(kit, kKitSim) == 0 ? Backend::Sim : Backend::Usb;
 }
 
 Status CheckControl(const uint8_t* setup, bool read, uint32_t length, const void* buffer) {
@@ -151,6 +160,8 @@ Status Transfer(DeviceHandle device, uint32_t pipe, bool read, uint32_t, void* b
     if (const Status s = CheckControl(setup, read, length, buffer)) return s;
     return device->Control(setup, data, length, transferred, timeoutMs);
   }
+  // A bulk pipe moves data one way: its address says which.
+  if (pipe > 0xFF || read != ((pipe & 0x80) != 0)) return kInvalidParameter;
   return device->Bulk(pipe, read, data, length, transferred, timeoutMs);
 }
 

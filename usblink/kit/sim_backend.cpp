@@ -23,6 +23,12 @@ class SimDevice : public Device {
  public:
   SimDevice(SimDriver& driver, std::shared_ptr<sim::Analyser> analyser)
       : driver_(driver), analyser_(std::move(analyser)) {}
+  ~SimDevice() override { Release(); }
+  bool Claim() { return claimed_ = analyser_->Claim(); }
+  void Release() {
+    if (claimed_) analyser_->Release();
+    claimed_ = false;
+  }
 
   Status Info(DeviceInfo& out) override;  // the library's request
   void Describe(DeviceInfo& out) const;
@@ -39,6 +45,7 @@ class SimDevice : public Device {
 
  private:
   Status Unplug();
+  bool claimed_ = false;  // the kit's thread, then the driver's destructor
   SimDriver& driver_;
   std::shared_ptr<sim::Analyser> analyser_;
 };
@@ -111,6 +118,9 @@ class SimDriver : public Driver {
       DeviceInfo info;
       dev->Describe(info);
       if (!Matches(match_, info)) continue;
+      // Interface 0 is claimed before the device is offered, as on the usb
+      // backend: one that another opening holds is not offered at all.
+      if (!dev->Claim()) continue;
       SimDevice* handle = dev.get();
       {
         std::lock_guard lock(mutex_);
@@ -119,7 +129,10 @@ class SimDriver : public Driver {
       // Usable from the moment it is offered: the callback hands it to the
       // caller (and wakes it) before it returns its decision.
       handle->controlled = true;
-      if (!events_.attach(handle, &info, events_.userData)) handle->controlled = false;
+      if (!events_.attach(handle, &info, events_.userData)) {
+        handle->controlled = false;
+        handle->Release();
+      }
     }
   }
 
@@ -187,6 +200,7 @@ Status SimDevice::Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length,
   if (fault == Bus::TransferFault::Detach) return Unplug();
   sim::Analyser::BulkResult r;
   if (read) {
+    if (fault == Bus::TransferFault::Stall) return FromLibusb(LIBUSB_ERROR_PIPE);
     const uint32_t want = fault == Bus::TransferFault::Short ? length / 2 : length;
     r = analyser_->BulkIn(pipe, data, want, transferred);
     // The analyser sent the bytes; the host saw them damaged.

@@ -99,11 +99,11 @@ class UsbDevice : public Device {
     *transferred = uint32_t(r);
     return kSuccess;
   }
-  Status Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length, uint32_t* transferred,
+  // kit::Transfer has checked that `read` matches the pipe's direction.
+  Status Bulk(uint32_t pipe, bool /*read*/, uint8_t* data, uint32_t length, uint32_t* transferred,
               uint32_t timeoutMs) override {
     if (Status s = Usable()) return s;
-    if (pipe > 0xFF || length > uint32_t(INT_MAX) || read != ((pipe & LIBUSB_ENDPOINT_IN) != 0))
-      return kInvalidParameter;
+    if (length > uint32_t(INT_MAX)) return kInvalidParameter;
     int n = 0;
     const int r = libusb_bulk_transfer(handle_, uint8_t(pipe), data, int(length), &n, timeoutMs);
     *transferred = uint32_t(n);
@@ -285,7 +285,12 @@ std::unique_ptr<Driver> OpenUsbDriver(const std::vector<MatchRecord>& match, con
     return nullptr;
   }
   *status = kSuccess;
-  return std::make_unique<UsbDriver>(ctx, match, events);
+  try {
+    return std::make_unique<UsbDriver>(ctx, match, events);
+  } catch (...) {  // e.g. the kit's thread could not start
+    libusb_exit(ctx);
+    throw;
+  }
 }
 
 }  // namespace zorvane::kit
