@@ -113,15 +113,11 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
   });
 
   // Context menu "MenuChannel".
-  menuOpen_ = new QAction("打开", this);
-  menuOpen_->setObjectName("MenuOpen");
-  menuSave_ = new QAction("保存", this);
-  menuSave_->setObjectName("MenuSave");
-  addAction(menuOpen_);
-  addAction(menuSave_);
-  setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(menuOpen_, &QAction::triggered, this, [this] { Handle([this] { MenuOpenClick(model_, host_.Form()); }); });
-  connect(menuSave_, &QAction::triggered, this, [this] { Handle([this] { MenuSaveClick(model_, host_.Form()); }); });
+  const FileMenu menu = AddFileContextMenu(
+      this, [this] { Handle([this] { MenuOpenClick(model_, host_.Form()); }); },
+      [this] { Handle([this] { MenuSaveClick(model_, host_.Form()); }); });
+  menuOpen_ = menu.Open;
+  menuSave_ = menu.Save;
 
   Sync();
 }

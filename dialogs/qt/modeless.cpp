@@ -1,5 +1,6 @@
 #include "dialogs/qt/modeless.h"
 
+#include <QAction>
 #include <QWidget>
 
 #include "model/qt/window_host.h"
@@ -18,5 +19,18 @@ void ShowDisablingMain(WindowHost& host, QWidget* window) {
 }
 
 void EnableMain(WindowHost& host) { host.Window()->setEnabled(true); }
+
+FileMenu AddFileContextMenu(QWidget* dialog, std::function<void()> open, std::function<void()> save) {
+  auto* menuOpen = new QAction("打开", dialog);
+  menuOpen->setObjectName("MenuOpen");
+  auto* menuSave = new QAction("保存", dialog);
+  menuSave->setObjectName("MenuSave");
+  dialog->addAction(menuOpen);
+  dialog->addAction(menuSave);
+  dialog->setContextMenuPolicy(Qt::ActionsContextMenu);
+  QObject::connect(menuOpen, &QAction::triggered, dialog, std::move(open));
+  QObject::connect(menuSave, &QAction::triggered, dialog, std::move(save));
+  return {menuOpen, menuSave};
+}
 
 }  // namespace zv

@@ -3,6 +3,9 @@
 // the main window is disabled while one is shown. Every way of closing a
 // dialog (its OK or Cancel button, the title-bar close, Escape) hides it,
 // and its hide enables the main window again.
+#include <functional>
+
+class QAction;
 class QWidget;
 
 namespace zv {
@@ -14,5 +17,13 @@ class WindowHost;
 // shown window of the main window (the About box) stay usable.
 void ShowDisablingMain(WindowHost& host, QWidget* window);
 void EnableMain(WindowHost& host);
+
+// The dialogs' context menu of their own files: "打开" (MenuOpen) and "保存"
+// (MenuSave) running open and save; the two entries are returned.
+struct FileMenu {
+  QAction* Open;
+  QAction* Save;
+};
+FileMenu AddFileContextMenu(QWidget* dialog, std::function<void()> open, std::function<void()> save);
 
 }  // namespace zv
