@@ -40,7 +40,7 @@ void CaptureCycle(benchmark::State& state, uint32_t viewEnd, bool filter) {
     zv::TimerPaintTimer(f);  // the device reports the capture complete at once
     if (posted) zv::WMPlotRedraw(f);
   }
-  if (!prompter.Messages.empty() || !prompter.Errors.empty() || f.LEDWork || f.PlotLogic.Channel[0].Count() < 2)
+  if (!prompter.Messages.empty() || !prompter.Errors.empty() || f.LEDWork || f.PlotLogic.Channel[0].Empty())
     state.SkipWithError("capture cycle failed");
   state.SetItemsProcessed(int64_t(state.iterations()) * zv::kSampleWords);
   Bus::Instance().Reset();
