@@ -51,8 +51,9 @@ TEST_F(Accessible, EveryControlIsNamedAndTheLedShowsItsState) {
     QWidget* c = bar->widgetForAction(a);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(Name(c).isEmpty()) << c->objectName().toStdString();
-    if (!a->toolTip().isEmpty() && qobject_cast<QToolButton*>(c))
+    if (!a->toolTip().isEmpty() && qobject_cast<QToolButton*>(c)) {
       EXPECT_EQ(Name(c).toStdString(), a->toolTip().toStdString());
+    }
   }
   auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
   ASSERT_NE(overflow, nullptr);
