@@ -47,6 +47,17 @@ class I2cScan {
       const bool scl = cur & sclMask, sda = cur & sdaMask;
       const bool sclFalls = pScl && !scl, sclRises = !pScl && scl, sclHigh = pScl && scl;
       const bool sdaFalls = pSda && !sda, sdaRises = !pSda && sda;
+      // SDA moving while SCL stays high ends the byte or acknowledge in
+      // progress: rising is a stop, falling a repeated start.
+      auto StopOrReStart = [&](const auto& stopText, I2cItem::Kind stopKind) {
+        if (sdaRises) {
+          Line(stopText, j, {j, j}, stopKind);
+        } else {
+          startPending = true;
+          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
+        }
+        state = 0;
+      };
       if (state == 0) {
         if (sclHigh && sdaFalls) {
           startPending = true;
@@ -60,13 +71,8 @@ class I2cScan {
       } else if (state <= 8) {
         if (sclFalls) {
           if (++state == 9) ByteLine(value, j, {byteStart, j});
-        } else if (sclHigh && sdaRises) {
-          Line(kStopText, j, {j, j}, I2cItem::Kind::Stop);
-          state = 0;
-        } else if (sclHigh && sdaFalls) {
-          startPending = true;
-          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
-          state = 0;
+        } else if (sclHigh && (sdaRises || sdaFalls)) {
+          StopOrReStart(kStopText, I2cItem::Kind::Stop);
         } else if (sclRises) {
           if (state == 1) {
             byteStart = j;
@@ -79,13 +85,8 @@ class I2cScan {
           state = 1;
           if (nack) Line(kNackText, ackIdx, {ackIdx, j}, I2cItem::Kind::Nack);
           else Line(kAckText, ackIdx, {ackIdx, j}, I2cItem::Kind::Ack);
-        } else if (sclHigh && sdaRises) {
-          Line(kStopInAckText, j, {j, j}, I2cItem::Kind::StopInAck);
-          state = 0;
-        } else if (sclHigh && sdaFalls) {
-          startPending = true;
-          Line(kReStartText, j, {j, j}, I2cItem::Kind::ReStart);
-          state = 0;
+        } else if (sclHigh && (sdaRises || sdaFalls)) {
+          StopOrReStart(kStopInAckText, I2cItem::Kind::StopInAck);
         } else if (sclRises) {
           nack = sda;
           ackIdx = j;

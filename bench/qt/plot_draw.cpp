@@ -133,18 +133,9 @@ std::unique_ptr<PlotModel> Scenario() {
 void Draw(benchmark::State& state, std::unique_ptr<PlotModel> (*build)()) {
   EnsureApplication();
   const std::unique_ptr<PlotModel> model = build();
-  PlotWidget plot(*model);
-  const QSize size(1920, 1000);
-  plot.resize(size);
-  QImage img(size, QImage::Format_RGB32);
   size_t points = 0;
   for (const PlotChannel& c : model->Channel) points += c.Count();
-  for (auto _ : state) {
-    QPainter p(&img);
-    plot.RenderTo(p, size);
-    p.end();
-    benchmark::DoNotOptimize(img.constBits());
-  }
+  DrawLoop(state, *model);
   state.counters["points"] = double(points);
 }
 
@@ -153,16 +144,7 @@ void BM_DrawWorstPainted(benchmark::State& state) {
   auto f = std::make_unique<MainForm>();
   for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
   Paint(*f, 0, kSampleWords);
-  PlotWidget plot(f->PlotLogic);
-  const QSize size(1920, 1000);
-  plot.resize(size);
-  QImage img(size, QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter p(&img);
-    plot.RenderTo(p, size);
-    p.end();
-    benchmark::DoNotOptimize(img.constBits());
-  }
+  DrawLoop(state, f->PlotLogic);
 }
 
 BENCHMARK_CAPTURE(Draw, quiet, Quiet)->Name("Draw/quiet")->Unit(benchmark::kMillisecond);

@@ -39,16 +39,7 @@ void BM_DrawSimulated(benchmark::State& state) {
   EnsureApplication();
   auto f = SimulatedCapture();
   Paint(*f, 0, kSampleWords);
-  PlotWidget plot(f->PlotLogic);
-  const QSize size(1920, 1000);
-  plot.resize(size);
-  QImage img(size, QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter p(&img);
-    plot.RenderTo(p, size);
-    p.end();
-    benchmark::DoNotOptimize(img.constBits());
-  }
+  DrawLoop(state, f->PlotLogic);
 }
 
 BENCHMARK(BM_PaintSimulated)->Name("Paint/simulated")->Unit(benchmark::kMillisecond);
