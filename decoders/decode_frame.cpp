@@ -1,7 +1,6 @@
 #include "decoders/decode_frame.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,17 +17,6 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   const uint32_t c2 = in.Cursor2Pos < addrEnd ? in.Cursor2Pos : addrEnd;
   if (c1 == c2) return std::nullopt;
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
-}
-
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
-  const uint64_t t = uint64_t(index) * samplePeriodNs;
-  if (t == 0 || t % 1000 != 0) return std::to_string(t) + "ns";
-  if (t % 1000000 != 0) return std::to_string(t / 1000) + "us";
-  return std::to_string(t / 1000000) + "ms";
-}
-
-std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
-  return std::to_string(index) + " / " + FormatTime(index, samplePeriodNs);
 }
 
 LineWriter& LineWriter::Hex(uint32_t v, int digits) {

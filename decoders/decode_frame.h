@@ -49,13 +49,6 @@ struct SampleRange {
 // Throws std::invalid_argument for an empty capture.
 std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
-// Time text of a sample index: t = index * period (exact, 64 bits) as
-// "ns" when it is 0 or no multiple of 1000, else "us" when no multiple of
-// 1000000, else "ms". 20 ns: 7 -> "140ns", 50 -> "1us", 100000 -> "2ms".
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs);
-// Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
-std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
-
 class Listing;
 
 // Builds one list line straight into a Listing's text block (no allocation,
@@ -99,12 +92,16 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
+  // Time text of a sample index: t = index * period (exact, 64 bits) as
+  // "ns" when it is 0 or no multiple of 1000, else "us" when no multiple of
+  // 1000000, else "ms". 20 ns: 7 -> "140ns", 50 -> "1us", 100000 -> "2ms".
   LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
     const uint64_t t = uint64_t(index) * samplePeriodNs;
     if (t == 0 || t % 1000 != 0) return Dec(t).Put("ns");
     if (t % 1000000 != 0) return Dec(t / 1000).Put("us");
     return Dec(t / 1000000).Put("ms");
   }
+  // Decimal index, " / ", Time: 20 ns, 1250 -> "1250 / 25us".
   LineWriter& Pos(uint32_t index, uint32_t samplePeriodNs) { return Dec(index).Put(" / ").Time(index, samplePeriodNs); }
   // Ends the line (once; a writer writes one line).
   void End(int32_t entry);

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "decoders/qt/listing_model.h"
+#include "model/qt/main_lock.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -31,6 +32,9 @@ TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QStr
   setWindowTitle(caption);
   // The main window alone decides when the program ends.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Every way of closing ("退出", the title bar's close button, the window
+  // system) hides the window and enables the main window again.
+  DisableMainWhileShown(host.Window(), this);
 
   auto* top = new QHBoxLayout;
   options_ = new QGridLayout;
@@ -91,21 +95,7 @@ void TDecoderWindow::Open() {
   if (main->windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
   const QRect mainFrame = main->frameGeometry();
   move(mainFrame.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  show();
-  raise();
-  activateWindow();
-}
-
-void TDecoderWindow::showEvent(QShowEvent* e) {
-  host_.Window()->setEnabled(false);
-  QWidget::showEvent(e);
-}
-
-// Every way of closing hides the window: "退出", the title bar's close
-// button, the window system.
-void TDecoderWindow::hideEvent(QHideEvent* e) {
-  host_.Window()->setEnabled(true);
-  QWidget::hideEvent(e);
+  ShowOverMain(this);
 }
 
 DecodeInput TDecoderWindow::Input() const {

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +14,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/qt/modeless.h"
+#include "dialogs/qt/file_menu.h"
+#include "model/qt/item_sync.h"
+#include "model/qt/main_lock.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -37,6 +38,9 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
     : QDialog(host.Window(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       host_(host) {
   setObjectName("FrmChannelSet");
+  // Shown over the main window, which is disabled until every way of
+  // closing (OK, Cancel, the title bar's close, Escape) hides the dialog.
+  DisableMainWhileShown(host.Window(), this);
   setWindowTitle("通道设置");
   setModal(false);
 
@@ -144,23 +148,12 @@ void TFrmChannelSet::Sync() {
     chbChn_[i]->setEnabled(r.ValidEnabled);
     QComboBox* box = cmbGrpChn_[i];
     const QSignalBlocker blockBox(box);
-    bool same = box->count() == names.size();
-    for (int k = 0; same && k < names.size(); ++k) same = box->itemText(k) == names[k];
-    if (!same) {
-      box->clear();
-      box->addItems(names);
-    }
+    SyncItems(box, names);
     box->setCurrentIndex(r.Grp);
   }
   {
     const QSignalBlocker blockList(lstGroup_);
-    QStringList list = names.mid(1);
-    bool same = lstGroup_->count() == list.size();
-    for (int k = 0; same && k < list.size(); ++k) same = lstGroup_->item(k)->text() == list[k];
-    if (!same) {
-      lstGroup_->clear();
-      lstGroup_->addItems(list);
-    }
+    SyncItems(lstGroup_, names.mid(1));
     lstGroup_->setCurrentRow(model_.LstGroupIndex);
     if (model_.LstGroupIndex < 0) lstGroup_->clearSelection();
   }
@@ -171,11 +164,6 @@ void TFrmChannelSet::Sync() {
 void TFrmChannelSet::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Handle([this] { Reload(model_, host_.Form().St); });
   QDialog::showEvent(event);
-}
-
-void TFrmChannelSet::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) EnableMain(host_);
-  QDialog::hideEvent(event);
 }
 
 }  // namespace zv

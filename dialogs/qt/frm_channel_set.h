@@ -40,7 +40,6 @@ class TFrmChannelSet : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void Handle(const std::function<void()>& handler);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,7 +12,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/qt/modeless.h"
+#include "dialogs/qt/file_menu.h"
+#include "model/qt/main_lock.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -36,6 +36,9 @@ TFrmTrigSet::TFrmTrigSet(WindowHost& host)
     : QDialog(host.Window(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       host_(host) {
   setObjectName("FrmTrigSet");
+  // Shown over the main window, which is disabled until every way of
+  // closing (OK, Cancel, the title bar's close, Escape) hides the dialog.
+  DisableMainWhileShown(host.Window(), this);
   setWindowTitle("触发设置");
   setModal(false);
 
@@ -121,11 +124,6 @@ void TFrmTrigSet::Sync() {
 void TFrmTrigSet::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Handle([this] { FormActivate(model_, host_.Form().St); });
   QDialog::showEvent(event);
-}
-
-void TFrmTrigSet::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) EnableMain(host_);
-  QDialog::hideEvent(event);
 }
 
 }  // namespace zv
