@@ -1,5 +1,7 @@
 #include "decoders/qt/decoder_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +19,18 @@
 
 namespace zv {
 
+namespace {
+
+// A decoder window is a dialog of the main window for a screen reader too,
+// as the settings dialogs are (a plain window would be read as a filler).
+QAccessibleInterface* DecoderWindowFactory(const QString& className, QObject* object) {
+  if (className == "zv::TDecoderWindow" && object && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  return nullptr;
+}
+
+}  // namespace
+
 QStringList ChannelItems() {
   QStringList items;
   for (int i = 1; i <= 16; ++i) items << QString("Channel %1").arg(i);
@@ -28,6 +42,11 @@ TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QStr
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       host_(host) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&DecoderWindowFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName(name);
   setWindowTitle(caption);
   // The main window alone decides when the program ends.
