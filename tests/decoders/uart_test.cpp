@@ -92,7 +92,7 @@ void ExpectSameItems(const std::vector<UartItem>& a, const std::vector<UartItem>
   }
 }
 
-TEST(Uart, TimingOfThePartsExampleAndRefusedRates) {
+TEST(Uart, TimingOf9600BaudAt20nsAndRefusedRates) {
   const UartTiming t = UartTimingOf(9600, 20);
   EXPECT_EQ(t.BitLen, 5103u);
   EXPECT_EQ(t.HalfBit, 2551u);

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/qt/frm_main.h"
-#include "model/prompter.h"
+#include "tests/common/scripted_prompter.h"
 #include "simulator/sim_bus.h"
 
 namespace zv::guitest {
