@@ -44,6 +44,31 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
   setWindowTitle("通道设置");
   setModal(false);
 
+  QGridLayout* rows = ChannelRows();
+  QGroupBox* group = BusGroup();
+  btnOK_ = Button("确定", "BtnOK", this);
+  auto* right = new QVBoxLayout;
+  right->addWidget(group, 1);
+  right->addWidget(btnOK_);
+  auto* top = new QHBoxLayout(this);
+  top->addLayout(rows);
+  top->addSpacing(12);
+  top->addLayout(right);
+  ConnectBusControls();
+
+  // Context menu "MenuChannel".
+  const FileMenu menu = AddFileContextMenu(
+      this, [this] { Handle([this] { MenuOpenClick(model_, host_.Form()); }); },
+      [this] { Handle([this] { MenuSaveClick(model_, host_.Form()); }); });
+  menuOpen_ = menu.Open;
+  menuSave_ = menu.Save;
+
+  Sync();
+}
+
+// A row per channel under the headings: number, name edit, check box, bus
+// box; each control writes its row of the model.
+QGridLayout* TFrmChannelSet::ChannelRows() {
   auto* rows = new QGridLayout;
   rows->setVerticalSpacing(3);
   const char* headings[] = {"通道", "通道名称", "生效", "总线设置"};
@@ -67,7 +92,11 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
     connect(chbChn_[i], &QCheckBox::toggled, this, [this, i](bool on) { model_.Rows[i].Valid = on; });
     connect(cmbGrpChn_[i], &QComboBox::activated, this, [this, i](int pos) { Handle([this, i, pos] { SelectRowBus(model_, i, pos); }); });
   }
+  return rows;
+}
 
+// "总线名称": the bus name edit, 增加 and 删除, the bus list, 上移 and 下移.
+QGroupBox* TFrmChannelSet::BusGroup() {
   auto* group = new QGroupBox("总线名称", this);
   group->setObjectName("GrbGroup");
   edtGroup_ = new QLineEdit(group);
@@ -91,16 +120,12 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
   upDown->addWidget(btnUp_);
   upDown->addWidget(btnDown_);
   g->addLayout(upDown);
+  return group;
+}
 
-  btnOK_ = Button("确定", "BtnOK", this);
-  auto* right = new QVBoxLayout;
-  right->addWidget(group, 1);
-  right->addWidget(btnOK_);
-  auto* top = new QHBoxLayout(this);
-  top->addLayout(rows);
-  top->addSpacing(12);
-  top->addLayout(right);
-
+// The bus controls and OK run the model's handlers; OK closes the dialog
+// once its check passed.
+void TFrmChannelSet::ConnectBusControls() {
   connect(edtGroup_, &QLineEdit::textEdited, this, [this](const QString& t) { model_.EdtGroup = t.toStdString(); });
   connect(lstGroup_, &QListWidget::currentRowChanged, this, [this](int row) { model_.LstGroupIndex = row; });
   connect(btnAdd_, &QPushButton::clicked, this, [this] { Handle([this] { BtnAddClick(model_); }); });
@@ -115,15 +140,6 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
     });
     if (done) accept();
   });
-
-  // Context menu "MenuChannel".
-  const FileMenu menu = AddFileContextMenu(
-      this, [this] { Handle([this] { MenuOpenClick(model_, host_.Form()); }); },
-      [this] { Handle([this] { MenuSaveClick(model_, host_.Form()); }); });
-  menuOpen_ = menu.Open;
-  menuSave_ = menu.Save;
-
-  Sync();
 }
 
 void TFrmChannelSet::Handle(const std::function<void()>& handler) {

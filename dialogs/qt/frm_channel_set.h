@@ -11,6 +11,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,6 +44,9 @@ class TFrmChannelSet : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QGridLayout* ChannelRows();
+  QGroupBox* BusGroup();
+  void ConnectBusControls();
   void Handle(const std::function<void()>& handler);
   void Sync();
 
