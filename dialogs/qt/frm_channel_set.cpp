@@ -14,9 +14,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/qt/file_menu.h"
+#include "dialogs/qt/settings_dialog.h"
 #include "model/qt/item_sync.h"
-#include "model/qt/main_lock.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -25,28 +24,15 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);  // Enter in an edit presses nothing
-  return b;
-}
-
 }  // namespace
 
 TFrmChannelSet::TFrmChannelSet(WindowHost& host)
-    : QDialog(host.Window(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      host_(host) {
-  setObjectName("FrmChannelSet");
-  // Shown over the main window, which is disabled until every way of
-  // closing (OK, Cancel, the title bar's close, Escape) hides the dialog.
-  DisableMainWhileShown(host.Window(), this);
-  setWindowTitle("通道设置");
-  setModal(false);
+    : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
+  SetUpSettingsDialog(this, host.Window(), "FrmChannelSet", "通道设置");
 
   QGridLayout* rows = ChannelRows();
   QGroupBox* group = BusGroup();
-  btnOK_ = Button("确定", "BtnOK", this);
+  btnOK_ = DialogButton("确定", "BtnOK", this);
   auto* right = new QVBoxLayout;
   right->addWidget(group, 1);
   right->addWidget(btnOK_);
@@ -102,13 +88,13 @@ QGroupBox* TFrmChannelSet::BusGroup() {
   edtGroup_ = new QLineEdit(group);
   edtGroup_->setObjectName("EdtGroup");
   edtGroup_->setMaxLength(kChannelNameChars);
-  btnAdd_ = Button("增加", "BtnAdd", group);
-  btnDel_ = Button("删除", "BtnDel", group);
+  btnAdd_ = DialogButton("增加", "BtnAdd", group);
+  btnDel_ = DialogButton("删除", "BtnDel", group);
   lstGroup_ = new QListWidget(group);
   lstGroup_->setObjectName("LstGroup");
   lstGroup_->setSelectionMode(QAbstractItemView::SingleSelection);
-  btnUp_ = Button("上移", "BtnUp", group);
-  btnDown_ = Button("下移", "BtnDown", group);
+  btnUp_ = DialogButton("上移", "BtnUp", group);
+  btnDown_ = DialogButton("下移", "BtnDown", group);
   auto* g = new QVBoxLayout(group);
   g->addWidget(edtGroup_);
   auto* addDel = new QHBoxLayout;

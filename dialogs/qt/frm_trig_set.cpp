@@ -12,8 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/qt/file_menu.h"
-#include "model/qt/main_lock.h"
+#include "dialogs/qt/settings_dialog.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -23,24 +22,11 @@ namespace {
 constexpr const char* kRadioName[4] = {"RdbTrigHi", "RdbTrigLo", "RdbTrigRi", "RdbTrigFl"};
 constexpr const char* kRadioCaption[4] = {"1", "0", "1", "0"};
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TFrmTrigSet::TFrmTrigSet(WindowHost& host)
-    : QDialog(host.Window(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      host_(host) {
-  setObjectName("FrmTrigSet");
-  // Shown over the main window, which is disabled until every way of
-  // closing (OK, Cancel, the title bar's close, Escape) hides the dialog.
-  DisableMainWhileShown(host.Window(), this);
-  setWindowTitle("触发设置");
-  setModal(false);
+    : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
+  SetUpSettingsDialog(this, host.Window(), "FrmTrigSet", "触发设置");
 
   auto* rows = new QGridLayout;
   rows->setVerticalSpacing(3);
@@ -69,8 +55,8 @@ TFrmTrigSet::TFrmTrigSet(WindowHost& host)
     });
   }
 
-  btnOK_ = Button("确定", "BtnOK", this);
-  btnCancel_ = Button("取消", "BtnCancel", this);
+  btnOK_ = DialogButton("确定", "BtnOK", this);
+  btnCancel_ = DialogButton("取消", "BtnCancel", this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(btnOK_);

@@ -19,10 +19,7 @@ class NumberBoxKeys : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &Open();
-    w->show();
-    Pump();
-    prompter.Clear();
+    w = &OpenShown();
   }
   // The baud box, its window shown (the main window is disabled meanwhile).
   QLineEdit* BaudBox() {

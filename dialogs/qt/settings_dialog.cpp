@@ -1,9 +1,27 @@
-#include "dialogs/qt/file_menu.h"
+#include "dialogs/qt/settings_dialog.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 
+#include "model/qt/main_lock.h"
+
 namespace zv {
+
+void SetUpSettingsDialog(QDialog* dialog, QWidget* main, const char* name, const char* caption) {
+  dialog->setObjectName(name);
+  DisableMainWhileShown(main, dialog);
+  dialog->setWindowTitle(caption);
+  dialog->setModal(false);
+}
+
+QPushButton* DialogButton(const char* caption, const char* name, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
 
 FileMenu AddFileContextMenu(QWidget* dialog, std::function<void()> open, std::function<void()> save) {
   auto* menuOpen = new QAction("打开", dialog);
