@@ -62,7 +62,8 @@ class MainLock : public QObject {
   // The menu bar's and tool bars' entries that are enabled now.
   QList<QAction*> Entries() const {
     QList<QAction*> all;
-    for (QMenuBar* bar : main_->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) all << bar->findChildren<QAction*>();
+    for (QMenuBar* bar : main_->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+      all << bar->findChildren<QAction*>();
     for (QToolBar* bar : main_->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) all << bar->actions();
     QList<QAction*> enabled;
     for (QAction* a : all)

@@ -27,7 +27,12 @@ class ScriptedPrompter : public Prompter {
     ColorDialogsOpenedOn.push_back(initial);
     return Pop(ColorAnswers);
   }
-  void Clear() { Messages.clear(); Errors.clear(); FileDialogs.clear(); ColorDialogsOpenedOn.clear(); }
+  void Clear() {
+    Messages.clear();
+    Errors.clear();
+    FileDialogs.clear();
+    ColorDialogsOpenedOn.clear();
+  }
 
   std::vector<std::string> Messages;
   std::vector<std::string> Errors;

@@ -81,10 +81,10 @@ TEST_F(MainLock, WhileADecoderWindowIsShownNoRouteRunsAMainWindowEntry) {
   EXPECT_FALSE(w->isEnabled());
   EXPECT_EQ(EnabledEntries(), 0);
 
-  Trigger(UiOrder::MenuCnt);                      // a program's trigger
-  PressAccessibly(TopMenu("解码"), "SPI");         // a screen reader
+  Trigger(UiOrder::MenuCnt);                // a program's trigger
+  PressAccessibly(TopMenu("解码"), "SPI");  // a screen reader
   PressAccessibly(TopMenu("测试"), "计数器");
-  w->ToolBar()->actions().front()->trigger();     // the first tool button
+  w->ToolBar()->actions().front()->trigger();          // the first tool button
   QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);  // 打开's shortcut
   Pump();
   EXPECT_EQ(st.SampleBuf[5], 0x1234) << "the counter pattern replaced the samples";
