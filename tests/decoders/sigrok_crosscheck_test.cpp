@@ -53,7 +53,7 @@ struct Frame {
   uint64_t End = 0;  // ours: the character's last sample
 };
 
-std::ostream& operator<<(std::ostream& o, const Frame& f) { return o << f.Start << ":" << f.Value; }
+[[maybe_unused]] std::ostream& operator<<(std::ostream& o, const Frame& f) { return o << f.Start << ":" << f.Value; }
 
 // Our characters over samples[begin..end], positions from begin.
 std::vector<Frame> OurUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t begin, int ch, int32_t baud) {
@@ -110,7 +110,9 @@ void CrossCheckUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t 
       if (together) {
         const bool shortStop = ours[j].Value >= 0 && sig[i].Value < 0 &&
                                double(ours[j].End - ours[j].Start) < 9.5 * bitLen;
-        if (!(mayPart && shortStop)) EXPECT_EQ(ours[j].Value, sig[i].Value) << "frame at " << sig[i].Start;
+        if (!(mayPart && shortStop)) {
+          EXPECT_EQ(ours[j].Value, sig[i].Value) << "frame at " << sig[i].Start;
+        }
         parted = mayPart && sig[i].Value < 0;
         ++i, ++j, ++same;
         continue;
@@ -128,7 +130,9 @@ void CrossCheckUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t 
     ++skipped;
   }
   EXPECT_GE(same, atLeast) << skipped << " frames apart";
-  if (!mayPart) EXPECT_EQ(skipped, 0u);
+  if (!mayPart) {
+    EXPECT_EQ(skipped, 0u);
+  }
   // Whatever is left is sigrok's tail that ends past the samples, or ours.
   EXPECT_LE(sig.size() - i + ours.size() - j, 1u);
 }

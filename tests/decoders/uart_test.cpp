@@ -154,7 +154,9 @@ TEST(Uart, BreakGivesItemsWithoutStopBitAboutEveryNineAndAHalfBits) {
   ASSERT_GE(r.Items.size(), 15u);
   for (size_t i = 0; i < r.Items.size(); ++i) {
     EXPECT_FALSE(r.Items[i].StopBit);
-    if (i > 0) EXPECT_NEAR(double(r.Items[i].Start - r.Items[i - 1].Start), 9.5 * 10 + 1, 2);
+    if (i > 0) {
+      EXPECT_NEAR(double(r.Items[i].Start - r.Items[i - 1].Start), 9.5 * 10 + 1, 2);
+    }
   }
   EXPECT_EQ(r.Lines.Size(), 2 + 3 * r.Items.size());
   EXPECT_EQ(r.Lines.Line(3), kTextUartNoStop);
