@@ -24,7 +24,7 @@ uint32_t PeriodDivider(const std::string& text) {
 
 std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,
                                          uint32_t depthK, uint32_t trigK) {
-  return StartPacket(CaptureSettings{divider, trigEn, trigPrev, trigNow, depthK, trigK});
+  return StartPacket(CaptureSettings{divider, {trigEn, trigPrev, trigNow}, depthK, trigK});
 }
 
 std::string VersionText(uint8_t hw, uint8_t fw) {
@@ -65,9 +65,7 @@ CaptureSettings SettingsFromBoxes(const MainForm& f) {
   s.Divider = PeriodDivider(f.TbCmbFre.Text());
   s.DepthK = uint32_t(StrToInt(f.EdtAddrEnd.Text));
   s.TrigK = uint32_t(StrToInt(f.EdtTrigPst.Text));
-  s.TrigEnMask = f.St.TrigEnMask;
-  s.TrigPrevMask = f.St.TrigPrevMask;
-  s.TrigNowMask = f.St.TrigNowMask;
+  s.Trigger = f.St.Trigger;
   return s;
 }
 

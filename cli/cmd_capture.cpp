@@ -50,16 +50,14 @@ int Capture(const Parsed& p, Io& io) {
 
   LoadedCapture lc;
   CaptureState& st = *lc.St;
-  if (p.Has("channels")) LoadChannelFile(p.Value("channels", ""), st);
-  if (p.Has("trigger-file")) LoadTriggerFile(p.Value("trigger-file", ""), st);
+  if (p.Has("channels")) LoadChannelFile(p.Value("channels", ""), st.Channels);
+  if (p.Has("trigger-file")) LoadTriggerFile(p.Value("trigger-file", ""), st.Trigger);
 
   CaptureSettings s;
   s.Divider = kSamplePeriods[size_t(periodIndex)].Divider;
   s.DepthK = uint32_t(depthK);
   s.TrigK = uint32_t(trigK);
-  s.TrigEnMask = st.TrigEnMask;
-  s.TrigPrevMask = st.TrigPrevMask;
-  s.TrigNowMask = st.TrigNowMask;
+  s.Trigger = st.Trigger;
 
   DeviceClient dev(st.VendorSetup);
   auto fail = [&](const char* text) {

@@ -19,14 +19,8 @@ void SaveCapture(const LoadedCapture& lc, const std::string& path) {
   f.PeriodIndex = uint8_t(st.CapturePeriodIndex);
   f.TrigPstText = lc.TrigText;
   f.AddrEndText = lc.DepthText;
-  f.ChnName = st.ChnName;
-  f.ChnValid = st.ChnValid;
-  f.GrpChnCount = st.GrpChnCount;
-  f.GrpName = st.GrpName;
-  f.ChnGrp = st.ChnGrp;
-  f.TrigEnMask = st.TrigEnMask;
-  f.TrigPrevMask = st.TrigPrevMask;
-  f.TrigNowMask = st.TrigNowMask;
+  f.Channels = st.Channels;
+  f.Trigger = st.Trigger;
   std::copy(st.SampleBuf.begin(), st.SampleBuf.begin() + std::min<size_t>(st.SampleBuf.size(), kSampleWords),
             f.SampleBuf.begin());
   // A capture of another tool ends inside its last K: the file's depth

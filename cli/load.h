@@ -39,7 +39,7 @@ void LoadDatFile(const std::vector<uint8_t>& bytes, const std::string& path, Loa
 void SaveCapture(const LoadedCapture& lc, const std::string& path);
 // The tables of a channel settings file (.csf) and the trigger words of a
 // trigger settings file (.tst) into st.
-void LoadChannelFile(const std::string& path, CaptureState& st);
-void LoadTriggerFile(const std::string& path, CaptureState& st);
+void LoadChannelFile(const std::string& path, ChannelTable& t);
+void LoadTriggerFile(const std::string& path, TriggerWords& t);
 
 }  // namespace zv::cli

@@ -40,20 +40,9 @@ struct CaptureFile {
   uint8_t PeriodIndex = kDefaultPeriodIndex;  // entry of kSamplePeriods
   std::string TrigPstText = "8";             // trigger position, K samples
   std::string AddrEndText = "512";           // depth, K samples
-  std::array<std::string, kChannels> ChnName;
-  std::array<uint8_t, kChannels> ChnValid{};
-  std::array<uint8_t, kChannels> GrpChnCount{};
-  std::array<std::string, kChannels> GrpName;
-  std::array<uint8_t, kChannels> ChnGrp{};
-  uint16_t TrigEnMask = 0;
-  uint16_t TrigPrevMask = 0;
-  uint16_t TrigNowMask = 0;
+  ChannelTable Channels;
+  TriggerWords Trigger;
   std::vector<uint16_t> SampleBuf = std::vector<uint16_t>(kSampleWords, 0);  // all 524288 words
-
-  CaptureFile() {
-    ChnName.fill("Channel");
-    ChnValid.fill(1);
-  }
 };
 
 // Checks every value the capture state must hold: period index 0..20, the

@@ -23,16 +23,16 @@ class CliFiles : public ::testing::Test {
     f_.PeriodIndex = 2;
     f_.TrigPstText = "0";
     f_.AddrEndText = "1";
-    f_.ChnName[0] = "CLK";
+    f_.Channels.ChnName[0] = "CLK";
     for (int c : {1, 2, 4}) {
-      f_.ChnGrp[c] = 1;
-      f_.ChnValid[c] = 0;
+      f_.Channels.ChnGrp[c] = 1;
+      f_.Channels.ChnValid[c] = 0;
     }
-    f_.GrpName[0] = "ADDR";
-    f_.GrpChnCount[0] = 3;
-    f_.ChnValid[15] = 0;
-    f_.TrigEnMask = 0x0001;
-    f_.TrigNowMask = 0x0001;
+    f_.Channels.GrpName[0] = "ADDR";
+    f_.Channels.GrpChnCount[0] = 3;
+    f_.Channels.ChnValid[15] = 0;
+    f_.Trigger.TrigEnMask = 0x0001;
+    f_.Trigger.TrigNowMask = 0x0001;
     f_.SampleBuf[10] = 0x0001;
     for (int k = 100; k < 200; ++k) f_.SampleBuf[size_t(k)] = 0x0012;
     dat_ = dir_.File("small.dat");
@@ -103,7 +103,7 @@ TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {
   EXPECT_EQ(test::Cli({"glitch", clean}).Out, "没有检测到毛刺\n");
   const CaptureFile filtered = ReadCaptureFile(clean);
   EXPECT_EQ(filtered.SampleBuf[10], 0);
-  EXPECT_EQ(filtered.ChnName[0], "CLK");
+  EXPECT_EQ(filtered.Channels.ChnName[0], "CLK");
   EXPECT_EQ(filtered.PeriodIndex, 2);
 
   // A capture at a period the capture file cannot name is not saved.

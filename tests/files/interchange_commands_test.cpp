@@ -23,7 +23,7 @@ class InterchangeCommands : public ::testing::Test {
     CaptureState st;
     st.AddrEnd = n - 1;
     for (uint32_t k = 0; k < n; ++k) st.SampleBuf[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
-    st.ChnName[0] = "TX";
+    st.Channels.ChnName[0] = "TX";
     return st;
   }
 
@@ -42,8 +42,8 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     } else {
       WriteFileAtomically(path, WriteVcd(other, 1000));
     }
-    f_.St.ChnGrp[5] = 2;
-    f_.St.TrigEnMask = 0xFF;
+    f_.St.Channels.ChnGrp[5] = 2;
+    f_.St.Trigger.TrigEnMask = 0xFF;
     p_.OpenAnswers.push_back(path);
     ImportCapture(f_);
     ASSERT_EQ(p_.FileDialogs.back().Filter, "sigrok会话或VCD文件(*.sr *.vcd)");
@@ -54,9 +54,9 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     EXPECT_EQ(f_.EdtTrigPst.Text, "0");
     EXPECT_EQ(f_.St.AddrEnd, 4095u);
     EXPECT_EQ(f_.St.TrigPst, 0u);
-    EXPECT_EQ(f_.St.ChnName[0], "TX");
-    EXPECT_EQ(f_.St.ChnGrp[5], 0);
-    EXPECT_EQ(f_.St.TrigEnMask, 0);
+    EXPECT_EQ(f_.St.Channels.ChnName[0], "TX");
+    EXPECT_EQ(f_.St.Channels.ChnGrp[5], 0);
+    EXPECT_EQ(f_.St.Trigger.TrigEnMask, 0);
     EXPECT_TRUE(std::equal(f_.St.SampleBuf.begin(), f_.St.SampleBuf.begin() + 4000, other.SampleBuf.begin()));
     EXPECT_EQ(f_.St.SampleBuf[4095], other.SampleBuf[3999]);  // the last sample up to whole K
     EXPECT_TRUE(p_.Messages.empty());

@@ -47,8 +47,8 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   CaptureState st;
   st.AddrEnd = 4095;
   for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 40503u);
-  st.ChnName[0] = "SCK";
-  st.ChnName[15] = "时钟";
+  st.Channels.ChnName[0] = "SCK";
+  st.Channels.ChnName[15] = "时钟";
   const ImportedCapture in = ReadSigrokSession(WriteSigrokSession(st, 40), {});
   EXPECT_EQ(in.PeriodNs, 40u);
   EXPECT_EQ(in.Channels, 16);
