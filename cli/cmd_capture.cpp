@@ -98,7 +98,6 @@ int Capture(const Parsed& p, Io& io) {
   st.TrigPst = uint32_t(trigK) * 1024;
   st.CapturePeriodIndex = periodIndex;
   st.SamplePeriodNs = kSamplePeriods[size_t(periodIndex)].Ns;
-  lc.PeriodNs = st.SamplePeriodNs;
   lc.PeriodText = periodText;
   lc.TrigText = std::to_string(trigK);
   lc.DepthText = std::to_string(depthK);

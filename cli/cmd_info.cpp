@@ -31,12 +31,12 @@ std::string Hex4(uint16_t v) {
   return buf;
 }
 
-const char* KindName(FileKind k) {
+const char* KindName(CaptureKind k) {
   switch (k) {
-    case FileKind::Dat: return "dat";
-    case FileKind::Sigrok: return "sr";
-    case FileKind::Vcd: return "vcd";
-    case FileKind::Bin: return "bin";
+    case CaptureKind::Dat: return "dat";
+    case CaptureKind::Sigrok: return "sr";
+    case CaptureKind::Vcd: return "vcd";
+    case CaptureKind::Bin: return "bin";
   }
   return "";
 }
@@ -60,7 +60,7 @@ int Info(const Parsed& p, Io& io) {
   std::ostream& o = io.Out;
   if (p.Has("json")) {
     o << "{\n  \"format\": \"" << KindName(lc.Kind) << "\",\n  \"period\": " << JsonString(lc.PeriodText)
-      << ",\n  \"period_ns\": " << lc.PeriodNs << ",\n  \"depth\": " << JsonString(lc.DepthText)
+      << ",\n  \"period_ns\": " << lc.PeriodNs() << ",\n  \"depth\": " << JsonString(lc.DepthText)
       << ",\n  \"samples\": " << samples << ",\n  \"trigger\": " << JsonString(lc.TrigText)
       << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
     for (int i = 0; i < kChannels; ++i) {

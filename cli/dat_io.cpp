@@ -3,9 +3,7 @@
 
 #include "cli/load.h"
 #include "files/capture_file.h"
-#include "files/interchange.h"
 #include "model/errors.h"
-#include "model/sample_period.h"
 
 namespace zv::cli {
 
@@ -29,22 +27,6 @@ void SaveCapture(const LoadedCapture& lc, const std::string& path) {
   const size_t whole = std::min<size_t>((n + 1023) / 1024 * 1024, kSampleWords);
   std::fill(f.SampleBuf.begin() + long(n), f.SampleBuf.begin() + long(whole), st.SampleBuf[n - 1]);
   WriteCaptureFile(path, f);
-}
-
-void LoadDatFile(const std::vector<uint8_t>& bytes, const std::string& path, LoadedCapture& lc) {
-  CaptureFile f;
-  try {
-    f = DecodeCaptureFile(bytes);
-  } catch (const FileError& e) {
-    throw FileError(std::string(e.what()) + ": " + path);
-  }
-  ApplyToState(*lc.St, f);
-  const SamplePeriod& p = kSamplePeriods[f.PeriodIndex];
-  lc.PeriodNs = p.Ns;
-  lc.PeriodText = std::string(p.Text);
-  lc.TrigText = f.TrigPstText;
-  lc.DepthText = f.AddrEndText;
-  lc.St->SamplePeriodNs = p.Ns;
 }
 
 }  // namespace zv::cli

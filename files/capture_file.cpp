@@ -123,14 +123,17 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   return b;
 }
 
-CaptureFile ReadCaptureFile(const std::string& path) {
-  // One byte over the size is enough to tell a longer file.
-  const std::vector<uint8_t> bytes = ReadWholeFile(path, kCaptureFileSize + 1);
+CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string& path) {
   try {
     return DecodeCaptureFile(bytes);
   } catch (const FileError& e) {
     throw FileError(std::string(e.what()) + ": " + path);
   }
+}
+
+CaptureFile ReadCaptureFile(const std::string& path) {
+  // One byte over the size is enough to tell a longer file.
+  return DecodeCaptureFile(ReadWholeFile(path, kCaptureFileSize + 1), path);
 }
 
 void WriteCaptureFile(const std::string& path, const CaptureFile& file) {
@@ -160,14 +163,6 @@ void ApplyToState(CaptureState& s, const CaptureFile& file) {
   s.TrigPst = limits.TrigPst;
   s.AddrEnd = limits.AddrEnd;
   s.CapturePeriodIndex = file.PeriodIndex;
-}
-
-void ApplyCaptureFile(MainForm& f, const CaptureFile& file) {
-  ApplyToState(f.St, file);  // checks before it changes anything
-  f.TbCmbFre.ItemIndex = file.PeriodIndex;
-  f.EdtTrigPst.Text = file.TrigPstText;
-  f.EdtAddrEnd.Text = file.AddrEndText;
-  f.RequestRedraw();
 }
 
 }  // namespace zv

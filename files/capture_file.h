@@ -56,6 +56,8 @@ DepthTexts CheckCaptureFile(const CaptureFile& file);
 // The file's bytes, checked as CheckCaptureFile does; a wrong size or a
 // counted text longer than its field throws FileError too.
 CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes);
+// The same, its errors naming path.
+CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string& path);
 // The 1,049,281 bytes (padding zero; texts cut to whole code page 936
 // characters that fit). Stores the texts as they stand, checked or not.
 std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file);
@@ -70,11 +72,7 @@ void WriteCaptureFile(const std::string& path, const CaptureFile& file);
 // trigger words, samples.
 CaptureFile FromForm(const MainForm& f);
 // A capture state holding the file (AddrEnd, TrigPst, tables, trigger words,
-// samples, CapturePeriodIndex), for readers without a window. Checks first.
+// samples, CapturePeriodIndex). Checks first.
 void ApplyToState(CaptureState& st, const CaptureFile& file);
-// Opening in the window: checks the file, then sets the period box (without
-// its change handling), both box texts, the capture state (ApplyToState) and
-// posts the redraw. Nothing changes when the check fails.
-void ApplyCaptureFile(MainForm& f, const CaptureFile& file);
 
 }  // namespace zv

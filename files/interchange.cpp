@@ -108,7 +108,7 @@ std::string PeriodText(uint32_t ns) {
 }
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
-  if (options.PeriodNs == 0) throw FileError("raw sample words carry no sample period: give one with --period");
+  if (options.PeriodNs == 0) throw NoSamplePeriod("raw sample words carry no sample period");
   if (bytes.empty()) throw FileError("no samples in the file");
   if (bytes.size() % 2 != 0) throw FileError("odd number of bytes: not 16-bit sample words");
   ImportedCapture in;

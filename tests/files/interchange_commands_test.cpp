@@ -86,6 +86,15 @@ TEST_F(InterchangeCommands, OtherRatesAndDamagedFilesChangeNothing) {
   EXPECT_EQ(p_.Messages[0], "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档");
   EXPECT_THROW(ImportFile(f_, bad), FileError);
   EXPECT_THROW(ImportFile(f_, dir_.File("missing.sr")), FileError);
+  // The window has no --period: its error says only what the file lacks.
+  const std::string ps = dir_.File("ps.vcd");
+  test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
+  try {
+    ImportFile(f_, ps);
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds");
+  }
   EXPECT_EQ(f_.St.SampleBuf[0], 0x1234);
   EXPECT_EQ(f_.TbCmbFre.ItemIndex, 3);
   EXPECT_EQ(f_.St.CapturePeriodIndex, -1);

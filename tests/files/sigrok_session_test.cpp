@@ -106,7 +106,7 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
       {MakeZip({{"version", "3"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '3'"},
       {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
-       "the sigrok session names no samplerate: give the sample period with --period"},
+       "the sigrok session names no samplerate"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=3 MHz\nunitsize=1\n")}, {"logic-1-1", logic}}),
        "samplerate 3 MHz is not a whole number of nanoseconds per sample"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=fast\n")}, {"logic-1-1", logic}}),

@@ -132,7 +132,7 @@ TEST(Vcd, DamagedDumpsGiveTheirReason) {
       {"$var wire 1 ! a $end $enddefinitions $end #0 b1", "damaged VCD file: value without identifier"},
       {"$comment open", "damaged VCD file: $comment without $end"},
       {"$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!",
-       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: give one with --period"},
+       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds"},
   };
   for (const auto& c : cases) {
     try {
