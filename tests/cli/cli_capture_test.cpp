@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/device_commands.h"
+#include "device/device_texts.h"
 #include "cli_test_util.h"
 #include "common/run_command.h"
 #include "dialogs/channel_file.h"

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "app/glitch.h"
 #include "cli_test_util.h"
 #include "common/run_command.h"
 #include "files/capture_file.h"
@@ -11,6 +10,7 @@
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
+#include "model/glitch.h"
 
 namespace zv {
 namespace {
