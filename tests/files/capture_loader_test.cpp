@@ -45,10 +45,16 @@ class CaptureLoader : public ::testing::Test {
   static std::string ErrorOf(const std::string& path, const LoadOptions& options = {}) {
     try {
       LoadCapture(path, options);
-    } catch (const FileError& e) {
-      return e.what();
-    }
+    } catch (const FileError& e) { return e.what(); }
     return "no error";
+  }
+  static bool MissingPeriod(const std::string& path) {
+    try {
+      LoadCapture(path);
+      return false;
+    } catch (const NoSamplePeriod&) { return true; } catch (const FileError&) {
+      return false;
+    }
   }
 
   CaptureState st_;
@@ -134,7 +140,7 @@ TEST_F(CaptureLoader, AMissingPeriodIsTheErrorAPeriodMends) {
   const std::string vcd = dir_.File("ps.vcd");
   test::PutFile(vcd, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
   for (const std::string& path : {bin, vcd}) {
-    EXPECT_THROW(LoadCapture(path), NoSamplePeriod) << path;
+    EXPECT_TRUE(MissingPeriod(path)) << path;
     LoadOptions given;
     given.PeriodNs = 20;
     EXPECT_EQ(LoadCapture(path, given).PeriodNs(), 20u) << path;
@@ -143,13 +149,8 @@ TEST_F(CaptureLoader, AMissingPeriodIsTheErrorAPeriodMends) {
   // A damaged file is a plain file error: no period mends it.
   const std::string bad = dir_.File("bad.vcd");
   test::PutFile(bad, "$var wire 1 ! a $end");
-  try {
-    LoadCapture(bad);
-    ADD_FAILURE();
-  } catch (const NoSamplePeriod&) {
-    ADD_FAILURE();
-  } catch (const FileError&) {
-  }
+  EXPECT_FALSE(MissingPeriod(bad));
+  EXPECT_NE(ErrorOf(bad), "no error");
 }
 
 }  // namespace
