@@ -8,7 +8,6 @@
 // command-line tool open their files through it.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
