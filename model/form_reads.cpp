@@ -21,9 +21,10 @@ uint32_t CapturePeriodNs(const MainForm& f) {
   return PeriodNs(CapturePeriodText(f));
 }
 
+void ReadSamplePeriod(MainForm& f) { f.St.SamplePeriodNs = CapturePeriodNs(f); }
+
 void ReadPeriodAndCursors(MainForm& f) {
-  const uint32_t ns = CapturePeriodNs(f);
-  f.St.SamplePeriodNs = ns;
+  ReadSamplePeriod(f);
   f.St.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
   f.St.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
 }
