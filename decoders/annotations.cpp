@@ -136,6 +136,19 @@ void AnnotationRun::Summarize(size_t row, double x0, double w, int columns, std:
   }
 }
 
+std::vector<AnnotationKey> InTimeOrder(const AnnotationRun& run) {
+  std::vector<AnnotationKey> keys;
+  keys.reserve(run.TotalCount());
+  for (size_t r = 0; r < run.RowCount(); ++r)
+    for (size_t k = 0; k < run.Count(r); ++k) keys.push_back({uint16_t(r), uint32_t(k)});
+  // Rows are sorted already and appended row by row: a stable sort by first
+  // sample keeps rows and their order for equal starts.
+  std::stable_sort(keys.begin(), keys.end(), [&run](const AnnotationKey& a, const AnnotationKey& b) {
+    return run.FirstSample(a.Row, a.Index) < run.FirstSample(b.Row, b.Index);
+  });
+  return keys;
+}
+
 // --- AnnotationStore ---
 
 AnnotationStore::RunId AnnotationStore::Add(std::shared_ptr<const AnnotationRun> run) {

@@ -105,6 +105,8 @@ class AnnotationRun {
   size_t Count(size_t row) const { return rows_[row].Items.size(); }
   size_t TotalCount() const;
   AnnotationRef At(size_t row, size_t k) const;
+  uint32_t FirstSample(size_t row, size_t k) const { return rows_[row].Items[k].First; }
+  uint32_t LastSample(size_t row, size_t k) const { return rows_[row].Items[k].Last; }
 
   // Indexes [begin, end) in row `row` of every annotation overlapping
   // samples [a, b]: no annotation outside the range overlaps; inside it an
@@ -161,6 +163,16 @@ class AnnotationRun {
   std::unordered_map<std::string, uint32_t> setIndex_;  // texts joined by '\0' -> set
   bool finished_ = true;
 };
+
+// An annotation's place in its run: row and index in the row.
+struct AnnotationKey {
+  uint16_t Row = 0;
+  uint32_t Index = 0;
+  bool operator==(const AnnotationKey&) const = default;
+};
+// Every annotation of a finished run in time order: by first sample, then
+// by row, then as added.
+std::vector<AnnotationKey> InTimeOrder(const AnnotationRun& run);
 
 // The runs of the window, each with the rows the user hid. The generation
 // grows with every new capture: a decode started for an older generation
