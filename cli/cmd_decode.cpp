@@ -18,8 +18,7 @@ namespace {
 const Option kRange{"range", "all|A:B", "Decode range: all (\"全部\"), or between the cursors at samples A and B (\"光标间\") [all]"};
 const Option kCsv{"csv", "", "One row per decoded item instead: start sample, end sample, then its values"};
 const Option kAnnotations{"annotations", "",
-                          "The annotations the waveform's decoder pane draws instead: start sample, end sample, row,\n"
-                          "class and longest text, tab-separated, in time order"};
+                          "The decoder pane's annotations instead: start, end, row, class, longest text (tabs)"};
 const Option kJson{"json", "", "With --annotations: one JSON object per line {\"start\",\"end\",\"row\",\"class\",\"text\"}"};
 
 // --annotations [--json]: true when they were asked for and printed.
