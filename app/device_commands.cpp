@@ -103,6 +103,7 @@ void ReadBack(MainForm& f, uint8_t mode) {
   // pattern was sampled at no period, so its figures follow the period box
   // as before any capture.
   f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
+  ++f.St.CaptureSerial;
   f.RequestRedraw();
 }
 

@@ -151,9 +151,10 @@ std::vector<AnnotationKey> InTimeOrder(const AnnotationRun& run) {
 
 // --- AnnotationStore ---
 
-AnnotationStore::RunId AnnotationStore::Add(std::shared_ptr<const AnnotationRun> run) {
+AnnotationStore::RunId AnnotationStore::Add(std::shared_ptr<const AnnotationRun> run, std::string title) {
   Entry e;
   e.Id = nextId_++;
+  e.Title = std::move(title);
   if (run) e.HiddenRows.assign(run->RowCount(), false);
   e.Run = std::move(run);
   entries_.push_back(std::move(e));

@@ -184,11 +184,12 @@ class AnnotationStore {
   struct Entry {
     RunId Id = 0;
     std::shared_ptr<const AnnotationRun> Run;  // null until its first decode
+    std::string Title;  // "RS232 (通道1, 115200)"; the run's decoder name when empty
     std::vector<bool> HiddenRows;
   };
 
   // A new entry (its decode still to come when run is null).
-  RunId Add(std::shared_ptr<const AnnotationRun> run = nullptr);
+  RunId Add(std::shared_ptr<const AnnotationRun> run = nullptr, std::string title = {});
   bool Remove(RunId id);
   // Every entry gone.
   void Clear();

@@ -172,6 +172,7 @@ void ApplyToState(CaptureState& s, const CaptureFile& file) {
   s.TrigPst = limits.TrigPst;
   s.AddrEnd = limits.AddrEnd;
   s.CapturePeriodIndex = file.PeriodIndex;
+  ++s.CaptureSerial;
 }
 
 void ApplyCaptureFile(MainForm& f, const CaptureFile& file) {

@@ -149,6 +149,7 @@ void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
   const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
   st.CapturePeriodIndex = p ? int(p - kSamplePeriods.data()) : -1;
   st.Cursor1Pos = st.Cursor2Pos = 0;
+  ++st.CaptureSerial;
 }
 
 std::string ImportedName(std::string_view name, int channel) {
