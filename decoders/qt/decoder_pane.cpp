@@ -94,34 +94,33 @@ void DecoderPane::StoreChanged() {
 QSize DecoderPane::sizeHint() const { return {400, std::max<int>(1, int(Rows().size())) * kRowHeight + 2}; }
 QSize DecoderPane::minimumSizeHint() const { return {100, kRowHeight + 2}; }
 
-void DecoderPane::PaintRow(QPainter& p, const AnnotationRun& run, uint16_t row, int top, int left, int width) const {
-  const PlotAxis& x = host_.Form().PlotLogic.XAxis;
+namespace {
+
+void PaintRow(QPainter& p, const AnnotationRun& run, uint16_t row, QRect area, const PlotAxis& x, RowLayout& layout) {
   const QFontMetrics fm(p.font());
-  const int h = kRowHeight - 4;
-  for (const PaneItem& it : layout_.LayOut(run, row, x.Min, x.Span, width)) {
-    const uint16_t cls = it.Mark ? run.At(row, it.Index).Class : run.At(row, it.Index).Class;
-    const QColor c = AnnotationColor(run, cls);
-    const QRect r(left + it.X0, top + 2, it.X1 - it.X0 + 1, h);
+  const int h = area.height() - 4;
+  for (const PaneItem& it : layout.LayOut(run, row, x.Min, x.Span, area.width())) {
+    const AnnotationRef a = run.At(row, it.Index);
+    const QColor c = AnnotationColor(run, a.Class);
+    const QRect r(area.left() + it.X0, area.top() + 2, it.X1 - it.X0 + 1, h);
     if (it.Mark) {
-      // Merged items: a hatched bar in their first class's colour.
+      // Merged items: a dark bar with a line of their first class's colour.
       p.fillRect(r, c.darker(160));
       p.fillRect(r.adjusted(0, h / 2 - 1, 0, -(h / 2 - 1)), c);
       continue;
     }
     p.fillRect(r, c);
     if (r.width() < 6) continue;
-    const uint32_t texts = run.At(row, it.Index).Texts;
     const int room = r.width() - 4;
     const std::optional<std::string_view> t =
-        run.TextThatFits(texts, [&](std::string_view s) { return fm.horizontalAdvance(Q(s)) <= room; });
+        run.TextThatFits(a.Texts, [&](std::string_view s) { return fm.horizontalAdvance(Q(s)) <= room; });
     if (!t) continue;
     p.setPen(Qt::black);
     p.drawText(r, Qt::AlignCenter, Q(*t));
   }
 }
 
-void DecoderPane::PaintMarkers(QPainter& p, int left, int width, int height) const {
-  const PlotModel& m = host_.Form().PlotLogic;
+void PaintMarkers(QPainter& p, const PlotModel& m, int left, int width, int height) {
   for (int ch : {PlotModel::kTriggerLine, PlotModel::kCursor1Line, PlotModel::kCursor2Line, PlotModel::kMoveCursorLine}) {
     const PlotChannel& c = m.Channel[size_t(ch)];
     if (!c.Visible || c.Empty()) continue;
@@ -132,28 +131,38 @@ void DecoderPane::PaintMarkers(QPainter& p, int left, int width, int height) con
   }
 }
 
-void DecoderPane::RenderTo(QPainter& p, QSize size) const {
+}  // namespace
+
+void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const PlotModel& plot,
+                         const AnnotationStore& store, RowLayout& layout) {
   p.save();
   p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-  const int left = DataLeft(), width = DataWidth();
-  const std::vector<ShownRow> rows = Rows();
   QFont f = p.font();
   f.setPixelSize(12);
   p.setFont(f);
+  const int rowHeight = DecoderPane::kRowHeight;
   int top = 0;
-  for (const ShownRow& r : rows) {
-    const AnnotationRun* run = RunOf(r.Id);
-    p.setPen(Qt::white);
-    p.drawText(QRect(4, top, left - 8, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, Q(run->Row(r.Row).Name));
-    p.fillRect(QRect(left, top + 1, width, kRowHeight - 2), QColor(24, 24, 24));
-    p.setClipRect(QRect(left, top, width, kRowHeight));
-    PaintRow(p, *run, r.Row, top, left, width);
-    p.setClipping(false);
-    top += kRowHeight;
+  for (const AnnotationStore::Entry& e : store.Entries()) {
+    if (!e.Run) continue;
+    for (size_t r = 0; r < e.Run->RowCount(); ++r) {
+      if (store.RowHidden(e.Id, r)) continue;
+      p.setPen(Qt::white);
+      p.drawText(QRect(4, top, left - 8, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, Q(e.Run->Row(r).Name));
+      const QRect area(left, top, width, rowHeight);
+      p.fillRect(area.adjusted(0, 1, 0, -1), QColor(24, 24, 24));
+      p.setClipRect(area);
+      PaintRow(p, *e.Run, uint16_t(r), area, plot.XAxis, layout);
+      p.setClipping(false);
+      top += rowHeight;
+    }
   }
   p.setClipRect(QRect(left, 0, width, size.height()));
-  PaintMarkers(p, left, width, size.height());
+  PaintMarkers(p, plot, left, width, size.height());
   p.restore();
+}
+
+void DecoderPane::RenderTo(QPainter& p, QSize size) const {
+  PaintAnnotationRows(p, size, DataLeft(), DataWidth(), host_.Form().PlotLogic, store_, layout_);
 }
 
 QImage DecoderPane::RenderImage(QSize size) const {

@@ -16,6 +16,7 @@
 
 namespace zv {
 
+class PlotModel;
 class WindowHost;
 
 class DecoderPane : public QWidget {
@@ -65,8 +66,6 @@ class DecoderPane : public QWidget {
 
  private:
   const AnnotationRun* RunOf(AnnotationStore::RunId id) const;
-  void PaintRow(QPainter& p, const AnnotationRun& run, uint16_t row, int top, int left, int width) const;
-  void PaintMarkers(QPainter& p, int left, int width, int height) const;
 
   WindowHost& host_;
   const AnnotationStore& store_;
@@ -76,5 +75,11 @@ class DecoderPane : public QWidget {
 // Fill colour of class c of a run: errors red, the others from a palette
 // without red.
 QColor AnnotationColor(const AnnotationRun& run, uint16_t c);
+
+// Paints the shown rows of a store into `size` pixels: labels left of the
+// data area [left, left + width), the rows on the X axis of `plot`, its
+// trigger and cursor lines through them (the pane's paint, the benchmarks).
+void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const PlotModel& plot,
+                         const AnnotationStore& store, RowLayout& layout);
 
 }  // namespace zv
