@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "decoders/decode_frame.h"
@@ -86,6 +87,8 @@ QString DecoderPane::ToolTipAt(QPoint pos) const {
 
 void DecoderPane::StoreChanged() {
   const int rows = int(Rows().size());
+  // Every row in sight up to six; more scroll the splitter's share wider.
+  setMinimumHeight(std::clamp(rows, 1, 6) * kRowHeight + 2);
   setVisible(rows > 0);
   updateGeometry();
   update();
