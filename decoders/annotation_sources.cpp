@@ -96,9 +96,7 @@ std::shared_ptr<AnnotationRun> I2cAnnotations(const I2cResult& r) {
   const uint32_t ack = run->InternTexts({"ACK", "A"});
   const uint32_t nack = run->InternTexts({"NACK", "N"});
   auto makeData = [](AnnotationRun& a, unsigned v) { return ByteTexts(a, "数据：", v); };
-  auto makeAddr = [](AnnotationRun& a, unsigned v) {
-    return ByteTexts(a, (v & 1) ? "地址读：" : "地址写：", v);
-  };
+  auto makeAddr = [](AnnotationRun& a, unsigned v) { return ByteTexts(a, (v & 1) ? "地址读：" : "地址写：", v); };
   SetCache<256, decltype(makeData)> dataTexts(makeData);
   SetCache<256, decltype(makeAddr)> addrTexts(makeAddr);
   bool addressNext = false;  // the first byte after a start is the address
@@ -182,8 +180,7 @@ std::string DecoderTitle(const BuiltinDecoder& d) {
   switch (d.What) {
     case BuiltinDecoder::Kind::Uart:
       return "RS232 (通道" + n(d.Uart.Channel) + ", " + std::to_string(d.Uart.Baud) + ")";
-    case BuiltinDecoder::Kind::I2c:
-      return "I2C (SCL " + n(d.I2c.SclChannel) + ", SDA " + n(d.I2c.SdaChannel) + ")";
+    case BuiltinDecoder::Kind::I2c: return "I2C (SCL " + n(d.I2c.SclChannel) + ", SDA " + n(d.I2c.SdaChannel) + ")";
     case BuiltinDecoder::Kind::Spi:
       return "SPI (CS " + n(d.Spi.CsChannel) + ", SCK " + n(d.Spi.SckChannel) + ", MISO " + n(d.Spi.MisoChannel) +
              ", MOSI " + n(d.Spi.MosiChannel) + ")";

@@ -20,7 +20,7 @@ class AnnotationTable {
   static const char* ColumnTitle(int c);
 
   struct Line {
-    uint32_t Run;    // index into the runs taken from the store
+    uint32_t Run;  // index into the runs taken from the store
     uint16_t Row;
     uint32_t Index;  // in its row
   };

@@ -71,8 +71,8 @@ void AnnotationRun::Add(uint32_t first, uint32_t last, uint16_t cls, uint16_t ro
 
 void AnnotationRun::Finish() {
   for (RowData& r : rows_) {
-    const bool sorted = std::is_sorted(r.Items.begin(), r.Items.end(),
-                                       [](const Item& a, const Item& b) { return a.First < b.First; });
+    const bool sorted =
+        std::is_sorted(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
     if (!sorted) {
       std::stable_sort(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
       uint32_t m = 0;

@@ -27,8 +27,8 @@ struct AnnotationClass {
 };
 
 struct AnnotationRow {
-  std::string Id;    // "rx-data"
-  std::string Name;  // "RS232: 数据"
+  std::string Id;                 // "rx-data"
+  std::string Name;               // "RS232: 数据"
   std::vector<uint16_t> Classes;  // the classes it shows
 };
 
@@ -184,7 +184,7 @@ class AnnotationStore {
   struct Entry {
     RunId Id = 0;
     std::shared_ptr<const AnnotationRun> Run;  // null until its first decode
-    std::string Title;  // "RS232 (通道1, 115200)"; the run's decoder name when empty
+    std::string Title;                         // "RS232 (通道1, 115200)"; the run's decoder name when empty
     std::vector<bool> HiddenRows;
   };
 

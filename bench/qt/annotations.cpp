@@ -59,7 +59,12 @@ void BM_PaintMillion(benchmark::State& state) {
   state.counters["bytes_per_annotation"] = double(run->BytesPerAnnotation());
   state.counters["text_bytes"] = double(run->TextBytes());
 }
-BENCHMARK(BM_PaintMillion)->Name("Annotations/paint_1M")->Arg(0)->Arg(1)->ArgName("zoomed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintMillion)
+    ->Name("Annotations/paint_1M")
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("zoomed")
+    ->Unit(benchmark::kMillisecond);
 
 Wave UartDense() {  // as Decode/uart_dense: 10 samples per bit back to back
   Wave w(kN);
@@ -85,7 +90,11 @@ void BM_BuildUartDense(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kN));
 }
 // annotations=0: the decode alone, the reference of the build's budget.
-BENCHMARK(BM_BuildUartDense)->Name("Annotations/build_uart_dense")->Arg(0)->Arg(1)->ArgName("annotations")
+BENCHMARK(BM_BuildUartDense)
+    ->Name("Annotations/build_uart_dense")
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("annotations")
     ->Unit(benchmark::kMillisecond);
 
 void BM_RerunScenario(benchmark::State& state) {

@@ -150,9 +150,7 @@ void AddDecoderDialog::Confirm() {
     const BuiltinDecoder d = Setup();
     try {
       added = OnAdd && OnAdd(d);
-    } catch (const DecodeRefused& e) {
-      host_.Prompt().Message(e.what());
-    }
+    } catch (const DecodeRefused& e) { host_.Prompt().Message(e.what()); }
   });
   if (added) accept();
 }

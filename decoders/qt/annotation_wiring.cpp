@@ -67,13 +67,9 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
     if (period == 0 && NeedsTimeBase(s.Decoder)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
     store_.SetRun(s.Id, RunDecoder(s.Decoder, std::span<const uint16_t>(st.SampleBuf.data(), n), period), generation);
     return {};
-  } catch (const DecodeRefused& e) {
-    return {e.what(), false};
-  } catch (const PlatformError& e) {
+  } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
     return {e.what(), true};
-  } catch (const std::invalid_argument& e) {
-    return {e.what(), false};
-  }
+  } catch (const std::invalid_argument& e) { return {e.what(), false}; }
 }
 
 void AnnotationLayer::Show(const Failure& f) {

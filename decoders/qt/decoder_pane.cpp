@@ -23,7 +23,7 @@ QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 QColor AnnotationColor(const AnnotationRun& run, uint16_t c) {
   if (c < run.ClassCount() && run.Class(c).Error) return QColor(255, 0, 0);
-  static const QColor kPalette[] = {QColor(96, 160, 255), QColor(255, 200, 60), QColor(120, 220, 120),
+  static const QColor kPalette[] = {QColor(96, 160, 255),  QColor(255, 200, 60), QColor(120, 220, 120),
                                     QColor(200, 140, 255), QColor(80, 220, 220), QColor(255, 150, 80),
                                     QColor(230, 230, 230), QColor(180, 200, 90)};
   return kPalette[c % (sizeof kPalette / sizeof kPalette[0])];
@@ -124,7 +124,8 @@ void PaintRow(QPainter& p, const AnnotationRun& run, uint16_t row, QRect area, c
 }
 
 void PaintMarkers(QPainter& p, const PlotModel& m, int left, int width, int height) {
-  for (int ch : {PlotModel::kTriggerLine, PlotModel::kCursor1Line, PlotModel::kCursor2Line, PlotModel::kMoveCursorLine}) {
+  for (int ch :
+       {PlotModel::kTriggerLine, PlotModel::kCursor1Line, PlotModel::kCursor2Line, PlotModel::kMoveCursorLine}) {
     const PlotChannel& c = m.Channel[size_t(ch)];
     if (!c.Visible || c.Empty()) continue;
     const double px = std::floor(PaneX(c.MinX(), m.XAxis.Min, m.XAxis.Span, width));

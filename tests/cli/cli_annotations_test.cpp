@@ -85,10 +85,10 @@ TEST(AnnotationPrint, TextsWithQuotesTabsAndControlsStayOneLine) {
 }
 
 TEST_F(CliAnnotations, JsonWithoutAnnotationsCsvWithThemAndFreqAreRefused) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"decode", "i2c", sr_, "--json"},
-           {"decode", "i2c", sr_, "--annotations", "--csv"},
-           {"decode", "freq", sr_, "--annotations"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"decode", "i2c", sr_, "--json"},
+                                             {"decode", "i2c", sr_, "--annotations", "--csv"},
+                                             {"decode", "freq", sr_, "--annotations"}}) {
     const test::CliRun r = test::Cli(args);
     EXPECT_EQ(r.Status, 2) << args[1];
     EXPECT_EQ(r.Out, "");

@@ -32,8 +32,8 @@ std::vector<Seen> RowOf(const AnnotationRun& run, size_t row) {
   std::vector<Seen> v;
   for (size_t k = 0; k < run.Count(row); ++k) {
     const AnnotationRef a = run.At(row, k);
-    v.push_back({a.First, a.Last, run.Class(a.Class).Id, std::string(run.LongestText(a.Texts)),
-                 a.Byte ? int(*a.Byte) : -1});
+    v.push_back(
+        {a.First, a.Last, run.Class(a.Class).Id, std::string(run.LongestText(a.Texts)), a.Byte ? int(*a.Byte) : -1});
   }
   return v;
 }
@@ -54,7 +54,7 @@ TEST(AnnotationSources, Rs232CharactersAndAMissingStopBitGoToTheirRows) {
   // The spans are the window's items, nothing decoded a second way.
   ASSERT_EQ(r.Items.size(), 3u);
   EXPECT_EQ(RowOf(*run, 0), (std::vector<Seen>{{r.Items[0].Start, r.Items[0].End, "data", "数据：0x48 'H'", 'H'},
-                                              {r.Items[1].Start, r.Items[1].End, "data", "数据：0x0D", 0x0D}}));
+                                               {r.Items[1].Start, r.Items[1].End, "data", "数据：0x0D", 0x0D}}));
   EXPECT_EQ(RowOf(*run, 1),
             (std::vector<Seen>{{r.Items[2].Start, r.Items[2].End, "error", "数据：Error，没有检测到停止位", -1}}));
   const AnnotationRef h = run->At(0, 0);
@@ -105,8 +105,10 @@ TEST(AnnotationSources, SpiWordsGiveOneAnnotationInEachDataRow) {
   const auto run = SpiAnnotations(r);
   ASSERT_EQ(r.Words.size(), 1u);
   EXPECT_EQ(run->Row(spi_ann::kMosiRow).Name, "SPI: MOSI");
-  EXPECT_EQ(RowOf(*run, spi_ann::kMosiRow), (std::vector<Seen>{{r.Words[0].Start, r.Words[0].End, "mosi", "MOSI：0xA5", 0xA5}}));
-  EXPECT_EQ(RowOf(*run, spi_ann::kMisoRow), (std::vector<Seen>{{r.Words[0].Start, r.Words[0].End, "miso", "MISO：0x3C '<'", 0x3C}}));
+  EXPECT_EQ(RowOf(*run, spi_ann::kMosiRow),
+            (std::vector<Seen>{{r.Words[0].Start, r.Words[0].End, "mosi", "MOSI：0xA5", 0xA5}}));
+  EXPECT_EQ(RowOf(*run, spi_ann::kMisoRow),
+            (std::vector<Seen>{{r.Words[0].Start, r.Words[0].End, "miso", "MISO：0x3C '<'", 0x3C}}));
 }
 
 TEST(AnnotationSources, SetupsWithAChannelTwiceOutOfRangeOrBadOptionsAreRefused) {
@@ -145,9 +147,7 @@ TEST(AnnotationSources, SetupsWithAChannelTwiceOutOfRangeOrBadOptionsAreRefused)
     try {
       RunDecoder(c.d, s, 20);
       ADD_FAILURE() << DecoderTitle(c.d) << " was not refused";
-    } catch (const DecodeRefused& e) {
-      EXPECT_STREQ(e.what(), c.message) << DecoderTitle(c.d);
-    }
+    } catch (const DecodeRefused& e) { EXPECT_STREQ(e.what(), c.message) << DecoderTitle(c.d); }
   }
   EXPECT_NO_THROW(CheckDecoder(spi(3, 4, 6, 5)));
   EXPECT_EQ(DecoderTitle(spi(3, 4, 6, 5)), "SPI (CS 4, SCK 5, MISO 7, MOSI 6)");

@@ -9,7 +9,8 @@
 namespace zv {
 namespace {
 
-std::shared_ptr<AnnotationRun> TwoRows(const char* name, std::initializer_list<std::tuple<uint32_t, const char*, int>> items) {
+std::shared_ptr<AnnotationRun> TwoRows(const char* name,
+                                       std::initializer_list<std::tuple<uint32_t, const char*, int>> items) {
   auto run = std::make_shared<AnnotationRun>(name, name);
   run->AddClass("c", "C");
   run->AddRow("a", std::string(name) + ": A", {0});
@@ -48,11 +49,11 @@ TEST(AnnotationTable, MergesRunsInTimeOrderFiltersAndSearchesRoundTheEnd) {
     bool forward;
     long found;
   } cases[] = {
-      {"0x5a", -1, true, 0},  {"0X5A", 0, true, 1},  // 'Z' is 0x5A too
-      {"0x5A", 1, true, 0},   // round the end
-      {"0x5A", 0, false, 1},  {"ACK", -1, true, 2},  {"hi\"", -1, true, 1},
-      {"0x5", -1, true, -1},  // no byte 0x05, no such text
-      {"", -1, true, -1},     {"break", 3, false, 3},
+      {"0x5a", -1, true, 0}, {"0X5A", 0, true, 1},  // 'Z' is 0x5A too
+      {"0x5A", 1, true, 0},                         // round the end
+      {"0x5A", 0, false, 1}, {"ACK", -1, true, 2},
+      {"hi\"", -1, true, 1}, {"0x5", -1, true, -1},  // no byte 0x05, no such text
+      {"", -1, true, -1},    {"break", 3, false, 3},
   };
   for (const Case& c : cases) EXPECT_EQ(t.Find(c.q, c.from, c.forward), c.found) << c.q;
   EXPECT_EQ(HexByteQuery("0x5A"), 0x5A);

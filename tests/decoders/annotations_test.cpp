@@ -38,13 +38,13 @@ TEST(AnnotationRun, AddedInAnyOrderQueriesOverlapsIncludingALongItemFromBefore) 
     uint32_t a, b;
     std::vector<size_t> firsts;
   } cases[] = {
-      {950, 960, {0}},               // only the long one reaches here
-      {905, 905, {0, 900}},          // inside a short one
-      {109, 300, {0, 100, 300}},     // touching both ends: inclusive
-      {110, 299, {0}},               // between two short ones
-      {1001, 5000, {}},              // after everything
+      {950, 960, {0}},            // only the long one reaches here
+      {905, 905, {0, 900}},       // inside a short one
+      {109, 300, {0, 100, 300}},  // touching both ends: inclusive
+      {110, 299, {0}},            // between two short ones
+      {1001, 5000, {}},           // after everything
       {0, 0, {0}},
-      {300, 100, {}},                // reversed window
+      {300, 100, {}},  // reversed window
   };
   for (const Case& c : cases) EXPECT_EQ(Hits(run, c.a, c.b), c.firsts) << c.a << ".." << c.b;
 }
@@ -58,10 +58,10 @@ TEST(AnnotationRun, EqualStartsKeepTheirOrderAndOutOfRangeInputIsRefused) {
   EXPECT_EQ(run.LongestText(run.At(0, 1).Texts), "b");
   EXPECT_EQ(run.LongestText(run.At(0, 2).Texts), "c");
 
-  EXPECT_THROW(run.Add(1, 2, 1, 0, {"x"}), std::invalid_argument);   // class
-  EXPECT_THROW(run.Add(1, 2, 0, 1, {"x"}), std::invalid_argument);   // row
-  EXPECT_THROW(run.Add(1, 2, 0, 0, 99), std::invalid_argument);      // text set
-  EXPECT_THROW(run.Add(3, 2, 0, 0, {"x"}), std::invalid_argument);   // ends first
+  EXPECT_THROW(run.Add(1, 2, 1, 0, {"x"}), std::invalid_argument);  // class
+  EXPECT_THROW(run.Add(1, 2, 0, 1, {"x"}), std::invalid_argument);  // row
+  EXPECT_THROW(run.Add(1, 2, 0, 0, 99), std::invalid_argument);     // text set
+  EXPECT_THROW(run.Add(3, 2, 0, 0, {"x"}), std::invalid_argument);  // ends first
   EXPECT_THROW(run.InternTexts({}), std::invalid_argument);
   EXPECT_THROW(run.AddRow("r", "R", {7}), std::invalid_argument);
   EXPECT_EQ(run.Count(0), 3u);
@@ -72,7 +72,10 @@ TEST(AnnotationRun, TextsArePooledPerSetAndTheLongestThatFitsIsChosen) {
   for (uint32_t k = 0; k < 10000; ++k) run.Add(k * 10, k * 10 + 5, 0, 0, {"Data write: 0x5A", "DW: 5A", "5A"}, 0x5A);
   run.Finish();
   // One set of three texts for all ten thousand.
-  EXPECT_EQ(run.TextBytes(), std::string("Data write: 0x5A" "DW: 5A" "5A").size());
+  EXPECT_EQ(run.TextBytes(), std::string("Data write: 0x5A"
+                                         "DW: 5A"
+                                         "5A")
+                                 .size());
   EXPECT_LE(run.BytesPerAnnotation(), 64u);
   const AnnotationRef a = run.At(0, 9999);
   EXPECT_EQ(a.Byte, 0x5A);

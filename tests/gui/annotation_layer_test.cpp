@@ -13,11 +13,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/run_command.h"
 #include "decoders/qt/add_decoder_dialog.h"
 #include "decoders/qt/annotation_wiring.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
-#include "common/run_command.h"
 #include "gui/gui_fixture.h"
 #include "model/errors.h"
 #include "model/file_io.h"
@@ -56,9 +56,7 @@ class AnnotationLayerTest : public guitest::MainWindowTest {
     Pump();
     auto* dlg = w->findChild<AddDecoderDialog*>("DlgAddDecoder");
     EXPECT_NE(dlg, nullptr);
-    if (dlg) {
-      EXPECT_TRUE(dlg->isVisible());
-    }
+    if (dlg) { EXPECT_TRUE(dlg->isVisible()); }
     return dlg;
   }
   // Fills the dialog: kind 0 RS232, 1 I2C, 2 SPI; boxes by name -> item index.
