@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -116,13 +117,28 @@ TEST_F(AnnotationLayerTest, AddedDecodersShowTheirRowsUnderThePlotInItsSplitter)
   EXPECT_TRUE(layer->Table()->isVisible());
   EXPECT_EQ(layer->Table()->Table().Size(), RunAt(0).TotalCount() + RunAt(1).TotalCount());
 
-  // Hidden rows leave the pane; removing a decoder takes its rows away.
-  const AnnotationStore::RunId uartId = layer->Store().Entries()[0].Id;
-  layer->SetRowHidden(uartId, 1, true);
+  // The context menu of a row: hide it, then remove its decoder.
+  auto menuEntry = [&](int row, const QString& prefix) -> QAction* {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(pane->DataLeft() + 5, row * DecoderPane::kRowHeight + 5),
+                        pane->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(pane, &e);
+    auto* menu = w->findChild<QMenu*>("MnuDecoderPane");
+    if (!menu) return nullptr;
+    menu->setObjectName("");  // the next look-up finds the next menu
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(prefix)) return a;
+    return nullptr;
+  };
+  QAction* hide = menuEntry(1, "隐藏行“RS232: 错误”");
+  ASSERT_NE(hide, nullptr);
+  hide->trigger();
   EXPECT_EQ(pane->Rows().size(), 2u);
-  layer->RemoveDecoder(uartId);
+  QAction* remove = menuEntry(0, "移除解码器“RS232 (通道1, 115200)”");
+  ASSERT_NE(remove, nullptr);
+  remove->trigger();
   ASSERT_EQ(pane->Rows().size(), 1u);
   EXPECT_EQ(RunAt(0).DecoderId(), "i2c");
+  EXPECT_EQ(layer->Table()->Table().Size(), RunAt(0).TotalCount());
 }
 
 TEST_F(AnnotationLayerTest, RefusedSetupsShowTheirMessageAndAddNothing) {
