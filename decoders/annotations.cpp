@@ -195,7 +195,9 @@ bool AnnotationStore::SetRun(RunId id, std::shared_ptr<const AnnotationRun> run,
 
 bool AnnotationStore::SetRowHidden(RunId id, size_t row, bool hidden) {
   Entry* e = FindMutable(id);
-  if (e == nullptr || !e->Run || row >= e->Run->RowCount()) return false;
+  // A row the run has, or one it had before this capture's decode came.
+  const size_t rows = std::max(e ? e->HiddenRows.size() : 0, e && e->Run ? e->Run->RowCount() : 0);
+  if (e == nullptr || row >= rows) return false;
   if (e->HiddenRows.size() <= row) e->HiddenRows.resize(row + 1, false);
   e->HiddenRows[row] = hidden;
   ++revision_;
