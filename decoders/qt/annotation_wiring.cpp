@@ -42,11 +42,15 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> ce
   };
   w.AddDockWidget(table_);
   table_->hide();
-  // A new capture, file or import: the samples changed under every run.
   w.AddSyncHook([this] {
-    if (w_.Form().St.CaptureSerial == serial_) return;
-    serial_ = w_.Form().St.CaptureSerial;
-    Rerun();
+    // A new capture, file or import: the samples changed under every run.
+    if (w_.Form().St.CaptureSerial != serial_) {
+      serial_ = w_.Form().St.CaptureSerial;
+      Rerun();
+    }
+    // The plot is repainted after every handler (zoom, scroll, cursors):
+    // the rows on its axis with it.
+    pane_->update();
   });
 }
 

@@ -225,6 +225,20 @@ TEST_F(AnnotationLayerTest, AClickOnAnAnnotationPutsBothCursorsOnItAndRedraws) {
   EXPECT_GT(w->RedrawsHandled(), redraws);
   EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor1Line), byte.First);
   EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor2Line), byte.Last);
+
+  // Zooming repaints the rows with the plot.
+  struct PaintCount : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      n += e->type() == QEvent::Paint;
+      return false;
+    }
+  } paints;
+  pane->installEventFilter(&paints);
+  Tool("放大")->trigger();
+  Pump();
+  EXPECT_GT(paints.n, 0);
+  pane->removeEventFilter(&paints);
 }
 
 TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
