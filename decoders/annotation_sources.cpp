@@ -88,7 +88,7 @@ std::shared_ptr<AnnotationRun> I2cAnnotations(const I2cResult& r) {
   run->AddClass("ack", "ACK");
   run->AddClass("nack", "NACK");
   std::vector<uint16_t> all;
-  for (uint16_t c = 0; c < run->ClassCount(); ++c) all.push_back(c);
+  for (size_t c = 0; c < run->ClassCount(); ++c) all.push_back(uint16_t(c));
   run->AddRow("data", "I2C: 数据", all);
   const uint32_t start = run->InternTexts({"Start", "S"});
   const uint32_t restart = run->InternTexts({"ReStart", "Sr"});
