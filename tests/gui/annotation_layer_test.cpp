@@ -20,6 +20,8 @@
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
 #include "gui/gui_fixture.h"
+#include "files/interchange_commands.h"
+#include "files/sigrok_session.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"
@@ -308,6 +310,21 @@ TEST_F(AnnotationLayerTest, ANewCaptureReplacesEveryAnnotationAndOldResultsAreRe
   EXPECT_EQ(Find(1, "Start").First, moved.First);
   // The table follows: its lines are the new capture's.
   EXPECT_EQ(layer->Table()->Table().Size(), RunAt(0).TotalCount() + RunAt(1).TotalCount());
+
+  // So does an import (the window's one loader for files).
+  {
+    CaptureState other;
+    other.AddrEnd = 262143;
+    zorvane::sim::scenario::Fill(2'500'000, 20, other.SampleBuf.data(), 262144);
+    test::TempDir dir;
+    WriteFileAtomically(dir.File("later.sr"), WriteSigrokSession(other, 20));
+    const uint64_t gen = layer->Store().Generation();
+    w->Run([&] { ImportFile(w->Form(), dir.File("later.sr")); });
+    Pump();
+    EXPECT_TRUE(prompter.Errors.empty());
+    EXPECT_GT(layer->Store().Generation(), gen);
+    EXPECT_NE(Find(1, "Start").First, moved.First);
+  }
 
   // A real capture on the simulated analyser runs them again too.
   const uint64_t before = layer->Store().Generation();
