@@ -129,7 +129,7 @@ TEST(AnnotationStore, ResultsOfAnOlderCaptureAreRefused) {
   EXPECT_FALSE(store.SetRowHidden(id, 1, true));
   store.NewCapture();
   EXPECT_EQ(store.Find(id)->Run, nullptr);
-  EXPECT_TRUE(store.RowHidden(id, 0));  // the user's choice outlives the capture
+  EXPECT_TRUE(store.RowHidden(id, 0));            // the user's choice outlives the capture
   EXPECT_TRUE(store.SetRowHidden(id, 0, false));  // and can be undone before the next decode
   EXPECT_FALSE(store.SetRowHidden(id, 1, false));
   const uint64_t rev = store.Revision();
