@@ -14,6 +14,14 @@ namespace {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+// Control characters as '?', for messages.
+std::string Printable(std::string s) {
+  for (char& c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return s;
+}
+
 template <class T, class F>
 std::string List(const std::vector<T>& items, F&& name) {
   std::string s;
@@ -146,6 +154,10 @@ std::vector<SpecDecoder> ParseStackSpec(const std::string& text) {
       const std::string item = part.substr(p, colon - p);
       if (p == 0) {
         if (item.empty()) throw SetupError("empty decoder id in " + Quoted(text));
+        if (item.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+            std::string::npos) {
+          throw SetupError(Quoted(Printable(item)) + " is no decoder id (letters, digits and '_')");
+        }
         d.Id = item;
       } else {
         const size_t eq = item.find('=');

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "decoders/sigrok/srd_library.h"
 #include "decoders/sigrok/srd_log.h"
@@ -32,7 +33,10 @@ GVariant* ToVariant(const OptionValue& v) {
 }
 
 // What the annotation callback fills: the instance of each stack level.
+// The callback runs on the decoders' own threads while the worker waits in
+// the library; the mutex makes the hand-over of what they wrote explicit.
 struct Collect {
+  std::mutex Mutex;
   std::vector<const srd_decoder_inst*> Instances;
   std::vector<std::vector<int>> RowOfClass;
   RunResult* Result = nullptr;
@@ -40,6 +44,7 @@ struct Collect {
 
 void OnAnnotation(srd_proto_data* pdata, void* data) {
   auto* c = static_cast<Collect*>(data);
+  std::lock_guard<std::mutex> lock(c->Mutex);
   const auto it = std::find(c->Instances.begin(), c->Instances.end(), pdata->pdo->di);
   if (it == c->Instances.end()) return;
   const size_t level = size_t(it - c->Instances.begin());
@@ -126,11 +131,11 @@ void Build(srd_session* s, const std::vector<CheckedSetup>& stack, const RunRequ
 RunResult Decode(const std::vector<CheckedSetup>& stack, const RunRequest& request, const std::atomic<bool>& cancel) {
   RunResult result;
   LogCapture log;
+  Collect collect;  // outlives the session and its threads
+  collect.Result = &result;
   int rc = SRD_OK;
   try {
     Session s;
-    Collect collect;
-    collect.Result = &result;
     Build(*s, stack, request, log, collect);
     rc = srd_session_start(*s);
     const std::vector<uint16_t>& words = *request.Samples;
@@ -146,6 +151,7 @@ RunResult Decode(const std::vector<CheckedSetup>& stack, const RunRequest& reque
     return {RunResult::Status::Failed, f.Message, {}};
   }
   if (rc != SRD_OK) return {RunResult::Status::Failed, RunError(stack, request, rc, log), {}};
+  std::lock_guard<std::mutex> lock(collect.Mutex);
   return result;
 }
 
