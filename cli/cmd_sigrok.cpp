@@ -68,8 +68,8 @@ int DecodePd(const Parsed& p, Io& io) {
   req.SampleRateHz = RateOf(lc.PeriodNs);
   const sigrok::RunResult r = sigrok::Engine::Shared().Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
-  const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tsv;
-  PrintAnnotations(r, shown, format, io.Out);
+  const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;
+  PrintRun(cat, r, shown, format, io.Out);
   return 0;
 }
 
@@ -94,8 +94,9 @@ std::vector<Command> SigrokDecodeCommands() {
   c.Positional = {"FILE"};
   c.Summary = "A stack of sigrok's protocol decoders (see 'zorvane-cli decoders')";
   c.Description =
-      "Runs libsigrokdecode's decoders over the capture and prints their annotations, one\n"
-      "a line: start sample, end sample, row, class and the longest text, tab-separated.\n"
+      "Runs libsigrokdecode's decoders over the capture and prints their annotations as\n"
+      "--annotations does, one a line in time order: first sample, last sample, row, class\n"
+      "and the longest text, tab-separated (sigrok's end sample is the one after the last).\n"
       "SPEC is sigrok-cli's: decoder:key=value:...,stacked-decoder:..., e.g.\n"
       "  -P uart:rx=1:baudrate=115200        -P spi:cs=1:clk=2:mosi=3:miso=4,spiflash\n"
       "Channels are our numbers 1..16 or channel names. -A DECODER[=ROW:CLASS...] chooses\n"
@@ -104,7 +105,7 @@ std::vector<Command> SigrokDecodeCommands() {
       "Exit status 2 for a bad SPEC, 1 when the file cannot be read or a decoder fails.";
   c.Options = {{"protocol-decoders", "SPEC", "The decoder stack", 'P'},
                {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
-               {"json", "", "One JSON object per annotation and line, with every text"},
+               {"json", "", "One JSON object per annotation and line {\"start\",\"end\",\"row\",\"class\",\"text\"}"},
                {"csv", "", "start,end,row,class,text rows"},
                PeriodOption()};
   c.Run = DecodePd;

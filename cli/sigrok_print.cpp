@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "cli/annotation_print.h"
+#include "decoders/sigrok/to_annotations.h"
+
 namespace zv::cli {
 
 namespace {
@@ -24,19 +27,6 @@ std::string Json(const std::string& s) {
     }
   }
   return out + "\"";
-}
-
-// A text in one tab-separated field: tab, line break and backslash escaped.
-std::string Field(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
-  }
-  return out;
 }
 
 std::string Csv(const std::string& s) {
@@ -109,28 +99,21 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
   return shown;
 }
 
-void PrintAnnotations(const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f, std::ostream& out) {
-  const sigrok::Catalogue& cat = sigrok::Engine::Shared().Decoders();
+void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
+              std::ostream& out) {
   for (size_t level = 0; level < r.Outputs.size() && level < shown.size(); ++level) {
-    const sigrok::DecoderOutput& o = r.Outputs[level];
-    const DecoderInfo* d = cat.Find(o.DecoderId);
-    if (d == nullptr || shown[level].Classes.empty()) continue;
-    const std::vector<sigrok::RowInfo> rows = sigrok::DisplayRows(*d);
-    for (const sigrok::Annotation& a : o.Annotations) {
-      if (!shown[level].Classes.count(a.Class)) continue;
-      const std::string& row = rows.at(size_t(a.Row)).Id;
-      const std::string& cls = d->Classes.at(size_t(a.Class)).Id;
-      const std::string text = a.Texts.empty() ? "" : a.Texts.front();
-      if (f == PrintFormat::Json) {
-        out << "{\"start\":" << a.Start << ",\"end\":" << a.End << ",\"decoder\":" << Json(d->Id)
-            << ",\"row\":" << Json(row) << ",\"class\":" << Json(cls) << ",\"texts\":[";
-        for (size_t k = 0; k < a.Texts.size(); ++k) out << (k ? "," : "") << Json(a.Texts[k]);
-        out << "]}\n";
-      } else if (f == PrintFormat::Csv) {
-        out << a.Start << ',' << a.End << ',' << Csv(row) << ',' << Csv(cls) << ',' << Csv(text) << '\n';
-      } else {
-        out << a.Start << '\t' << a.End << '\t' << row << '\t' << cls << '\t' << Field(text) << '\n';
-      }
+    const std::set<int>& classes = shown[level].Classes;
+    const DecoderInfo* d = cat.Find(r.Outputs[level].DecoderId);
+    if (d == nullptr || classes.empty()) continue;
+    const auto run = sigrok::ToAnnotationRun(*d, r.Outputs[level], [&](int c) { return classes.count(c) != 0; });
+    if (f != PrintFormat::Csv) {
+      PrintAnnotations(*run, f == PrintFormat::Json ? AnnotationFormat::Json : AnnotationFormat::Tabs, out);
+      continue;
+    }
+    for (const AnnotationKey& k : InTimeOrder(*run)) {
+      const AnnotationRef a = run->At(k.Row, k.Index);
+      out << a.First << ',' << a.Last << ',' << Csv(run->Row(a.Row).Id) << ',' << Csv(run->Class(a.Class).Id) << ','
+          << Csv(std::string(run->LongestText(a.Texts))) << '\n';
     }
   }
 }

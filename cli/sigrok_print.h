@@ -21,8 +21,11 @@ struct Shown {
 std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& stack,
                                     const std::vector<std::string>& values);
 
-enum class PrintFormat { Tsv, Csv, Json };
-void PrintAnnotations(const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f, std::ostream& out);
+// The shown annotations of r, a decoder after the other (stack order), as
+// --annotations prints them (tabs or JSON) or as CSV rows of the same columns.
+enum class PrintFormat { Tabs, Csv, Json };
+void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
+              std::ostream& out);
 
 std::string DecoderText(const sigrok::DecoderInfo& d);
 std::string DecoderJson(const sigrok::DecoderInfo& d);

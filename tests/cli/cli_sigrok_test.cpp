@@ -30,22 +30,26 @@ TEST(CliSigrok, DecodePdPrintsTheTopDecodersAnnotationsOrTheChosenRows) {
   const std::string file = test::Fixture(kUart);
   const test::CliRun all = test::Cli({"decode", "pd", file, "-P", "uart:rx=1:baudrate=115200"});
   ASSERT_EQ(all.Status, 0) << all.Err;
-  EXPECT_EQ(all.Out.rfind("5\t14\trx-data\trx-start\tStart bit\n14\t23\trx-data-bits\trx-data-bits\t0\n", 0), 0u);
+  // In time order, the last sample the one before sigrok's end.
+  EXPECT_EQ(all.Out.rfind("5\t13\trx-data\trx-start\tStart bit\n14\t22\trx-data-bits\trx-data-bits\t0\n"
+                          "14\t83\trx-data\trx-data\t48\n",
+                          0),
+            0u)
+      << all.Out.substr(0, 200);
   // A row by id, the channel by its name in the file; CSV and JSON.
   const test::CliRun csv = test::Cli({"decode", "pd", file, "-P", "uart:rx=TX", "-A", "uart=rx-data", "--csv"});
   ASSERT_EQ(csv.Status, 0) << csv.Err;
-  EXPECT_EQ(csv.Out.rfind("5,14,rx-data,rx-start,Start bit\n14,84,rx-data,rx-data,48\n", 0), 0u) << csv.Out.substr(0, 200);
+  EXPECT_EQ(csv.Out.rfind("5,13,rx-data,rx-start,Start bit\n14,83,rx-data,rx-data,48\n", 0), 0u) << csv.Out.substr(0, 200);
   EXPECT_EQ(csv.Out.find("rx-data-bits"), std::string::npos);
   const test::CliRun json = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", "uart=rx-data", "--json"});
-  EXPECT_NE(json.Out.find("{\"start\":14,\"end\":84,\"decoder\":\"uart\",\"row\":\"rx-data\",\"class\":\"rx-data\","
-                          "\"texts\":[\"48\"]}\n"),
+  EXPECT_NE(json.Out.find("{\"start\":14,\"end\":83,\"row\":\"rx-data\",\"class\":\"rx-data\",\"text\":\"48\"}\n"),
             std::string::npos)
       << json.Out.substr(0, 400);
   // A stack: spiflash's commands on spi.
   const test::CliRun flash = test::Cli({"decode", "pd", test::Fixture("spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr"),
                                         "-P", "spi:cs=1:clk=2:mosi=3:miso=4,spiflash", "-A", "spiflash=commands"});
   ASSERT_EQ(flash.Status, 0) << flash.Err;
-  EXPECT_EQ(flash.Out.rfind("149\t187\tcommands\trdsr\tCommand: Read status register (RDSR)\n", 0), 0u) << flash.Out;
+  EXPECT_EQ(flash.Out.rfind("149\t186\tcommands\trdsr\tCommand: Read status register (RDSR)\n", 0), 0u) << flash.Out;
 }
 
 TEST(CliSigrok, BadSpecsGiveStatusTwoAndDecoderErrorsOne) {
