@@ -151,7 +151,9 @@ void Register() {
   b("Decode/pd/uart_sim", [](benchmark::State& s) {
     RunPd(s, Scenario20ns(), 50000000, {{"uart", {{"rx", 1}}, {{"baudrate", "115200"}}}});
   });
-  b("Decode/pd/i2c_sim", [](benchmark::State& s) { RunPd(s, Scenario20ns(), 50000000, {{"i2c", {{"scl", 2}, {"sda", 3}}, {}}}); });
+  b("Decode/pd/i2c_sim", [](benchmark::State& s) {
+    RunPd(s, Scenario20ns(), 50000000, {{"i2c", {{"scl", 2}, {"sda", 3}}, {}}});
+  });
   b("Decode/pd/spi_dense", [](benchmark::State& s) {
     RunPd(s, SpiDense(), 1000000, {{"spi", {{"cs", 1}, {"clk", 2}, {"miso", 3}, {"mosi", 4}}, {}}});
   });

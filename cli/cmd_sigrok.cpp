@@ -60,11 +60,9 @@ int DecodePd(const Parsed& p, Io& io) {
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
-  } catch (const sigrok::SetupError& e) {
-    throw UsageError(e.what());
-  }
-  req.Samples = std::make_shared<const std::vector<uint16_t>>(st.SampleBuf.begin(),
-                                                             st.SampleBuf.begin() + long(st.AddrEnd) + 1);
+  } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
+  req.Samples =
+      std::make_shared<const std::vector<uint16_t> >(st.SampleBuf.begin(), st.SampleBuf.begin() + long(st.AddrEnd) + 1);
   req.SampleRateHz = RateOf(lc.PeriodNs);
   const sigrok::RunResult r = sigrok::Engine::Shared().Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);

@@ -160,8 +160,8 @@ std::string DecoderJson(const DecoderInfo& d) {
     return j + "]";
   };
   std::string s = "{\"id\":" + Json(d.Id) + ",\"name\":" + Json(d.Name) + ",\"longname\":" + Json(d.LongName) +
-                  ",\"desc\":" + Json(d.Desc) + ",\"license\":" + Json(d.License) + ",\"inputs\":" +
-                  strings(d.Inputs) + ",\"outputs\":" + strings(d.Outputs) + ",\"channels\":" + channels(d.Channels) +
+                  ",\"desc\":" + Json(d.Desc) + ",\"license\":" + Json(d.License) + ",\"inputs\":" + strings(d.Inputs) +
+                  ",\"outputs\":" + strings(d.Outputs) + ",\"channels\":" + channels(d.Channels) +
                   ",\"optional_channels\":" + channels(d.OptionalChannels) + ",\"options\":[";
   for (size_t i = 0; i < d.Options.size(); ++i) {
     const sigrok::OptionInfo& o = d.Options[i];

@@ -19,7 +19,7 @@ struct ChannelInfo {
 struct OptionValue {
   enum class Kind { Text, Integer, Number };
   Kind Type = Kind::Text;
-  std::string Text;   // the value as the command line writes it: "115200", "none", "1.5"
+  std::string Text;  // the value as the command line writes it: "115200", "none", "1.5"
   int64_t Integer = 0;
   double Number = 0;
 };
@@ -48,9 +48,9 @@ struct DecoderInfo {
   std::string LongName;  // "Universal Asynchronous Receiver/Transmitter"
   std::string Desc;
   std::string License;
-  std::vector<std::string> Inputs;   // "logic", or the outputs of the decoders it stacks on
-  std::vector<std::string> Outputs;  // "uart"
-  std::vector<ChannelInfo> Channels;          // required
+  std::vector<std::string> Inputs;    // "logic", or the outputs of the decoders it stacks on
+  std::vector<std::string> Outputs;   // "uart"
+  std::vector<ChannelInfo> Channels;  // required
   std::vector<ChannelInfo> OptionalChannels;
   std::vector<OptionInfo> Options;
   std::vector<ClassInfo> Classes;

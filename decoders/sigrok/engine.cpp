@@ -65,9 +65,7 @@ struct Engine::Worker {
     std::vector<CheckedSetup> stack;
     try {
       stack = CheckStack(Cat, job.Request.Stack);
-    } catch (const SetupError& e) {
-      return {RunResult::Status::Failed, e.what(), {}};
-    }
+    } catch (const SetupError& e) { return {RunResult::Status::Failed, e.what(), {}}; }
     if (!job.Request.Samples) return {RunResult::Status::Failed, stack.front().Info->Id + ": no samples", {}};
     return srd::Decode(stack, job.Request, *job.Cancelled);
   }

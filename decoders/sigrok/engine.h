@@ -21,17 +21,17 @@
 namespace zv::sigrok {
 
 struct RunRequest {
-  std::vector<DecoderSetup> Stack;                     // bottom decoder first
+  std::vector<DecoderSetup> Stack;                       // bottom decoder first
   std::shared_ptr<const std::vector<uint16_t>> Samples;  // bit i of a word = channel i+1
-  uint64_t SampleRateHz = 0;                           // 0: external clock, the rate is unknown
-  size_t ChunkSamples = 65536;                         // samples per call into the library
+  uint64_t SampleRateHz = 0;                             // 0: external clock, the rate is unknown
+  size_t ChunkSamples = 65536;                           // samples per call into the library
 };
 
 struct Annotation {
-  uint64_t Start = 0;  // first sample
-  uint64_t End = 0;    // the sample after the last one, as sigrok counts
-  int Class = 0;       // index into the decoder's classes
-  int Row = 0;         // index into DisplayRows(decoder)
+  uint64_t Start = 0;              // first sample
+  uint64_t End = 0;                // the sample after the last one, as sigrok counts
+  int Class = 0;                   // index into the decoder's classes
+  int Row = 0;                     // index into DisplayRows(decoder)
   std::vector<std::string> Texts;  // longest first
 };
 
@@ -44,8 +44,8 @@ struct DecoderOutput {
 struct RunResult {
   enum class Status { Done, Failed, Cancelled };
   Status State = Status::Done;
-  std::string Error;                  // Failed: names the decoder and what went wrong
-  std::vector<DecoderOutput> Outputs; // one per decoder of the stack (Done only)
+  std::string Error;                   // Failed: names the decoder and what went wrong
+  std::vector<DecoderOutput> Outputs;  // one per decoder of the stack (Done only)
 };
 
 using RunId = uint64_t;

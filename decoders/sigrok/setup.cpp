@@ -80,8 +80,8 @@ CheckedSetup CheckOne(const DecoderInfo& d, const DecoderSetup& s, bool bottom) 
   for (const auto& [id, text] : s.Options) {
     const OptionInfo* o = FindOption(d, id);
     if (o == nullptr) {
-      Fail(d, "no option " + Quoted(id) + " (options: " + List(d.Options, [](const OptionInfo& x) { return x.Id; }) +
-                  ")");
+      Fail(d,
+           "no option " + Quoted(id) + " (options: " + List(d.Options, [](const OptionInfo& x) { return x.Id; }) + ")");
     }
     if (!seen.insert(id).second) Fail(d, "option " + Quoted(id) + " is given twice");
     c.Options.push_back({id, ParseOptionValue(d, *o, text)});
@@ -132,9 +132,8 @@ std::vector<CheckedSetup> CheckStack(const Catalogue& cat, const std::vector<Dec
     }
     if (i > 0 && !Stacks(*out.back().Info, *d)) {
       const DecoderInfo& lower = *out.back().Info;
-      Fail(*d, "cannot stack on " + lower.Id + " (it takes " +
-                   List(d->Inputs, [](const std::string& s) { return s; }) + ", " + lower.Id + " gives " +
-                   List(lower.Outputs, [](const std::string& s) { return s; }) + ")");
+      Fail(*d, "cannot stack on " + lower.Id + " (it takes " + List(d->Inputs, [](const std::string& s) { return s; }) +
+                   ", " + lower.Id + " gives " + List(lower.Outputs, [](const std::string& s) { return s; }) + ")");
     }
     out.push_back(CheckOne(*d, stack[i], i == 0));
   }
@@ -210,8 +209,8 @@ std::vector<DecoderSetup> ResolveStackSpec(const Catalogue& cat, const std::vect
       } else if (FindOption(*d, key) != nullptr) {
         setup.Options.emplace_back(key, value);
       } else {
-        Fail(*d, "no channel or option " + Quoted(key) + " (channels: " + ChannelIds(*d) + "; options: " +
-                     List(d->Options, [](const OptionInfo& x) { return x.Id; }) + ")");
+        Fail(*d, "no channel or option " + Quoted(key) + " (channels: " + ChannelIds(*d) +
+                     "; options: " + List(d->Options, [](const OptionInfo& x) { return x.Id; }) + ")");
       }
     }
     out.push_back(std::move(setup));

@@ -21,8 +21,8 @@ class SetupError : public std::runtime_error {
 
 struct DecoderSetup {
   std::string Id;
-  std::vector<std::pair<std::string, int>> Channels;          // decoder channel id -> our channel 1..16
-  std::vector<std::pair<std::string, std::string>> Options;   // option id -> value text
+  std::vector<std::pair<std::string, int>> Channels;         // decoder channel id -> our channel 1..16
+  std::vector<std::pair<std::string, std::string>> Options;  // option id -> value text
 };
 
 struct CheckedOption {

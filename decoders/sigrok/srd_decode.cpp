@@ -18,9 +18,12 @@ struct Failure {
 
 // A hash table of GVariants keyed by strings, as the library takes them.
 struct VariantTable {
-  GHashTable* T = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+  GHashTable* T =
+      g_hash_table_new_full(g_str_hash, g_str_equal, g_free, reinterpret_cast<GDestroyNotify>(g_variant_unref));
   ~VariantTable() { g_hash_table_destroy(T); }
-  void Put(const std::string& key, GVariant* v) { g_hash_table_insert(T, g_strdup(key.c_str()), g_variant_ref_sink(v)); }
+  void Put(const std::string& key, GVariant* v) {
+    g_hash_table_insert(T, g_strdup(key.c_str()), g_variant_ref_sink(v));
+  }
 };
 
 GVariant* ToVariant(const OptionValue& v) {
@@ -97,8 +100,7 @@ srd_decoder_inst* NewInstance(srd_session* s, const CheckedSetup& c, const LogCa
   return di;
 }
 
-std::string RunError(const std::vector<CheckedSetup>& stack, const RunRequest& request, int rc,
-                     const LogCapture& log) {
+std::string RunError(const std::vector<CheckedSetup>& stack, const RunRequest& request, int rc, const LogCapture& log) {
   const std::string who = Culprit(stack, log.Errors());
   const std::string detail = log.Detail();
   if (request.SampleRateHz == 0 && detail.find("SamplerateError") != std::string::npos) {
@@ -122,7 +124,8 @@ void Build(srd_session* s, const std::vector<CheckedSetup>& stack, const RunRequ
     collect.Result->Outputs.push_back({c.Info->Id, {}});
   }
   // The rate goes to the instances there are.
-  if (request.SampleRateHz != 0) srd_session_metadata_set(s, SRD_CONF_SAMPLERATE, g_variant_new_uint64(request.SampleRateHz));
+  if (request.SampleRateHz != 0)
+    srd_session_metadata_set(s, SRD_CONF_SAMPLERATE, g_variant_new_uint64(request.SampleRateHz));
   srd_pd_output_callback_add(s, SRD_OUTPUT_ANN, OnAnnotation, &collect);
 }
 
@@ -147,9 +150,7 @@ RunResult Decode(const std::vector<CheckedSetup>& stack, const RunRequest& reque
     }
     // The session ends here: a decoder's Python exception is logged when
     // its thread is joined.
-  } catch (const Failure& f) {
-    return {RunResult::Status::Failed, f.Message, {}};
-  }
+  } catch (const Failure& f) { return {RunResult::Status::Failed, f.Message, {}}; }
   if (rc != SRD_OK) return {RunResult::Status::Failed, RunError(stack, request, rc, log), {}};
   std::lock_guard<std::mutex> lock(collect.Mutex);
   return result;

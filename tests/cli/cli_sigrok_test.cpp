@@ -39,15 +39,17 @@ TEST(CliSigrok, DecodePdPrintsTheTopDecodersAnnotationsOrTheChosenRows) {
   // A row by id, the channel by its name in the file; CSV and JSON.
   const test::CliRun csv = test::Cli({"decode", "pd", file, "-P", "uart:rx=TX", "-A", "uart=rx-data", "--csv"});
   ASSERT_EQ(csv.Status, 0) << csv.Err;
-  EXPECT_EQ(csv.Out.rfind("5,13,rx-data,rx-start,Start bit\n14,83,rx-data,rx-data,48\n", 0), 0u) << csv.Out.substr(0, 200);
+  EXPECT_EQ(csv.Out.rfind("5,13,rx-data,rx-start,Start bit\n14,83,rx-data,rx-data,48\n", 0), 0u)
+      << csv.Out.substr(0, 200);
   EXPECT_EQ(csv.Out.find("rx-data-bits"), std::string::npos);
   const test::CliRun json = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", "uart=rx-data", "--json"});
   EXPECT_NE(json.Out.find("{\"start\":14,\"end\":83,\"row\":\"rx-data\",\"class\":\"rx-data\",\"text\":\"48\"}\n"),
             std::string::npos)
       << json.Out.substr(0, 400);
   // A stack: spiflash's commands on spi.
-  const test::CliRun flash = test::Cli({"decode", "pd", test::Fixture("spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr"),
-                                        "-P", "spi:cs=1:clk=2:mosi=3:miso=4,spiflash", "-A", "spiflash=commands"});
+  const test::CliRun flash =
+      test::Cli({"decode", "pd", test::Fixture("spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr"), "-P",
+                 "spi:cs=1:clk=2:mosi=3:miso=4,spiflash", "-A", "spiflash=commands"});
   ASSERT_EQ(flash.Status, 0) << flash.Err;
   EXPECT_EQ(flash.Out.rfind("149\t186\tcommands\trdsr\tCommand: Read status register (RDSR)\n", 0), 0u) << flash.Out;
 }
@@ -63,7 +65,8 @@ TEST(CliSigrok, BadSpecsGiveStatusTwoAndDecoderErrorsOne) {
       {{"-P", ",uart"}, 2, "zorvane-cli: empty decoder id in ',uart'\n"},
       {{"-P", "uart:rx=RX"}, 2, "zorvane-cli: uart: channel 'rx': 'RX' is no channel number 1..16 or channel name\n"},
       {{"-P", "uart:rx=0"}, 2, "zorvane-cli: uart: channel 'rx' is 0: channels are 1..16\n"},
-      {{"-P", "uart:rx=1:bogus=3"}, 2,
+      {{"-P", "uart:rx=1:bogus=3"},
+       2,
        "zorvane-cli: uart: no channel or option 'bogus' (channels: rx, tx; options: baudrate, data_bits, parity, "
        "stop_bits, bit_order, format, invert_rx, invert_tx, rx_packet_delim, tx_packet_delim, rx_packet_len, "
        "tx_packet_len)\n"},

@@ -23,7 +23,8 @@ const Case kCases[] = {
     {"uart", "uart_hello_world_8n1_115200/hello_world_8n1_115200.sr", "uart:rx=1:baudrate=115200"},
     {"uart_57600", "uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr", "uart:rx=3:baudrate=57600"},
     {"spi_spiflash", "spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr", "spi:cs=1:clk=2:mosi=3:miso=4,spiflash"},
-    {"spi_spiflash_end", "spiflash_w25q80d_10mhz/chip_erase_and_writes_end.sr", "spi:cs=1:clk=2:mosi=3:miso=4,spiflash"},
+    {"spi_spiflash_end", "spiflash_w25q80d_10mhz/chip_erase_and_writes_end.sr",
+     "spi:cs=1:clk=2:mosi=3:miso=4,spiflash"},
     {"i2c_eeprom24xx", "i2c_cat24c256_eeprom/glasgow-firmware-flash.sr",
      "i2c:scl=1:sda=2,eeprom24xx:chip=onsemi_cat24c256"},
     {"i2c_ds1307", "i2c_ds1307_200khz/rtc_ds1307_200khz.sr", "i2c:scl=1:sda=2,ds1307"},
@@ -67,8 +68,8 @@ TEST_P(Crosscheck, EveryRowEqualsSigrokCli) {
       ASSERT_EQ(ours.size(), theirs.size()) << d.Id << " row " << rows[row].Id;
       for (size_t k = 0; k < ours.size(); ++k) {
         ASSERT_EQ(ours[k], theirs[k]) << d.Id << " row " << rows[row].Id << " #" << k << ": ours " << ours[k].Start
-                                      << "-" << ours[k].End << " " << ours[k].Text << ", sigrok's "
-                                      << theirs[k].Start << "-" << theirs[k].End << " " << theirs[k].Text;
+                                      << "-" << ours[k].End << " " << ours[k].Text << ", sigrok's " << theirs[k].Start
+                                      << "-" << theirs[k].End << " " << theirs[k].Text;
       }
       compared += ours.size();
     }

@@ -42,7 +42,8 @@ TEST(SigrokEngine, CatalogueDescribesDecodersAsTheLibraryDoes) {
   EXPECT_EQ(uart->Outputs, std::vector<std::string>{"uart"});
   ASSERT_EQ(uart->OptionalChannels.size(), 2u);
   EXPECT_EQ(uart->OptionalChannels[0].Id, "rx");
-  const auto baud = std::find_if(uart->Options.begin(), uart->Options.end(), [](auto& o) { return o.Id == "baudrate"; });
+  const auto baud =
+      std::find_if(uart->Options.begin(), uart->Options.end(), [](auto& o) { return o.Id == "baudrate"; });
   ASSERT_NE(baud, uart->Options.end());
   EXPECT_EQ(baud->Default.Type, sigrok::OptionValue::Kind::Integer);
   EXPECT_EQ(baud->Default.Integer, 115200);
@@ -76,10 +77,13 @@ TEST(SigrokEngine, RefusedSetupsNameTheDecoderAndWhatIsWrong) {
       {{{"uart", {{"rx", 1}}, {{"baudrate", "1e3"}}}}, "uart: option 'baudrate': '1e3' is not a whole number"},
       {{{"uart", {{"rx", 1}}, {{"parity", "maybe"}}}},
        "uart: option 'parity': 'maybe' is not one of none, odd, even, zero, one, ignore"},
-      {{{"uart", {{"rx", 1}}, {{"speed", "1"}}}}, "uart: no option 'speed' (options: baudrate, data_bits, parity, "
-                                                   "stop_bits, bit_order, format, invert_rx, invert_tx, rx_packet_delim, tx_packet_delim, rx_packet_len, tx_packet_len)"},
+      {{{"uart", {{"rx", 1}}, {{"speed", "1"}}}},
+       "uart: no option 'speed' (options: baudrate, data_bits, parity, "
+       "stop_bits, bit_order, format, invert_rx, invert_tx, rx_packet_delim, tx_packet_delim, rx_packet_len, "
+       "tx_packet_len)"},
       {{{"modbus", {}, {}}}, "modbus: takes uart, not samples: stack it on a decoder that gives that"},
-      {{{"uart", {{"rx", 1}}, {}}, {"spiflash", {}, {}}}, "spiflash: cannot stack on uart (it takes spi, uart gives uart)"},
+      {{{"uart", {{"rx", 1}}, {}}, {"spiflash", {}, {}}},
+       "spiflash: cannot stack on uart (it takes spi, uart gives uart)"},
   };
   for (const auto& c : cases) {
     const RunResult r = Engine::Shared().Start({c.stack, words, 1000000}).get();
@@ -102,7 +106,8 @@ TEST(SigrokEngine, DecoderFailuresEndTheRunAndTheNextRunsAsBefore) {
   // The external clock: no rate, uart refuses, i2c runs.
   const RunResult ext = Engine::Shared().Start(Uart(words, 0)).get();
   EXPECT_EQ(ext.State, RunResult::Status::Failed);
-  EXPECT_EQ(ext.Error, "uart: needs the sample rate, and this capture was sampled on an external clock (no known rate)");
+  EXPECT_EQ(ext.Error,
+            "uart: needs the sample rate, and this capture was sampled on an external clock (no known rate)");
   const RunResult i2c = Engine::Shared().Start({{{"i2c", {{"scl", 1}, {"sda", 2}}, {}}}, words, 0}).get();
   EXPECT_EQ(i2c.State, RunResult::Status::Done) << i2c.Error;
   // No sample words at all.

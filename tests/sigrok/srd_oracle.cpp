@@ -29,9 +29,9 @@ std::vector<OracleLine> RunOracle(const std::vector<uint16_t>& words, uint64_t r
     std::ofstream f(raw, std::ios::binary);
     f.write(reinterpret_cast<const char*>(words.data()), std::streamsize(words.size() * 2));
   }
-  const CommandResult r = RunCommand("sigrok-cli -I binary:numchannels=16:samplerate=" + std::to_string(rateHz) +
-                                     " -i '" + raw + "' -P '" + spec + "' -A '" + annotations +
-                                     "' --protocol-decoder-samplenum 2>&1");
+  const CommandResult r =
+      RunCommand("sigrok-cli -I binary:numchannels=16:samplerate=" + std::to_string(rateHz) + " -i '" + raw + "' -P '" +
+                 spec + "' -A '" + annotations + "' --protocol-decoder-samplenum 2>&1");
   EXPECT_EQ(r.Status, 0) << r.Out;
   static const std::regex head(R"(^(\d+)-(\d+) ([a-z0-9_]+)-\d+: (.*)$)");
   std::vector<OracleLine> lines;
