@@ -55,7 +55,7 @@ int DecodePd(const Parsed& p, Io& io) {
   sigrok::RunRequest req;
   std::vector<Shown> shown;
   try {
-    const std::vector<std::string> names(st.ChnName.begin(), st.ChnName.end());
+    const std::vector<std::string> names(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
     req.Stack = sigrok::ResolveStackSpec(cat, sigrok::ParseStackSpec(p.Value("protocol-decoders", "")), names);
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
     const auto it = p.All.find("annotations");
@@ -63,7 +63,7 @@ int DecodePd(const Parsed& p, Io& io) {
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   req.Samples =
       std::make_shared<const std::vector<uint16_t> >(st.SampleBuf.begin(), st.SampleBuf.begin() + long(st.AddrEnd) + 1);
-  req.SampleRateHz = RateOf(lc.PeriodNs);
+  req.SampleRateHz = RateOf(lc.PeriodNs());
   const sigrok::RunResult r = sigrok::Engine::Shared().Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
   const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;
