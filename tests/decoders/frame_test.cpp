@@ -8,7 +8,6 @@
 #include "decoders/decode_frame.h"
 #include "model/errors.h"
 #include "model/file_io.h"
-#include "tests/decoders/line_texts.h"
 
 namespace zv {
 namespace {
@@ -36,8 +35,8 @@ TEST(DecodeFrame, TimeAndPositionTexts) {
   for (const Case& c : {Case{0, 20, "0ns"}, Case{7, 20, "140ns"}, Case{75, 20, "1500ns"}, Case{50, 20, "1us"},
                         Case{100000, 20, "2ms"}, Case{524287, 10000, "5242870us"}, Case{1, 10000000, "10ms"},
                         Case{524287, 10000000, "5242870ms"}, Case{3, 1000, "3us"}})
-    EXPECT_EQ(test::TimeText(c.index, c.period), c.text) << c.index << " at " << c.period;
-  EXPECT_EQ(test::PositionText(1250, 20), "1250 / 25us");
+    EXPECT_EQ(FormatTime(c.index, c.period), c.text) << c.index << " at " << c.period;
+  EXPECT_EQ(FormatPosition(1250, 20), "1250 / 25us");
   Listing l;
   LineWriter(l).Hex(0x5, 2).Hex(0x1FF, 2).Put(" ").Dec(0).Dec(99).Dec(100).Dec(18446744073709551615ull).End(0);
   EXPECT_EQ(l.Line(0), "051FF 099100" "18446744073709551615");

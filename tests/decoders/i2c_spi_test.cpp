@@ -4,7 +4,6 @@
 
 #include "decoders/i2c.h"
 #include "decoders/spi.h"
-#include "tests/decoders/line_texts.h"
 #include "tests/decoders/signals.h"
 
 namespace zv {
@@ -14,7 +13,7 @@ using test::I2cWriter;
 using test::SpiWriter;
 using test::Wave;
 
-std::string Pos(uint32_t i) { return test::PositionText(i, 20); }
+std::string Pos(uint32_t i) { return FormatPosition(i, 20); }
 
 TEST(I2c, WriteOf0x50And0x12GivesEightLinesAndSpans) {
   Wave w(1200);

@@ -8,7 +8,6 @@
 
 #include "decoders/uart.h"
 #include "model/errors.h"
-#include "tests/decoders/line_texts.h"
 #include "tests/decoders/signals.h"
 
 namespace zv {
@@ -111,7 +110,7 @@ TEST(Uart, OneCharacterAt9600BaudGivesFourLinesAndItsRate) {
   const auto t = Texts(r);
   EXPECT_EQ(t[0], "0 / 0ns：解码开始");
   EXPECT_EQ(t[1], "1000 / 20us：开始");
-  EXPECT_EQ(t[2], test::PositionText(r.Items[0].End, 20) + "：结束");
+  EXPECT_EQ(t[2], FormatPosition(r.Items[0].End, 20) + "：结束");
   EXPECT_EQ(t[3], "数据：0x55");
   EXPECT_EQ(t[5], "59999 / 1199980ns：解码结束");
   ASSERT_EQ(r.Items.size(), 1u);
