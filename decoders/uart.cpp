@@ -1,8 +1,13 @@
 #include "decoders/uart.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/errors.h"
 
@@ -19,6 +24,46 @@ UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs) {
 }
 
 namespace {
+
+// The first sample in j..end with the channel at the level `low`, or
+// end + 1; eight samples a step.
+uint32_t FindLevel(const uint16_t* s, uint32_t j, uint32_t end, uint16_t mask, bool low) {
+  uint64_t i = j;
+#if defined(__SSE2__)
+  const __m128i m = _mm_set1_epi16(short(mask));
+  const unsigned flip = low ? 0u : 0xFFFFu;  // two bits a word
+  for (; i + 7 <= end; i += 8) {
+    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), m);
+    const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, _mm_setzero_si128()))) ^ flip;
+    if (hits != 0) return uint32_t(i + unsigned(std::countr_zero(hits) >> 1));
+  }
+#endif
+  for (; i <= end; ++i)
+    if (((s[i] & mask) == 0) == low) return uint32_t(i);
+  return uint32_t(i);
+}
+
+// How many samples in a..b have the channel low.
+uint64_t CountLow(const uint16_t* s, uint32_t a, uint32_t b, uint16_t mask) {
+  uint64_t i = a, n = 0;
+#if defined(__SSE2__)
+  const __m128i m = _mm_set1_epi16(short(mask));
+  while (i + 7 <= b) {
+    // Eight 16-bit counters (a low lane compares to -1), emptied before
+    // they can wrap.
+    __m128i counts = _mm_setzero_si128();
+    for (int k = 0; k < 8192 && i + 7 <= b; ++k, i += 8) {
+      const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), m);
+      counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(x, _mm_setzero_si128()));
+    }
+    alignas(16) uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    for (uint16_t c : lanes) n += c;
+  }
+#endif
+  for (; i <= b; ++i) n += (s[i] & mask) == 0;
+  return n;
+}
 
 // The character being received.
 struct Char {
@@ -56,9 +101,8 @@ class UartScan {
     bool needHigh = true;
     uint32_t j = begin;
     for (;;) {
-      if (needHigh)
-        while (j <= end && Low(j)) ++j;
-      while (j <= end && !Low(j)) ++j;
+      if (needHigh) j = FindLevel(s_, j, end, mask_, false);
+      if (j <= end) j = FindLevel(s_, j, end, mask_, true);
       if (j > end) return;
       const uint32_t f = j;
       if (uint64_t(f) + mid_[stop_] > end) return;  // cut off by the range end
@@ -119,8 +163,7 @@ class UartScan {
   }
 
   void Normal(const Char& c, uint32_t charEnd) {
-    uint64_t lowSamples = 0;
-    for (uint32_t i = c.Start; i <= charEnd; ++i) lowSamples += Low(i);
+    const uint64_t lowSamples = CountLow(s_, c.Start, charEnd, mask_);
     const uint64_t lowBitTime = period_ * lowSamples / c.LowBits;
     const uint32_t baud = lowBitTime == 0 ? 0 : uint32_t(1000000000ull / lowBitTime);
     const auto entry = int32_t(r_.Spans.size());
