@@ -153,13 +153,12 @@ class UartScan {
   // the stop bit lasts one bit from its first high sample, unless the next
   // start bit (or the range end) comes first.
   uint32_t EndOfStop(uint32_t f, uint32_t stopAt) const {
-    auto firstHigh = uint32_t(f + stopSlot_);
-    while (firstHigh < end_ && Low(firstHigh)) ++firstHigh;
+    const uint32_t firstHigh = std::min(FindLevel(s_, uint32_t(f + stopSlot_), end_, mask_, false), end_);
     uint32_t j = stopAt;
     while (j < end_ && Low(j)) ++j;  // a tolerated glitch at the middle
-    const uint64_t last = std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_);
-    while (j < last && !Low(j + 1)) ++j;
-    return j;
+    const auto last = uint32_t(std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_));
+    if (j >= last) return j;
+    return FindLevel(s_, j + 1, last, mask_, true) - 1;  // the sample before the next low one, or last
   }
 
   void Normal(const Char& c, uint32_t charEnd) {
