@@ -106,7 +106,7 @@ class UartScan {
       if (j > end) return;
       const uint32_t f = j;
       if (uint64_t(f) + mid_[stop_] > end) return;  // cut off by the range end
-      if (!LowAt(uint32_t(f + mid_[0]))) {  // high at its middle: no start bit
+      if (!LowAt(uint32_t(f + mid_[0]))) {          // high at its middle: no start bit
         j = uint32_t(f + mid_[0]);
         needHigh = true;
         continue;
@@ -193,9 +193,9 @@ class UartScan {
   uint32_t begin_ = 0, end_ = 0;
   int dataBits_ = 8;
   bool parity_ = false;
-  int stop_ = 9;            // the stop bit's number
-  uint64_t mid_[12] = {};   // bit k's middle sample, from the start bit's first
-  uint64_t stopSlot_ = 0;   // where the stop bit's slot begins, from the same
+  int stop_ = 9;           // the stop bit's number
+  uint64_t mid_[12] = {};  // bit k's middle sample, from the start bit's first
+  uint64_t stopSlot_ = 0;  // where the stop bit's slot begins, from the same
   uint64_t stopLen_ = 0;
   uint32_t maxGlitch_ = 0;  // longest run shorter than a quarter bit
 };

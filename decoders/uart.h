@@ -11,18 +11,18 @@ namespace zv {
 enum class UartParity { None = 0, Odd = 1, Even = 2 };  // CmbParity's item index
 
 struct UartOptions {
-  int Channel = 0;       // 0..15: bit of the sample word (CmbChn's item index)
-  int32_t Baud = 9600;   // EdtBound's value
+  int Channel = 0;                       // 0..15: bit of the sample word (CmbChn's item index)
+  int32_t Baud = 9600;                   // EdtBound's value
   UartParity Parity = UartParity::None;  // a parity bit follows the data (not checked)
-  int DataBits = 8;      // 6..9
+  int DataBits = 8;                      // 6..9
 };
 
 // One listed character.
 struct UartItem {
-  uint32_t Start = 0;       // CharStart
-  uint32_t End = 0;         // CharEnd
-  uint16_t Value = 0;       // data bits (0 for a character without stop bit)
-  bool StopBit = true;      // false: "数据：Error，没有检测到停止位"
+  uint32_t Start = 0;         // CharStart
+  uint32_t End = 0;           // CharEnd
+  uint16_t Value = 0;         // data bits (0 for a character without stop bit)
+  bool StopBit = true;        // false: "数据：Error，没有检测到停止位"
   uint32_t MeasuredBaud = 0;  // the "实际波特率" figure (0 without stop bit)
 };
 
@@ -32,9 +32,9 @@ struct UartResult : DecodeResult {
 
 // Working figures of a decode, from the baud rate and the period.
 struct UartTiming {
-  double Nominal = 0;      // samples per bit, exact: the bit positions
-  uint32_t BitLen = 0;     // trunc(trunc(Nominal) * 98 / 100); 0 (under two samples a bit) decodes nothing
-  uint32_t HalfBit = 0;    // BitLen / 2
+  double Nominal = 0;    // samples per bit, exact: the bit positions
+  uint32_t BitLen = 0;   // trunc(trunc(Nominal) * 98 / 100); 0 (under two samples a bit) decodes nothing
+  uint32_t HalfBit = 0;  // BitLen / 2
 };
 // Throws ConversionError for a baud rate or period of 0 or less.
 UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs);
