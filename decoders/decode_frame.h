@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/time_text.h"  // FormatTime, the time text of a sample index
+
 namespace zv {
 
 // One decoded item: its first and last sample index.
@@ -49,10 +51,6 @@ struct SampleRange {
 // Throws std::invalid_argument for an empty capture.
 std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
-// Time text of a sample index: t = index * period (exact, 64 bits) as
-// "ns" when it is 0 or no multiple of 1000, else "us" when no multiple of
-// 1000000, else "ms". 20 ns: 7 -> "140ns", 50 -> "1us", 100000 -> "2ms".
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs);
 // Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
 
@@ -99,6 +97,7 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
+  // In place, as FormatTime writes it.
   LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
     const uint64_t t = uint64_t(index) * samplePeriodNs;
     if (t == 0 || t % 1000 != 0) return Dec(t).Put("ns");

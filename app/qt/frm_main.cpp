@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -212,6 +213,9 @@ void TFrmMain::Run(const std::function<void()>& handler) {
 void TFrmMain::Sync() {
   if (syncing_) return;
   syncing_ = true;
+  // The parts first: a hook may derive what the window's own widgets show
+  // (a status panel's tool tip).
+  for (auto& hook : syncHooks_) hook();
   for (int i = 0; i < 6; ++i) {
     panels_[i]->setText(Q(form_.StbInf.Panel[i]));
     panels_[i]->setToolTip(Q(form_.StbInf.Hint[i]));
@@ -233,7 +237,6 @@ void TFrmMain::Sync() {
   } else if (timer_->isActive()) {
     timer_->stop();
   }
-  for (auto& hook : syncHooks_) hook();
   if (form_.FocusRequest != FocusTarget::None) {
     for (auto& [target, widget] : focusTargets_) {
       if (target != form_.FocusRequest) continue;
@@ -319,6 +322,8 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
   }
   return action;
 }
+
+void TFrmMain::AddDockWidget(QDockWidget* dock) { addDockWidget(Qt::BottomDockWidgetArea, dock); }
 
 void TFrmMain::AddToolWidget(UiOrder order, QWidget* widget) {
   QAction* action = toolBar_->insertWidget(EntryAfter(toolBar_, order), widget);

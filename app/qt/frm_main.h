@@ -51,6 +51,8 @@ class TFrmMain : public QMainWindow, public WindowHost {
   void AddToolWidget(UiOrder order, QWidget* widget) override;
   // Entry of a menu by key (nullptr when not added).
   QAction* MenuAction(UiOrder order) const override;
+  // Docks go under the plot.
+  void AddDockWidget(QDockWidget* dock) override;
 
   // A box whose check failed gets the focus back through the model's
   // FocusRequest; parts register their boxes here.

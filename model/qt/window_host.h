@@ -11,6 +11,7 @@
 #include "model/qt/ui_order.h"
 
 class QAction;
+class QDockWidget;
 class QKeyEvent;
 class QMenu;
 class QScrollBar;
@@ -43,6 +44,9 @@ class WindowHost {
                                  std::function<void()> handler) = 0;
   virtual void AddToolWidget(UiOrder order, QWidget* widget) = 0;
   virtual QAction* MenuAction(UiOrder order) const = 0;
+  // A dock of the window (it keeps its own visibility; the window's dock
+  // menu lists it).
+  virtual void AddDockWidget(QDockWidget* dock) = 0;
 
   // A box whose check failed gets the focus back through FocusRequest.
   virtual void RegisterFocusTarget(FocusTarget target, QWidget* widget) = 0;

@@ -1,0 +1,103 @@
+// The pulse under the mouse is measured on every move over the plot, outside
+// the window's guard and without mirroring the window (which would repaint
+// the plot): it changes nothing but the box beside the mouse. Status panel
+// 3's tool tip tells the pulse at the moving cursor (the panel's position)
+// in the active row, the row last pressed; the dock is computed again when a
+// redraw message has run or the cursors have moved, while it is shown.
+#include <QAction>
+#include <QDockWidget>
+#include <QTableWidget>
+#include <memory>
+
+#include "model/qt/window_host.h"
+#include "view/measurements.h"
+#include "view/paint.h"
+#include "view/qt/measure_dock.h"
+#include "view/qt/measure_overlay.h"
+#include "view/qt/measure_wiring.h"
+#include "view/qt/plot_widget.h"
+
+namespace zv {
+
+namespace {
+
+struct MeasureState {
+  Measurements m;
+  MeasureOverlay* overlay = nullptr;
+  MeasureDock* dock = nullptr;
+  bool dockStale = true;
+  uint32_t from = 0, to = 0;  // the cursors the dock shows
+};
+
+// The pulse at the moving cursor in the active row.
+std::string MovingCursorHint(MeasureState& s, const MainForm& f) {
+  const uint8_t row = f.St.ActiveRow;
+  if (row >= kChannels) return {};
+  const double y = RowLowY(row) + 0.5;
+  return JoinLines(s.m.HoverLines(f, f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), y));
+}
+
+void RefreshDock(MeasureState& s, const MainForm& f) {
+  if (!s.dock->isVisible()) return;
+  const uint32_t c1 = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
+  const uint32_t c2 = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
+  if (!s.dockStale && c1 == s.from && c2 == s.to) return;
+  s.dock->Show(s.m.BetweenCursors(f));
+  s.from = c1;
+  s.to = c2;
+  s.dockStale = false;
+}
+
+void WireHover(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
+  PlotWidget* plot = w.Plot();
+  QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
+                   [&w, plot, s](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    const auto lines = s->m.HoverLines(w.Form(), plot->XAtPixel(x), plot->YAtPixel(y));
+    if (lines.empty()) {
+      s->overlay->hide();
+      return;
+    }
+    const QRect dv = plot->DataViewRect();
+    const QRect bounds(plot->mapToGlobal(dv.topLeft()), dv.size());
+    s->overlay->ShowAt(lines, plot->mapToGlobal(dv.topLeft() + QPoint(x, y)), bounds);
+  });
+  QObject::connect(plot, &PlotWidget::LeaveDataView, plot, [s] { s->overlay->hide(); });
+}
+
+void WireDock(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
+  MainForm& f = w.Form();
+  s->dock = new MeasureDock(w.Window());
+  s->dock->hide();
+  w.AddDockWidget(s->dock);
+  QAction* entry = w.AddMenuAction(UiOrder::MenuMeasure, QString::fromUtf8("测量"), [s] {
+    s->dock->setVisible(!s->dock->isVisible());
+    if (s->dock->isVisible()) s->dock->raise();
+  });
+  entry->setObjectName("MenuMeasure");
+  entry->setCheckable(true);
+  QObject::connect(s->dock, &QDockWidget::visibilityChanged, entry, [&f, s, entry](bool) {
+    entry->setChecked(!s->dock->isHidden());
+    RefreshDock(*s, f);
+  });
+}
+
+}  // namespace
+
+std::function<void()> WireMeasure(WindowHost& w) {
+  auto s = std::make_shared<MeasureState>();
+  s->overlay = new MeasureOverlay(w.Plot());
+  WireHover(w, s);
+  WireDock(w, s);
+  MainForm& f = w.Form();
+  w.AddSyncHook([s, &f] {
+    f.StbInf.Hint[3] = MovingCursorHint(*s, f);
+    RefreshDock(*s, f);
+  });
+  return [s] {
+    s->m.CaptureChanged();
+    s->dockStale = true;
+    s->overlay->hide();
+  };
+}
+
+}  // namespace zv
