@@ -99,10 +99,8 @@ class LineWriter {
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
   // In place, as FormatTime writes it.
   LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
-    const uint64_t t = uint64_t(index) * samplePeriodNs;
-    if (t == 0 || t % 1000 != 0) return Dec(t).Put("ns");
-    if (t % 1000000 != 0) return Dec(t / 1000).Put("us");
-    return Dec(t / 1000000).Put("ms");
+    const TimeInUnit t = InTimeUnit(uint64_t(index) * samplePeriodNs);
+    return Dec(t.Value).Put(t.Unit);
   }
   LineWriter& Pos(uint32_t index, uint32_t samplePeriodNs) { return Dec(index).Put(" / ").Time(index, samplePeriodNs); }
   // Ends the line (once; a writer writes one line).

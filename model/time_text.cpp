@@ -2,10 +2,9 @@
 
 namespace zv {
 
-std::string FormatNs(uint64_t t) {
-  if (t == 0 || t % 1000 != 0) return std::to_string(t) + "ns";
-  if (t % 1000000 != 0) return std::to_string(t / 1000) + "us";
-  return std::to_string(t / 1000000) + "ms";
+std::string FormatNs(uint64_t ns) {
+  const TimeInUnit t = InTimeUnit(ns);
+  return std::to_string(t.Value).append(t.Unit);
 }
 
 }  // namespace zv

@@ -4,12 +4,24 @@
 // whole number.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
-// t ns as "ns" when it is 0 or no multiple of 1000, else "us" when no
-// multiple of 1000000, else "ms": 140 -> "140ns", 1000 -> "1us",
-// 2000000 -> "2ms", 1500 -> "1500ns".
+// t ns in "ns" when it is 0 or no multiple of 1000, else in "us" when no
+// multiple of 1000000, else in "ms": 140 -> 140 ns, 1000 -> 1 us,
+// 2000000 -> 2 ms, 1500 -> 1500 ns.
+struct TimeInUnit {
+  uint64_t Value;
+  std::string_view Unit;
+};
+constexpr TimeInUnit InTimeUnit(uint64_t ns) {
+  if (ns == 0 || ns % 1000 != 0) return {ns, "ns"};
+  if (ns % 1000000 != 0) return {ns / 1000, "us"};
+  return {ns / 1000000, "ms"};
+}
+
+// The text of InTimeUnit: "140ns", "1us", "2ms", "1500ns".
 std::string FormatNs(uint64_t ns);
 
 // Time text of a sample index (or a number of samples): FormatNs of

@@ -6,6 +6,8 @@
 // redraw message has run or the cursors have moved, while it is shown.
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QTableWidget>
 #include <memory>
 
@@ -48,7 +50,25 @@ void RefreshDock(MeasureState& s, const MainForm& f) {
   s.dockStale = false;
 }
 
+// The box goes when the window is left for another (a message box, another
+// program): no pointer move over the plot tells it then.
+class HideOnDeactivate : public QObject {
+ public:
+  HideOnDeactivate(QWidget* overlay, QObject* parent) : QObject(parent), overlay_(overlay) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const bool away = event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide;
+    if (away && overlay_) overlay_->hide();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> overlay_;  // the plot's child: the window outlives it while it closes
+};
+
 void WireHover(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
+  w.Window()->installEventFilter(new HideOnDeactivate(s->overlay, w.Window()));
   PlotWidget* plot = w.Plot();
   QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
                    [&w, plot, s](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
