@@ -36,6 +36,8 @@ MeasureDock::MeasureDock(QWidget* parent) : QDockWidget(QString::fromUtf8("æµ‹é‡
   for (const char* c : kColumns) headers << QString::fromUtf8(c);
   table_->setHorizontalHeaderLabels(headers);
   table_->verticalHeader()->hide();
+  // Compact lines: sixteen channels fit without taking the plot's height.
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);

@@ -25,8 +25,9 @@ namespace {
 
 struct MeasureState {
   Measurements m;
-  MeasureOverlay* overlay = nullptr;
-  MeasureDock* dock = nullptr;
+  // Widgets of the window, which may go first while it closes.
+  QPointer<MeasureOverlay> overlay;
+  QPointer<MeasureDock> dock;
   bool dockStale = true;
   uint32_t from = 0, to = 0;  // the cursors the dock shows
 };
@@ -40,7 +41,7 @@ std::string MovingCursorHint(MeasureState& s, const MainForm& f) {
 }
 
 void RefreshDock(MeasureState& s, const MainForm& f) {
-  if (!s.dock->isVisible()) return;
+  if (!s.dock || !s.dock->isVisible()) return;
   const uint32_t c1 = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
   const uint32_t c2 = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
   if (!s.dockStale && c1 == s.from && c2 == s.to) return;
@@ -73,6 +74,7 @@ void WireHover(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
   QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
                    [&w, plot, s](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     const auto lines = s->m.HoverLines(w.Form(), plot->XAtPixel(x), plot->YAtPixel(y));
+    if (!s->overlay) return;
     if (lines.empty()) {
       s->overlay->hide();
       return;
@@ -81,7 +83,9 @@ void WireHover(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
     const QRect bounds(plot->mapToGlobal(dv.topLeft()), dv.size());
     s->overlay->ShowAt(lines, plot->mapToGlobal(dv.topLeft() + QPoint(x, y)), bounds);
   });
-  QObject::connect(plot, &PlotWidget::LeaveDataView, plot, [s] { s->overlay->hide(); });
+  QObject::connect(plot, &PlotWidget::LeaveDataView, plot, [s] {
+    if (s->overlay) s->overlay->hide();
+  });
 }
 
 void WireDock(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
@@ -89,14 +93,20 @@ void WireDock(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
   s->dock = new MeasureDock(w.Window());
   s->dock->hide();
   w.AddDockWidget(s->dock);
+  // The entry shows the dock (brings it to the front of the docks it shares
+  // a tab with) or, when it is in front, hides it.
   QAction* entry = w.AddMenuAction(UiOrder::MenuMeasure, QString::fromUtf8("测量"), [s] {
-    s->dock->setVisible(!s->dock->isVisible());
-    if (s->dock->isVisible()) s->dock->raise();
+    if (!s->dock->isHidden() && s->dock->isVisible()) {
+      s->dock->hide();
+    } else {
+      s->dock->show();
+      s->dock->raise();
+    }
   });
   entry->setObjectName("MenuMeasure");
   entry->setCheckable(true);
   QObject::connect(s->dock, &QDockWidget::visibilityChanged, entry, [&f, s, entry](bool) {
-    entry->setChecked(!s->dock->isHidden());
+    entry->setChecked(s->dock && !s->dock->isHidden());
     RefreshDock(*s, f);
   });
 }
@@ -116,7 +126,7 @@ std::function<void()> WireMeasure(WindowHost& w) {
   return [s] {
     s->m.CaptureChanged();
     s->dockStale = true;
-    s->overlay->hide();
+    if (s->overlay) s->overlay->hide();
   };
 }
 
