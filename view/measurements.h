@@ -25,8 +25,8 @@ class Measurements {
   std::vector<std::string> HoverLines(const MainForm& f, double xAxisPos, double yAxisPos);
 
   struct Line {
-    int Channel = 0;      // 0..15
-    std::string Name;     // as the label column names it: "08.Channel"
+    int Channel = 0;   // 0..15
+    std::string Name;  // as the label column names it: "08.Channel"
     RangeCells Cells;
   };
   struct Table {

@@ -56,7 +56,8 @@ TEST_F(MeasureGui, HoverOverChannel8ShowsItsSquareWaveBesideTheMouseAndPanel3Tel
   const QPoint at = InView(400, RowCentre(7));
   QTest::mouseMove(Plot(), at);
   const bool high = (w->Form().St.SampleBuf[SampleAtPixel(400)] >> 7) & 1;
-  const QString text = QString("08.Channel ") + (high ? "高电平" : "低电平") + "\n宽度：500ns\n周期：1us\n频率：1000KHz\n占空比：50%";
+  const QString text =
+      QString("08.Channel ") + (high ? "高电平" : "低电平") + "\n宽度：500ns\n周期：1us\n频率：1000KHz\n占空比：50%";
   EXPECT_TRUE(Overlay()->isVisible());
   EXPECT_EQ(Overlay()->text(), text);
   EXPECT_EQ(Overlay()->pos(), Plot()->mapToGlobal(at) + QPoint(16, 16));

@@ -41,7 +41,10 @@ std::vector<uint32_t> EdgesByScan(const std::vector<uint16_t>& w, int ch) {
 // densities from every sample toggling to one edge at the far end.
 TEST(EdgeIndex, AgreesWithAScanOfTheSamples) {
   std::mt19937 rng(17);
-  struct Case { size_t length; double toggle; };
+  struct Case {
+    size_t length;
+    double toggle;
+  };
   for (const Case c : {Case{1, 0.5}, Case{2, 1.0}, Case{63, 0.3}, Case{64, 1.0}, Case{65, 0.5}, Case{4095, 0.01},
                        Case{4097, 0.001}, Case{4096 * 64 + 3, 0.0005}, Case{10000, 1.0}, Case{300000, 0.0}}) {
     std::vector<uint16_t> w(c.length);
@@ -61,7 +64,8 @@ TEST(EdgeIndex, AgreesWithAScanOfTheSamples) {
       for (size_t s = 0; s < c.length; s += step) {
         const auto next = std::upper_bound(edges.begin(), edges.end(), uint32_t(s));
         const auto prev = std::upper_bound(edges.begin(), edges.end(), uint32_t(s));
-        ASSERT_EQ(index.NextEdge(ch, uint32_t(s)), next == edges.end() ? EdgeIndex::kNone : *next) << c.length << " " << s;
+        ASSERT_EQ(index.NextEdge(ch, uint32_t(s)), next == edges.end() ? EdgeIndex::kNone : *next)
+            << c.length << " " << s;
         ASSERT_EQ(index.PrevEdge(ch, uint32_t(s)), prev == edges.begin() ? EdgeIndex::kNone : *(prev - 1))
             << c.length << " " << s;
       }
@@ -93,16 +97,16 @@ TEST(Measure, PulseUnderASample) {
     uint32_t period, high;
   };
   const Case cases[] = {
-      {"0000", 2, 0, 0, 3, false, false, 0, 0},               // no edge at all
-      {"0001111", 1, 0, 0, 2, false, true, 0, 0},             // before the only edge
-      {"0001111", 3, 1, 3, 6, true, false, 0, 0},             // on it: runs to the end
-      {"0011001100", 2, 1, 2, 3, true, true, 4, 2},           // high, the low pulse after it closes the cycle
-      {"0011000100", 4, 0, 4, 6, true, true, 4, 1},           // low 3, then high 1 closes the cycle
-      {"0011000110", 7, 1, 7, 8, true, true, 5, 2},           // last whole pulse: the cycle before it (4..8)
-      {"0001000", 3, 1, 3, 3, true, true, 0, 0},              // a one-sample glitch without a cycle
-      {"01010101", 3, 1, 3, 3, true, true, 2, 1},             // toggling at every sample
-      {"01010101", 6, 0, 6, 6, true, true, 2, 1},             // ... the last whole pulse
-      {"1100", 0, 1, 0, 1, false, true, 0, 0},                // high from the start
+      {"0000", 2, 0, 0, 3, false, false, 0, 0},      // no edge at all
+      {"0001111", 1, 0, 0, 2, false, true, 0, 0},    // before the only edge
+      {"0001111", 3, 1, 3, 6, true, false, 0, 0},    // on it: runs to the end
+      {"0011001100", 2, 1, 2, 3, true, true, 4, 2},  // high, the low pulse after it closes the cycle
+      {"0011000100", 4, 0, 4, 6, true, true, 4, 1},  // low 3, then high 1 closes the cycle
+      {"0011000110", 7, 1, 7, 8, true, true, 5, 2},  // last whole pulse: the cycle before it (4..8)
+      {"0001000", 3, 1, 3, 3, true, true, 0, 0},     // a one-sample glitch without a cycle
+      {"01010101", 3, 1, 3, 3, true, true, 2, 1},    // toggling at every sample
+      {"01010101", 6, 0, 6, 6, true, true, 2, 1},    // ... the last whole pulse
+      {"1100", 0, 1, 0, 1, false, true, 0, 0},       // high from the start
   };
   for (const Case& c : cases) {
     const EdgeIndex index(Levels(c.levels));
@@ -160,9 +164,8 @@ TEST(MeasureText, PulseLinesInTheCapturesTimeBase) {
   open.StartKnown = false;
   EXPECT_EQ(PulseLines(open, "", 20)[1], "宽度：未知（无边沿）");
   // The external clock: samples, no frequency, and a word on the time base.
-  EXPECT_THAT(PulseLines(square, "08.Channel", 0),
-              ElementsAre("08.Channel 高电平", "宽度：25个采样", "周期：50个采样", "频率：需要时基", "占空比：50%",
-                          kTextNeedsTimeBase));
+  EXPECT_THAT(PulseLines(square, "08.Channel", 0), ElementsAre("08.Channel 高电平", "宽度：25个采样", "周期：50个采样",
+                                                               "频率：需要时基", "占空比：50%", kTextNeedsTimeBase));
 }
 
 TEST(MeasureText, RangeCells) {
@@ -196,13 +199,13 @@ TEST_F(MeasurementsTest, HoverMeasuresOnlyChannelRowsInsideTheCapture) {
   MakeBus(2, {5});  // a bus of one channel is no channel row
   Paint(f, 0, 1023);
   // Rows: 1, 2, bus 3+4, bus 5, 6, ...
-  EXPECT_THAT(m.HoverLines(f, 60.5, RowY(1)), ElementsAre("02.Channel 高电平", "宽度：500ns", "周期：1us",
-                                                         "频率：1000KHz", "占空比：50%"));
+  EXPECT_THAT(m.HoverLines(f, 60.5, RowY(1)),
+              ElementsAre("02.Channel 高电平", "宽度：500ns", "周期：1us", "频率：1000KHz", "占空比：50%"));
   EXPECT_THAT(m.HoverLines(f, 30.5, RowY(0)), ElementsAre("01.Channel 低电平", "宽度：未知（无边沿）",
-                                                         "周期：未知（无完整周期）", "频率：未知", "占空比：未知"));
+                                                          "周期：未知（无完整周期）", "频率：未知", "占空比：未知"));
   EXPECT_THAT(m.HoverLines(f, 30, RowY(2)), IsEmpty());
   EXPECT_THAT(m.HoverLines(f, 30, RowY(3)), IsEmpty());
-  EXPECT_THAT(m.HoverLines(f, 30, 32), IsEmpty());    // the very top edge
+  EXPECT_THAT(m.HoverLines(f, 30, 32), IsEmpty());         // the very top edge
   EXPECT_THAT(m.HoverLines(f, 1024, RowY(1)), IsEmpty());  // past the capture
   EXPECT_THAT(m.HoverLines(f, -0.5, RowY(1)), IsEmpty());
   EXPECT_EQ(m.HoverLines(f, 1023.9, RowY(1))[1], "宽度：未知（之后无边沿）");
@@ -229,7 +232,8 @@ TEST_F(MeasurementsTest, TableBetweenTheCursorsForEveryShownChannel) {
   EXPECT_EQ(t.Lines[0].Name, "02.Channel");
   const RangeCells& c = t.Lines[0].Cells;
   // Edges at 125, 150, ..., 600: rising at the even multiples of 25.
-  EXPECT_EQ(std::tie(c.Rising, c.Falling, c.Frequency, c.Period, c.Duty), std::make_tuple("10", "10", "1000KHz", "1us", "50%"));
+  EXPECT_EQ(std::tie(c.Rising, c.Falling, c.Frequency, c.Period, c.Duty),
+            std::make_tuple("10", "10", "1000KHz", "1us", "50%"));
   EXPECT_EQ(std::tie(c.Shortest, c.Longest), std::make_tuple("500ns", "500ns"));
   EXPECT_EQ(t.Lines[1].Name, "07.Channel");
   EXPECT_EQ(t.Lines[1].Cells.Rising, "0");

@@ -73,16 +73,16 @@ void WireHover(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
   PlotWidget* plot = w.Plot();
   QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
                    [&w, plot, s](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    const auto lines = s->m.HoverLines(w.Form(), plot->XAtPixel(x), plot->YAtPixel(y));
-    if (!s->overlay) return;
-    if (lines.empty()) {
-      s->overlay->hide();
-      return;
-    }
-    const QRect dv = plot->DataViewRect();
-    const QRect bounds(plot->mapToGlobal(dv.topLeft()), dv.size());
-    s->overlay->ShowAt(lines, plot->mapToGlobal(dv.topLeft() + QPoint(x, y)), bounds);
-  });
+                     const auto lines = s->m.HoverLines(w.Form(), plot->XAtPixel(x), plot->YAtPixel(y));
+                     if (!s->overlay) return;
+                     if (lines.empty()) {
+                       s->overlay->hide();
+                       return;
+                     }
+                     const QRect dv = plot->DataViewRect();
+                     const QRect bounds(plot->mapToGlobal(dv.topLeft()), dv.size());
+                     s->overlay->ShowAt(lines, plot->mapToGlobal(dv.topLeft() + QPoint(x, y)), bounds);
+                   });
   QObject::connect(plot, &PlotWidget::LeaveDataView, plot, [s] {
     if (s->overlay) s->overlay->hide();
   });
