@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
+#include "model/time_text.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -74,6 +75,35 @@ TEST_F(MeasureGui, HoverOverChannel8ShowsItsSquareWaveBesideTheMouseAndPanel3Tel
   QTest::mouseMove(Plot(), InView(400, RowCentre(12)));
   EXPECT_TRUE(Overlay()->text().contains("\n周期：20us\n频率：50KHz\n占空比：50%")) << Overlay()->text().toStdString();
   EXPECT_EQ(w->StatusPanel(3)->toolTip(), text);
+}
+
+// The width line of the pulse of channel ch (1..16) that holds sample s,
+// found by walking the samples.
+QString WidthLineByScan(const std::vector<uint16_t>& buf, uint32_t last, int ch, uint32_t s) {
+  auto level = [&](uint32_t k) { return (buf[k] >> (ch - 1)) & 1; };
+  uint32_t a = s, b = s;
+  while (a > 0 && level(a - 1) == level(s)) --a;
+  while (b < last && level(b + 1) == level(s)) ++b;
+  if (a == 0 && b == last) return "宽度：未知（无边沿）";
+  if (a == 0) return "宽度：未知（之前无边沿）";
+  if (b == last) return "宽度：未知（之后无边沿）";
+  return "宽度：" + QString::fromStdString(FormatTime(b - a + 1, 20));
+}
+
+TEST_F(MeasureGui, TheBoxFollowsTheWindowMovingUnderAMouseAtRest) {
+  Capture();
+  const MainForm& f = w->Form();
+  const QPoint at = InView(300, RowCentre(10));  // channel 11, 1 kHz: 25000 samples a level
+  QTest::mouseMove(Plot(), at);
+  ASSERT_TRUE(Overlay()->isVisible());
+  EXPECT_EQ(Overlay()->text().split('\n').value(1),
+            WidthLineByScan(f.St.SampleBuf, f.St.AddrEnd, 11, SampleAtPixel(300)));
+  const uint32_t before = SampleAtPixel(300);
+  QTest::keyClick(w, Qt::Key_End);  // the window moves to the end of the capture
+  ASSERT_NE(SampleAtPixel(300), before);
+  EXPECT_TRUE(Overlay()->isVisible());
+  EXPECT_EQ(Overlay()->text().split('\n').value(1),
+            WidthLineByScan(f.St.SampleBuf, f.St.AddrEnd, 11, SampleAtPixel(300)));
 }
 
 TEST_F(MeasureGui, DockListsTheEdgesBetweenTheCursorsAndFollowsCursorsAndCaptures) {

@@ -30,7 +30,21 @@ struct MeasureState {
   QPointer<MeasureDock> dock;
   bool dockStale = true;
   uint32_t from = 0, to = 0;  // the cursors the dock shows
+  QPoint at;                  // the data-view pixel of the last move over the plot
 };
+
+// The box for the pulse under data-view pixel `at`, or none.
+void ShowHover(MeasureState& s, const MainForm& f, PlotWidget* plot) {
+  if (!s.overlay) return;
+  const auto lines = s.m.HoverLines(f, plot->XAtPixel(s.at.x()), plot->YAtPixel(s.at.y()));
+  if (lines.empty()) {
+    s.overlay->hide();
+    return;
+  }
+  const QRect dv = plot->DataViewRect();
+  const QRect bounds(plot->mapToGlobal(dv.topLeft()), dv.size());
+  s.overlay->ShowAt(lines, plot->mapToGlobal(dv.topLeft() + s.at), bounds);
+}
 
 // The pulse at the moving cursor in the active row.
 std::string MovingCursorHint(MeasureState& s, const MainForm& f) {
@@ -73,15 +87,8 @@ void WireHover(WindowHost& w, const std::shared_ptr<MeasureState>& s) {
   PlotWidget* plot = w.Plot();
   QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
                    [&w, plot, s](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-                     const auto lines = s->m.HoverLines(w.Form(), plot->XAtPixel(x), plot->YAtPixel(y));
-                     if (!s->overlay) return;
-                     if (lines.empty()) {
-                       s->overlay->hide();
-                       return;
-                     }
-                     const QRect dv = plot->DataViewRect();
-                     const QRect bounds(plot->mapToGlobal(dv.topLeft()), dv.size());
-                     s->overlay->ShowAt(lines, plot->mapToGlobal(dv.topLeft() + QPoint(x, y)), bounds);
+                     s->at = QPoint(x, y);
+                     ShowHover(*s, w.Form(), plot);
                    });
   QObject::connect(plot, &PlotWidget::LeaveDataView, plot, [s] {
     if (s->overlay) s->overlay->hide();
@@ -119,7 +126,10 @@ std::function<void()> WireMeasure(WindowHost& w) {
   WireHover(w, s);
   WireDock(w, s);
   MainForm& f = w.Form();
-  w.AddSyncHook([s, &f] {
+  PlotWidget* plot = w.Plot();
+  w.AddSyncHook([s, &f, plot] {
+    // The window under a resting mouse may have moved (wheel, keys, buttons).
+    if (s->overlay && s->overlay->isVisible()) ShowHover(*s, f, plot);
     f.StbInf.Hint[3] = MovingCursorHint(*s, f);
     RefreshDock(*s, f);
   });
