@@ -32,7 +32,7 @@ std::vector<std::string> Measurements::HoverLines(const MainForm& f, double xAxi
   const uint16_t mask = st.RowMask[row];
   if (!std::has_single_bit(mask)) return {};
   const int channel = std::countr_zero(mask);
-  if (st.ChnValid[size_t(channel)] == 0) return {};  // the row of a bus of one channel
+  if (st.Channels.ChnValid[size_t(channel)] == 0) return {};  // the row of a bus of one channel
   const EdgeIndex& index = Index(f);
   if (index.Empty() || xAxisPos >= double(index.Last()) + 1) return {};
   const auto s = uint32_t(xAxisPos);
@@ -54,7 +54,7 @@ Measurements::Table Measurements::BetweenCursors(const MainForm& f) {
   const uint32_t ns = CapturePeriodNs(f);
   if (ns == 0) t.Range += std::string("（") + kTextNeedsTimeBase + "）";
   for (int i = 0; i < kChannels; ++i) {
-    if (st.ChnValid[size_t(i)] == 0) continue;  // no row of its own (hidden, or in a bus)
+    if (st.Channels.ChnValid[size_t(i)] == 0) continue;  // no row of its own (hidden, or in a bus)
     t.Lines.push_back({i, ChannelName(st, i), RangeTexts(MeasureRange(index, i, t.From, t.To), ns)});
   }
   return t;

@@ -18,7 +18,7 @@ std::string HexValue(uint32_t value, int digits) {
 std::string ChannelName(const CaptureState& st, int i) {
   char num[16];
   std::snprintf(num, sizeof num, "%02d.", i + 1);
-  return num + st.ChnName[size_t(i)];
+  return num + st.Channels.ChnName[size_t(i)];
 }
 
 void ValueDisplay(MainForm& f, uint32_t position) {
@@ -46,22 +46,22 @@ void ValueDisplay(MainForm& f, uint32_t position) {
   };
 
   for (int i = 0; i < kChannels; ++i) {
-    const int g = st.ChnGrp[i];
+    const int g = st.Channels.ChnGrp[i];
     const uint32_t bit = (w >> i) & 1u;
     if (g >= 1 && g <= kChannels && count[g] == 0) {
       place(i, clActiveCaption);
-      st.ChannelLabel[i].Caption = st.GrpName[g - 1];
+      st.ChannelLabel[i].Caption = st.Channels.GrpName[g - 1];
       value[g] = bit;
       count[g] = 1;
       holder[g] = i;
-      if (st.GrpChnCount[g - 1] == 1) st.ValueLabel[i].Caption = HexValue(value[g], 1);
+      if (st.Channels.GrpChnCount[g - 1] == 1) st.ValueLabel[i].Caption = HexValue(value[g], 1);
       ++k;
     } else if (g >= 1 && g <= kChannels) {
       hide(i);
       value[g] |= bit << count[g];
       ++count[g];
-      if (count[g] == st.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
-    } else if (st.ChnValid[i] == 1) {
+      if (count[g] == st.Channels.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
+    } else if (st.Channels.ChnValid[i] == 1) {
       place(i, clGreen);
       st.ChannelLabel[i].Caption = ChannelName(st, i);
       st.ValueLabel[i].Caption = bit ? "Val.1" : "Val.0";
