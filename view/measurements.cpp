@@ -18,9 +18,10 @@ uint32_t CapturePeriodNs(const MainForm& f) {
 const EdgeIndex& Measurements::Index(const MainForm& f) {
   const CaptureState& st = f.St;
   const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size()) - 1);
-  if (stale_ || index_.Empty() || index_.Last() != last) {
+  if (stale_ || serial_ != st.CaptureSerial || index_.Empty() || index_.Last() != last) {
     index_ = EdgeIndex(std::span(st.SampleBuf.data(), size_t(last) + 1));
     stale_ = false;
+    serial_ = st.CaptureSerial;
   }
   return index_;
 }

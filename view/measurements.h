@@ -2,8 +2,10 @@
 // The measurements the window shows: the pulse under the mouse over a
 // channel row, and per shown channel what it does between the two cursors.
 // One edge index of the capture serves both; it is made again the first
-// time it is needed after the capture changed (CaptureChanged, called by the
-// redraw message that follows every change of the samples).
+// time it is needed after the capture changed: new samples (CaptureSerial),
+// a new depth, or CaptureChanged, which the redraw message that follows
+// every change of the samples calls (the glitch filter changes them in
+// place).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ class Measurements {
  private:
   EdgeIndex index_;
   bool stale_ = true;
+  uint64_t serial_ = 0;  // CaptureSerial of the samples indexed
 };
 
 // The capture's sample period in ns, 0 on the external clock.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -91,7 +92,7 @@ TFrmMain::~TFrmMain() {
   const QList<QDialog*> dialogs = findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
   qDeleteAll(dialogs);
   delete toolBar_;
-  delete central_;
+  delete splitter_;
 }
 
 void TFrmMain::BuildWindow() {
@@ -108,9 +109,14 @@ void TFrmMain::BuildWindow() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
 
-  central_ = new QWidget(this);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName("SplLogic");
+  splitter_->setChildrenCollapsible(false);
+  central_ = new QWidget(splitter_);
   central_->installEventFilter(this);
-  setCentralWidget(central_);
+  splitter_->addWidget(central_);
+  splitter_->setStretchFactor(0, 1);
+  setCentralWidget(splitter_);
   for (int i = 0; i < kChannels; ++i) {
     channelLabels_[i] = new QLabel(central_);
     channelLabels_[i]->setObjectName(QString("LbChannel%1").arg(i + 1));
@@ -253,6 +259,17 @@ void TFrmMain::Sync() {
   syncing_ = false;
 }
 
+void TFrmMain::AddDockWidget(QDockWidget* dock) {
+  addDockWidget(Qt::BottomDockWidgetArea, dock);
+}
+
+void TFrmMain::AddPlotPane(QWidget* pane) {
+  splitter_->addWidget(pane);
+  splitter_->setStretchFactor(splitter_->indexOf(pane), 0);
+}
+
+QRect TFrmMain::PlotDataView() const { return plot_->DataViewRect().translated(plot_->pos()); }
+
 void TFrmMain::PostPlotRedraw() {
   QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PlotRedrawEventType())));
 }
@@ -322,8 +339,6 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
   }
   return action;
 }
-
-void TFrmMain::AddDockWidget(QDockWidget* dock) { addDockWidget(Qt::BottomDockWidgetArea, dock); }
 
 void TFrmMain::AddToolWidget(UiOrder order, QWidget* widget) {
   QAction* action = toolBar_->insertWidget(EntryAfter(toolBar_, order), widget);

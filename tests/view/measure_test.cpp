@@ -211,7 +211,7 @@ TEST_F(MeasurementsTest, HoverMeasuresOnlyChannelRowsInsideTheCapture) {
   EXPECT_EQ(m.HoverLines(f, 1023.9, RowY(1))[1], "宽度：未知（之后无边沿）");
 }
 
-TEST_F(MeasurementsTest, TheIndexFollowsTheCaptureOnlyWhenToldOrWhenTheDepthChanges) {
+TEST_F(MeasurementsTest, TheIndexFollowsNewSamplesWhenToldAndANewDepth) {
   Paint(f, 0, 1023);
   EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：500ns");
   SetLevel(2, 50, 100, false);  // the low pulse 25..49 runs on to 99
@@ -220,6 +220,9 @@ TEST_F(MeasurementsTest, TheIndexFollowsTheCaptureOnlyWhenToldOrWhenTheDepthChan
   EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：1500ns");
   f.St.AddrEnd = 59;  // a smaller depth: the pulse now runs past the end
   EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：未知（之后无边沿）");
+  SetLevel(2, 0, 25, false);
+  ++f.St.CaptureSerial;  // new samples arrived: low from the first sample to the last
+  EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：未知（无边沿）");
 }
 
 TEST_F(MeasurementsTest, TableBetweenTheCursorsForEveryShownChannel) {

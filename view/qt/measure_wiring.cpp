@@ -30,6 +30,7 @@ struct MeasureState {
   QPointer<MeasureDock> dock;
   bool dockStale = true;
   uint32_t from = 0, to = 0;  // the cursors the dock shows
+  uint64_t serial = 0;        // and the capture (CaptureSerial)
   QPoint at;                  // the data-view pixel of the last move over the plot
 };
 
@@ -58,10 +59,11 @@ void RefreshDock(MeasureState& s, const MainForm& f) {
   if (!s.dock || !s.dock->isVisible()) return;
   const uint32_t c1 = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
   const uint32_t c2 = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
-  if (!s.dockStale && c1 == s.from && c2 == s.to) return;
+  if (!s.dockStale && c1 == s.from && c2 == s.to && f.St.CaptureSerial == s.serial) return;
   s.dock->Show(s.m.BetweenCursors(f));
   s.from = c1;
   s.to = c2;
+  s.serial = f.St.CaptureSerial;
   s.dockStale = false;
 }
 
