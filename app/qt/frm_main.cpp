@@ -226,6 +226,9 @@ void TFrmMain::RunEntry(const std::function<void()>& handler) {
 void TFrmMain::Sync() {
   if (syncing_) return;
   syncing_ = true;
+  // The parts first: a hook may derive what the window's own widgets show
+  // (a status panel's tool tip).
+  for (auto& hook : syncHooks_) hook();
   for (int i = 0; i < 6; ++i) {
     panels_[i]->setText(Q(form_.StbInf.Panel[i]));
     panels_[i]->setToolTip(Q(form_.StbInf.Hint[i]));
@@ -247,7 +250,6 @@ void TFrmMain::Sync() {
   } else if (timer_->isActive()) {
     timer_->stop();
   }
-  for (auto& hook : syncHooks_) hook();
   if (form_.FocusRequest != FocusTarget::None) {
     for (auto& [target, widget] : focusTargets_) {
       if (target != form_.FocusRequest) continue;

@@ -198,6 +198,7 @@ void PlotWidget::mousePressEvent(QMouseEvent* e) {
 
 void PlotWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_ && !DataViewRect().contains(e->position().toPoint())) {
+    emit LeaveDataView();
     e->ignore();
     return;
   }
@@ -213,6 +214,7 @@ void PlotWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->buttons() == Qt::NoButton) dragging_ = false;
   const QPoint at = ToDataView(e->position(), true);
   emit MouseUpDataView(e->button(), e->buttons(), e->modifiers(), at.x(), at.y());
+  if (!dragging_ && !DataViewRect().contains(e->position().toPoint())) emit LeaveDataView();
 }
 
 void PlotWidget::wheelEvent(QWheelEvent* e) {
@@ -222,6 +224,11 @@ void PlotWidget::wheelEvent(QWheelEvent* e) {
   }
   const QPoint at = ToDataView(e->position(), true);
   emit WheelDataView(e->angleDelta().y(), e->modifiers(), at.x(), at.y());
+}
+
+void PlotWidget::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (!dragging_) emit LeaveDataView();
 }
 
 void PlotWidget::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }

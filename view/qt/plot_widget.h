@@ -10,6 +10,8 @@
 // view (0..width-1, 0..height-1), so a drag that leaves the view ends on its
 // edge. Without a drag, moves are reported only over the data view; presses
 // outside it are ignored. Positions are data-view pixels (0, 0 = top left).
+// LeaveDataView tells that the pointer has left the data view (without a
+// drag: moved off it or out of the widget).
 // The widget neither zooms nor pans nor shows a menu: the wheel is reported
 // by WheelDataView and nothing else happens.
 #include <QImage>
@@ -70,6 +72,7 @@ class PlotWidget : public QWidget {
   void MouseUpDataView(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
                        int y);
   void WheelDataView(int angleDeltaY, Qt::KeyboardModifiers modifiers, int x, int y);
+  void LeaveDataView();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +80,7 @@ class PlotWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
