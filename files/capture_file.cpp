@@ -36,6 +36,14 @@ std::string Text(std::span<const uint8_t> bytes, size_t at, size_t size, const s
 
 }  // namespace
 
+std::array<uint8_t, kChannels> BusMemberCounts(const std::array<uint8_t, kChannels>& chnGrp) {
+  std::array<uint8_t, kChannels> counts{};
+  for (uint8_t g : chnGrp) {
+    if (g >= 1 && g <= kChannels) ++counts[g - 1];
+  }
+  return counts;
+}
+
 DepthTexts CheckCaptureFile(const CaptureFile& file) {
   if (file.PeriodIndex >= kSamplePeriods.size())
     Invalid("sample-period index " + std::to_string(file.PeriodIndex) + " is outside 0..20");
@@ -54,9 +62,6 @@ DepthTexts CheckCaptureFile(const CaptureFile& file) {
     ++members[file.ChnGrp[i]];
   }
   for (int g = 1; g <= kChannels; ++g) {
-    if (file.GrpChnCount[g - 1] != members[g])
-      Invalid("bus " + std::to_string(g) + " counts " + std::to_string(file.GrpChnCount[g - 1]) +
-              " channels but " + std::to_string(members[g]) + " channels name it");
     if (members[g] == 0) continue;
     for (int h = 1; h <= g; ++h) {
       if (file.GrpName[h - 1].empty())
@@ -87,6 +92,9 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
   file.TrigEnMask = Word(b, kCaptureMasksOffset);
   file.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
   file.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
+  // The stored counts are redundant (a channel dialog closed after opening a
+  // channel file leaves stale ones behind): the members decide.
+  file.GrpChnCount = BusMemberCounts(file.ChnGrp);
   // Check what the header holds before the sample memory is copied.
   CheckCaptureFile(file);
   if constexpr (std::endian::native == std::endian::little) {
@@ -100,6 +108,7 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
 std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   std::vector<uint8_t> b(kCaptureFileSize, 0);
   const std::span<uint8_t> all(b);
+  const std::array<uint8_t, kChannels> counts = BusMemberCounts(file.ChnGrp);
   b[0] = file.PeriodIndex;
   PutCountedText(all.subspan(1, kBoxField), file.TrigPstText);
   PutCountedText(all.subspan(6, kBoxField), file.AddrEndText);
@@ -107,7 +116,7 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
     PutCountedText(all.subspan(r, kNameField), file.ChnName[i]);
     b[r + 20] = file.ChnValid[i];
-    b[r + 21] = file.GrpChnCount[i];
+    b[r + 21] = counts[i];
     PutCountedText(all.subspan(r + 22, kNameField), file.GrpName[i]);
     b[r + 42] = file.ChnGrp[i];
   }
@@ -162,7 +171,7 @@ void ApplyToState(CaptureState& s, const CaptureFile& file) {
   const DepthTexts limits = CheckCaptureFile(file);
   s.ChnName = file.ChnName;
   s.ChnValid = file.ChnValid;
-  s.GrpChnCount = file.GrpChnCount;
+  s.GrpChnCount = BusMemberCounts(file.ChnGrp);
   s.GrpName = file.GrpName;
   s.ChnGrp = file.ChnGrp;
   s.TrigEnMask = file.TrigEnMask;

@@ -130,20 +130,19 @@ int SmallNumber(const std::map<std::string, std::string>& keys, const std::strin
 
 }  // namespace
 
-ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options) {
-  Archive archive(bytes);
-  zip_t* za = archive.Get();
+namespace {
 
+// Version, rate and channel names of the metadata; returns its capturefile.
+std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture& in, int& unitsize) {
   const std::string version = Trimmed(ReadSmallMember(za, "version", 16));
   if (version != "1" && version != "2") throw FileError("unsupported sigrok session version '" + version + "'");
   const std::map<std::string, std::string> keys = DeviceSection(ReadSmallMember(za, "metadata", kMetadataLimit));
 
   const auto capture = keys.find("capturefile");
   if (capture == keys.end() || capture->second.empty()) throw FileError("the sigrok session holds no logic data");
-  const int unitsize = SmallNumber(keys, "unitsize", 1, 8);
+  unitsize = SmallNumber(keys, "unitsize", 1, 8);
   const int probes = SmallNumber(keys, "total probes", unitsize * 8, 65536);
 
-  ImportedCapture in;
   if (options.PeriodNs != 0) {
     in.PeriodNs = options.PeriodNs;
   } else {
@@ -158,10 +157,14 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
     const auto name = keys.find("probe" + std::to_string(i + 1));
     in.Names[i] = name != keys.end() ? ImportedName(name->second, i) : std::to_string(i);
   }
+  return capture->second;
+}
 
-  // The data members: "logic-1" alone, or "logic-1-1", "logic-1-2", ...
-  const std::string base = capture->second;
-  std::vector<std::pair<zip_int64_t, std::string>> members;
+using MemberList = std::vector<std::pair<zip_int64_t, std::string>>;
+
+// The data members: "logic-1" alone, or "logic-1-1", "logic-1-2", ...
+MemberList DataMembers(zip_t* za, const std::string& base) {
+  MemberList members;
   const zip_int64_t single = zip_name_locate(za, base.c_str(), 0);
   if (single >= 0) {
     members.emplace_back(single, base);
@@ -174,45 +177,85 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
     }
   }
   if (members.empty()) throw FileError("damaged sigrok session file: no member '" + base + "'");
+  return members;
+}
 
-  // What the members claim, for the note only.
+// What the members claim to unpack to, for the note only.
+uint64_t ClaimedSize(zip_t* za, const MemberList& members) {
   uint64_t claimed = 0;
   for (const auto& [index, name] : members) {
     zip_stat_t zs;
     zip_stat_init(&zs);
     if (zip_stat_index(za, zip_uint64_t(index), 0, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE)) claimed += zs.size;
   }
+  return claimed;
+}
 
-  const uint16_t channelMask = uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1);
-  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), kSampleWords)));
-  uint8_t unit[8] = {};
-  size_t unitFill = 0;
-  uint8_t buf[65536];
-  bool full = false;
+// Sample words of unitsize bytes each, cut to the channels taken.
+class SampleSink {
+ public:
+  SampleSink(ImportedCapture& in, int unitsize)
+      : in_(in), unitsize_(size_t(unitsize)),
+        mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
+  // Takes bytes until the sample memory is full; true when it is.
+  bool Take(const uint8_t* b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      unit_[fill_++] = b[i];
+      if (fill_ < unitsize_) continue;
+      fill_ = 0;
+      const uint16_t w = uint16_t(unit_[0] | (unitsize_ > 1 ? unit_[1] << 8 : 0));
+      in_.Samples.push_back(uint16_t(w & mask_));
+      if (in_.Samples.size() == kSampleWords) return true;
+    }
+    return false;
+  }
+
+ private:
+  ImportedCapture& in_;
+  size_t unitsize_;
+  uint16_t mask_;
+  uint8_t unit_[8] = {};
+  size_t fill_ = 0;
+};
+
+// Reads the members in order until the sample memory is full. The member
+// that fills it is still read to its end, so that its checksum is checked
+// (libzip checks it at the end of a member only): a damaged member is never
+// taken for good. Members after it are not opened. Returns the bytes read.
+uint64_t ReadMembers(zip_t* za, const MemberList& members, SampleSink& sink, bool& full) {
+  std::vector<uint8_t> buf(65536);
   uint64_t read = 0;
+  full = false;
   for (const auto& [index, name] : members) {
     Member m(za, index, name);
     for (;;) {
-      const size_t got = m.Read(buf, sizeof buf);
+      const size_t got = m.Read(buf.data(), buf.size());
       if (got == 0) break;
       read += got;
-      for (size_t i = 0; i < got; ++i) {
-        unit[unitFill++] = buf[i];
-        if (unitFill < size_t(unitsize)) continue;
-        unitFill = 0;
-        const uint16_t w = uint16_t(unit[0] | (unitsize > 1 ? unit[1] << 8 : 0));
-        in.Samples.push_back(uint16_t(w & channelMask));
-        if (in.Samples.size() == kSampleWords) {
-          full = true;
-          break;
-        }
-      }
-      if (full) break;
+      if (!full) full = sink.Take(buf.data(), got);
     }
     if (full) break;
   }
+  return read;
+}
+
+}  // namespace
+
+ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options) {
+  Archive archive(bytes);
+  zip_t* za = archive.Get();
+  ImportedCapture in;
+  int unitsize = 1;
+  const MemberList members = DataMembers(za, ReadHeader(za, options, in, unitsize));
+  const uint64_t claimed = ClaimedSize(za, members);
+
+  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), kSampleWords)));
+  SampleSink sink(in, unitsize);
+  bool full = false;
+  const uint64_t read = ReadMembers(za, members, sink, full);
   if (in.Samples.empty()) throw FileError("no samples in the sigrok session");
-  // Past the sample memory the members are not read: what they claim counts.
+  // Members after the one that filled the sample memory are not read: what
+  // they claim counts.
   in.SamplesInFile = full ? std::max<uint64_t>(claimed, read) / unsigned(unitsize) : in.Samples.size();
 
   if (in.ChannelsInFile > in.Channels) {
