@@ -1,6 +1,7 @@
 // The file entries on the real main window: menus, tool buttons, shortcuts,
 // default settings at start-up, image save, print preview, drop and command
 // line.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -181,6 +182,17 @@ TEST_F(FilesWiringTest, ADamagedDefaultIsShownAndStartUpGoesOn) {
   EXPECT_NE(prompter.Errors[0].find("default.dsf"), std::string::npos);
   EXPECT_EQ(w->Form().St.VendorSetup.bRequest, 0xB3);
   EXPECT_EQ(w->Form().EdtAddrEnd.Text, "512");
+  EXPECT_EQ(w->StatusPanel(5)->text(), "HW:1.2 FW:1.10");
+}
+
+TEST_F(FilesWiringTest, AFifoAsTheDefaultIsRefusedAndStartUpGoesOn) {
+  // Nothing ever writes into it: an open that waited would never return.
+  const std::string path = DefaultSettingsPath();
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Start();
+  ASSERT_EQ(prompter.Errors.size(), 1u);
+  EXPECT_NE(prompter.Errors[0].find(path), std::string::npos) << prompter.Errors[0];
   EXPECT_EQ(w->StatusPanel(5)->text(), "HW:1.2 FW:1.10");
 }
 
