@@ -20,9 +20,14 @@ class ConversionError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
+// A text of one line: line breaks, tabs and other control characters (from
+// a file's own bytes or name) become visible escapes ("\n", "\x01").
+std::string OneLine(const std::string& text);
+
+// Always one line (OneLine), whatever the file held.
 class FileError : public PlatformError {
  public:
-  using PlatformError::PlatformError;
+  explicit FileError(const std::string& text) : PlatformError(OneLine(text)) {}
 };
 
 // Decimal whole number as the toolkit's conversion reads it: optional sign,

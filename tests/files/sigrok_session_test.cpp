@@ -104,6 +104,8 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
       {MakeZip({{"metadata", Metadata("samplerate=1 MHz\n")}, {"logic-1-1", logic}}),
        "not a sigrok session file: no member 'version'"},
       {MakeZip({{"version", "3"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '3'"},
+      // The file's own line breaks and control characters: one line still.
+      {MakeZip({{"version", "1\n2\x01"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '1\\n2\\x01'"},
       {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
        "the sigrok session names no samplerate: give the sample period with --period"},

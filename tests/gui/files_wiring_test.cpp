@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "files/settings_file.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
+#include "model/qt/local_path.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -140,10 +142,44 @@ TEST_F(FilesWiringTest, DroppedAndCommandLineFilesOpen) {
   EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
 
   Start();
-  OpenFromCommandLine(*w, {"--reverse", QString::fromStdString(Path("drop.dat")), "ignored.dat"});
+  OpenFromCommandLine(*w, {"--reverse", Path("drop.dat"), "ignored.dat"});
   Pump();
   EXPECT_EQ(Box("EdtAddrEnd")->text(), "16");
   EXPECT_TRUE(prompter.Errors.empty());
+}
+
+TEST_F(FilesWiringTest, FileNamesThatAreNotUtf8OpenFromEveryRoute) {
+  const std::string dir = Path("x").substr(0, Path("x").size() - 1);  // bytes, not through a QString
+  const std::string cafe = dir + "caf\xe9.dat", odd = dir + "\xff\xfe\x80.dat";
+  WriteCaptureFile(cafe, SampleCapture());
+  WriteCaptureFile(odd, SampleCapture());
+
+  Start();
+  OpenFromCommandLine(*w, {cafe});  // the bytes of argv
+  Pump();
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
+
+  Start();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(dir + "caf%E9.dat"))});
+  EXPECT_EQ(LocalPathOfUrl(mime.urls().front()), cafe);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &drop);
+  Pump();
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
+
+  // What the file dialog gives: Qt's text of the name, U+FFFD for the bytes.
+  for (const std::string& path : {cafe, odd}) {
+    const QString shown = QFile::decodeName(path.c_str());
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(LocalPath(shown), path);
+  }
+  EXPECT_EQ(LocalPath(QFile::decodeName((dir + "new\xe9.bmp").c_str())), dir + "new\xef\xbf\xbd.bmp");  // nothing to match
+  EXPECT_EQ(LocalPath(QString::fromStdString(Path("plain.dat"))), Path("plain.dat"));
 }
 
 TEST_F(FilesWiringTest, DefaultSettingsComeBackAtTheNextStart) {

@@ -54,6 +54,7 @@ class PlotWidget : public QWidget {
   // temporary file renamed over `path`. Throws FileError with the system's
   // text when the file cannot be written.
   void SaveToBitmap(const QString& path) const;
+  void SaveToBitmap(const std::string& path) const;  // the file system's bytes
   // Prints the plot on one page, scaled to fit inside margins of 1 inch,
   // document name "Untitled". Throws PlatformError when printing fails.
   void Print(QPrinter& printer) const;
