@@ -265,5 +265,38 @@ TEST_F(FilesWiringTest, PrintPreviewShowsThePlotsPage) {
   EXPECT_TRUE(pages);
 }
 
+TEST_F(FilesWiringTest, ThePreviewsPageSettingsOfferTheDocumentName) {
+  Start();
+  QString shown, after;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    QAction* pageSetup = nullptr;
+    for (QAction* a : d->findChildren<QAction*>()) {
+      if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup")) pageSetup = a;
+    }
+    if (!pageSetup) {
+      d->reject();
+      return;
+    }
+    QTimer::singleShot(0, [&] {
+      QWidget* settings = QApplication::activeModalWidget();
+      if (auto* name = settings ? settings->findChild<QLineEdit*>("EdtDocName") : nullptr) {
+        shown = name->text();
+        name->setText("Capture 7");
+        qobject_cast<QDialog*>(settings)->accept();
+      } else if (settings) {
+        qobject_cast<QDialog*>(settings)->reject();
+      }
+    });
+    pageSetup->trigger();
+    after = d->printer()->docName();
+    d->reject();
+  });
+  Tool("打印预览")->trigger();
+  EXPECT_EQ(shown, "Untitled");
+  EXPECT_EQ(after, "Capture 7");
+}
+
 }  // namespace
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "view/qt/plot_widget.h"
 
+#include "view/qt/print_preview.h"
+
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -168,6 +170,7 @@ void PlotWidget::PrintPreview(QWidget* parent) {
   ApplyPrintSettings(printer);
   QPrintPreviewDialog dialog(&printer, parent);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PrintPage(*pr); });
+  OfferDocumentName(dialog);
   dialog.exec();
 }
 
