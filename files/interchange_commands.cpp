@@ -5,6 +5,7 @@
 #include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
+#include "model/errors.h"
 #include "model/file_io.h"
 #include "model/form_reads.h"
 #include "model/sample_period.h"
@@ -63,7 +64,12 @@ std::string ImportRateMessage(uint32_t ns) {
 
 void ImportFile(MainForm& f, const std::string& path) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path, kImportLimit);
-  const ImportedCapture in = IsSession(path, bytes) ? ReadSigrokSession(bytes, {}) : ReadVcd(bytes, {});
+  ImportedCapture in;
+  try {
+    in = IsSession(path, bytes) ? ReadSigrokSession(bytes, {}) : ReadVcd(bytes, {});
+  } catch (const FileError& e) {
+    throw FileError(e.Text() + (": " + path));  // every refusal names its file
+  }
   const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
   if (p == nullptr) {
     f.ShowMessage(ImportRateMessage(in.PeriodNs));

@@ -16,6 +16,8 @@ namespace zv {
 
 namespace {
 
+const Said kDamaged{"damaged VCD file: ", "VCD文件损坏："};
+
 class Tokens {
  public:
   explicit Tokens(std::span<const uint8_t> b) : p_(reinterpret_cast<const char*>(b.data())), end_(p_ + b.size()) {}
@@ -27,11 +29,11 @@ class Tokens {
     return {start, size_t(p_ - start)};
   }
   // The tokens up to "$end", joined by single blanks.
-  std::string UntilEnd(const char* what) {
+  std::string UntilEnd(const std::string& what) {
     std::string text;
     for (;;) {
       const std::string_view t = Next();
-      if (t.empty()) throw FileError(std::string("damaged VCD file: ") + what + " without $end");
+      if (t.empty()) throw FileError(kDamaged + what + Said{" without $end", "缺少$end"});
       if (t == "$end") return text;
       if (!text.empty()) text += ' ';
       text += t;
@@ -51,13 +53,13 @@ struct Slot {
   int Bit;      // bit of the variable's value
 };
 
-uint64_t ParseUint(std::string_view s, const char* what) {
-  if (s.empty()) throw FileError(std::string("damaged VCD file: bad ") + what);
+uint64_t ParseUint(std::string_view s, const Said& what) {
+  if (s.empty()) throw FileError(kDamaged + Said{"bad " + what.En, what.Zh + "错误"});
   uint64_t v = 0;
   for (char c : s) {
-    if (c < '0' || c > '9') throw FileError(std::string("damaged VCD file: bad ") + what + " '" + std::string(s) + "'");
+    if (c < '0' || c > '9') throw FileError(kDamaged + Said{"bad " + what.En, what.Zh + "错误"} + (" '" + std::string(s) + "'"));
     const uint64_t d = uint64_t(c - '0');
-    if (v > (UINT64_MAX - d) / 10) throw FileError(std::string("damaged VCD file: ") + what + " too large");
+    if (v > (UINT64_MAX - d) / 10) throw FileError(kDamaged + what + Said{" too large", "过大"});
     v = v * 10 + d;
   }
   return v;
@@ -79,7 +81,8 @@ uint64_t ParseTimescale(const std::string& text) {
   if (unit == "ns") fs = 1000000ull;
   if (unit == "ps") fs = 1000ull;
   if (unit == "fs") fs = 1ull;
-  if (fs == 0 || (num != "1" && num != "10" && num != "100")) throw FileError("damaged VCD file: bad $timescale '" + text + "'");
+  if (fs == 0 || (num != "1" && num != "10" && num != "100"))
+    throw FileError(kDamaged + Said{"bad $timescale '", "错误的$timescale '"} + text + "'");
   return fs * uint64_t(std::stoul(num));
 }
 
@@ -136,9 +139,9 @@ void TakeVar(const std::string& var, VcdHeader& h, ImportedCapture& in) {
     f.push_back(var.substr(i, j - i));
     i = j + 1;
   }
-  if (f.size() < 4) throw FileError("damaged VCD file: bad $var '" + var + "'");
-  const uint64_t width = ParseUint(f[1], "variable width");
-  if (width == 0 || width > 4096) throw FileError("damaged VCD file: bad variable width '" + f[1] + "'");
+  if (f.size() < 4) throw FileError(kDamaged + Said{"bad $var '", "错误的$var '"} + var + "'");
+  const uint64_t width = ParseUint(f[1], {"variable width", "变量宽度"});
+  if (width == 0 || width > 4096) throw FileError(kDamaged + Said{"bad variable width '", "错误的变量宽度'"} + f[1] + "'");
   if (f[0] == "real" || f[0] == "realtime" || f[0] == "event") return;
   int& index = f[2].size() == 1 ? h.ShortIds[static_cast<unsigned char>(f[2][0])] : h.LongIds.try_emplace(f[2], -1).first->second;
   if (index < 0) {
@@ -160,7 +163,7 @@ VcdHeader ReadHeader(Tokens& tk, ImportedCapture& in) {
   VcdHeader h;
   for (;;) {
     const std::string_view t = tk.Next();
-    if (t.empty()) throw FileError("not a VCD file: no $enddefinitions");
+    if (t.empty()) throw FileError(Said{"not a VCD file: no $enddefinitions", "不是VCD文件：没有$enddefinitions"});
     if (t == "$enddefinitions") {
       tk.UntilEnd("$enddefinitions");
       break;
@@ -173,10 +176,10 @@ VcdHeader ReadHeader(Tokens& tk, ImportedCapture& in) {
     } else if (t[0] == '$') {
       tk.UntilEnd(std::string(t).c_str());
     } else {
-      throw FileError("damaged VCD file: '" + std::string(t.substr(0, 40)) + "' in the definitions");
+      throw FileError(kDamaged + ("'" + std::string(t.substr(0, 40)) + "'") + Said{" in the definitions", "出现在定义中"});
     }
   }
-  if (h.Channels == 0) throw FileError("no logic signals in the VCD file");
+  if (h.Channels == 0) throw FileError(Said{"no logic signals in the VCD file", "VCD文件中没有逻辑信号"});
   return h;
 }
 
@@ -190,19 +193,19 @@ void WalkBody(Tokens& tk, const char* body, OnTime&& onTime, OnChange&& onChange
     if (t.empty()) return;
     const char c = t[0];
     if (c == '#') {
-      if (!onTime(ParseUint(t.substr(1), "time stamp"))) return;
+      if (!onTime(ParseUint(t.substr(1), {"time stamp", "时间戳"}))) return;
     } else if (c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
       onChange(t.substr(1), t.substr(0, 1));
     } else if (c == 'b' || c == 'B' || c == 'r' || c == 'R') {
       const std::string_view id = tk.Next();
-      if (id.empty()) throw FileError("damaged VCD file: value without identifier");
+      if (id.empty()) throw FileError(kDamaged + Said{"value without identifier", "数值缺少标识符"});
       if (c == 'b' || c == 'B') onChange(id, t.substr(1));
     } else if (t == "$comment") {
       tk.UntilEnd("$comment");
     } else if (c == '$') {
       // $dumpvars, $dumpall, $dumpon, $dumpoff and their $end.
     } else {
-      throw FileError("damaged VCD file: '" + std::string(t.substr(0, 40)) + "'");
+      throw FileError(kDamaged + ("'" + std::string(t.substr(0, 40)) + "'"));
     }
   }
 }
@@ -220,7 +223,8 @@ BodyTimes ScanTimes(Tokens& tk, const char* body) {
   WalkBody(
       tk, body,
       [&](uint64_t t) {
-        if (anyTime && t < b.Last) throw FileError("damaged VCD file: time stamps go backwards at #" + std::to_string(t));
+        if (anyTime && t < b.Last)
+          throw FileError(kDamaged + Said{"time stamps go backwards at #", "时间戳在#"} + std::to_string(t) + Said{"", "处倒退"});
         b.Gcd = std::gcd(b.Gcd, t);
         b.Last = t;
         anyTime = true;
@@ -228,7 +232,7 @@ BodyTimes ScanTimes(Tokens& tk, const char* body) {
         return true;
       },
       [&](std::string_view, std::string_view) { b.ChangeAfterLast = anyChange = true; });
-  if (!anyChange) throw FileError("no value changes in the VCD file");
+  if (!anyChange) throw FileError(Said{"no value changes in the VCD file", "VCD文件中没有数值变化"});
   return b;
 }
 
@@ -264,7 +268,9 @@ uint64_t TicksOfComment(const VcdHeader& h, uint32_t& periodNs) {
 uint64_t TicksPerSample(const VcdHeader& h, const BodyTimes& b, const ImportOptions& options, ImportedCapture& in) {
   if (options.PeriodNs != 0) {
     const uint64_t ticks = TicksOf(options.PeriodNs, h.TimescaleFs);
-    if (ticks == 0) throw FileError("the sample period " + PeriodText(options.PeriodNs) + " is no whole number of the file's time unit");
+    if (ticks == 0)
+      throw FileError(Said{"the sample period ", "采样周期"} + PeriodText(options.PeriodNs) +
+                      Said{" is no whole number of the file's time unit", "不是文件时间单位的整数倍"});
     in.PeriodNs = options.PeriodNs;
     return ticks;
   }
@@ -276,10 +282,11 @@ uint64_t TicksPerSample(const VcdHeader& h, const BodyTimes& b, const ImportOpti
   const uint64_t ticks = b.Gcd == 0 ? 1 : b.Gcd;
   const unsigned __int128 fs = (unsigned __int128)ticks * h.TimescaleFs;
   if (fs % 1000000u != 0) {
-    throw FileError("the sample period of the VCD file (" + std::to_string(uint64_t(fs)) +
-                    " fs) is not a whole number of nanoseconds: give one with --period");
+    throw FileError(Said{"the sample period of the VCD file (", "VCD文件的采样周期（"} + std::to_string(uint64_t(fs)) +
+                    Said{" fs) is not a whole number of nanoseconds: give one with --period", " fs）不是整数纳秒"});
   }
-  if (fs / 1000000u > UINT32_MAX) throw FileError("the sample period of the VCD file is longer than 4.29 s");
+  if (fs / 1000000u > UINT32_MAX)
+    throw FileError(Said{"the sample period of the VCD file is longer than 4.29 s", "VCD文件的采样周期超过4.29 s"});
   in.PeriodNs = uint32_t(fs / 1000000u);
   return ticks;
 }

@@ -46,8 +46,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) Fail(path, errno);
   if (S_ISDIR(st.st_mode)) Fail(path, EISDIR);
-  if (!S_ISREG(st.st_mode)) throw FileError("Not a regular file: " + path);
-  if (st.st_size >= 0 && size_t(st.st_size) > limit) throw FileError("File too large: " + path);
+  if (!S_ISREG(st.st_mode)) throw FileError(Said{"Not a regular file: ", "不是普通文件："} + path);
+  if (st.st_size >= 0 && size_t(st.st_size) > limit) throw FileError(Said{"File too large: ", "文件过大："} + path);
   std::vector<uint8_t> bytes;
   bytes.reserve(size_t(st.st_size));
   uint8_t chunk[65536];
@@ -58,7 +58,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
       Fail(path, errno);
     }
     if (n == 0) break;
-    if (bytes.size() + size_t(n) > limit) throw FileError("File too large: " + path);
+    if (bytes.size() + size_t(n) > limit) throw FileError(Said{"File too large: ", "文件过大："} + path);
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;
