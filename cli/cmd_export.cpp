@@ -57,7 +57,7 @@ namespace {
 // tool at a period the box has not ("125ns") its own number and unit.
 CsvTimeBase TimeBaseOf(const LoadedCapture& lc) {
   if (FindSamplePeriod(lc.PeriodText) != nullptr) return CsvTimeBaseOf(lc.PeriodText);
-  const std::string text = PeriodText(lc.PeriodNs);
+  const std::string text = PeriodText(lc.PeriodNs());
   return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2)};
 }
 
@@ -80,13 +80,13 @@ std::vector<Command> ExportCommands() {
                      "Writes a Value Change Dump: one wire per channel shown as a row of its own,\n"
                      "named as in the label column (01.Channel), one vector per bus, and the\n"
                      "$timescale of the sample period.",
-                     [](const LoadedCapture& lc) { return WriteVcd(*lc.St, lc.PeriodNs); }));
+                     [](const LoadedCapture& lc) { return WriteVcd(*lc.St, lc.PeriodNs()); }));
   v.push_back(Export("sr", "sigrok session file for PulseView and sigrok-cli",
                      "Writes a sigrok session file (zip: version, metadata, logic-1-1) with 16\n"
                      "channels named as in the label column, unit size 2 and the samplerate of\n"
                      "the sample period (none for an external clock).",
                      [](const LoadedCapture& lc) {
-                       const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.PeriodNs);
+                       const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.PeriodNs());
                        return std::string(b.begin(), b.end());
                      }));
   return v;

@@ -8,16 +8,14 @@
 
 namespace zv::cli {
 
-void LoadChannelFile(const std::string& path, CaptureState& st) { ApplyChannelTables(ReadChannelFile(path), st); }
+void LoadChannelFile(const std::string& path, ChannelTable& t) { t = ReadChannelFile(path); }
 
-void LoadTriggerFile(const std::string& path, CaptureState& st) {
+void LoadTriggerFile(const std::string& path, TriggerWords& t) {
   const TrigWords w = ReadTrigFile(path);
   // The analyser waits for ever for two edges at once; the dialog's OK
   // refuses them too.
-  if (!AtMostOneEdge(w, st)) throw FileError(std::string(kTextTwoEdges) + ": " + path);
-  st.TrigEnMask = w.En;
-  st.TrigPrevMask = w.Prev;
-  st.TrigNowMask = w.Now;
+  if (!AtMostOneEdge(w)) throw FileError(std::string(kTextTwoEdges) + ": " + path);
+  t = TriggerWords{w.En, w.Prev, w.Now};
 }
 
 }  // namespace zv::cli

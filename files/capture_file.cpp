@@ -57,18 +57,18 @@ DepthTexts CheckCaptureFile(const CaptureFile& file) {
   }
   std::array<int, kChannels + 1> members{};
   for (int i = 0; i < kChannels; ++i) {
-    if (file.ChnValid[i] > 1)
-      Invalid(ChannelText(i) + Said{" has the shown flag ", "的显示标志为"} + std::to_string(file.ChnValid[i]) +
+    if (file.Channels.ChnValid[i] > 1)
+      Invalid(ChannelText(i) + Said{" has the shown flag ", "的显示标志为"} + std::to_string(file.Channels.ChnValid[i]) +
               Said{", not 0 or 1", "，不是0或1"});
-    if (file.ChnGrp[i] > kChannels)
-      Invalid(ChannelText(i) + Said{" names bus ", "的总线号"} + std::to_string(file.ChnGrp[i]) +
+    if (file.Channels.ChnGrp[i] > kChannels)
+      Invalid(ChannelText(i) + Said{" names bus ", "的总线号"} + std::to_string(file.Channels.ChnGrp[i]) +
               Said{", outside 0..16", "不在0..16之内"});
-    ++members[file.ChnGrp[i]];
+    ++members[file.Channels.ChnGrp[i]];
   }
   for (int g = 1; g <= kChannels; ++g) {
     if (members[g] == 0) continue;
     for (int h = 1; h <= g; ++h) {
-      if (file.GrpName[h - 1].empty())
+      if (file.Channels.GrpName[h - 1].empty())
         Invalid(h == g ? Said{"bus ", "总线"} + std::to_string(g) + Said{" has channels but no name", "有通道但没有名称"}
                        : Said{"bus ", "总线"} + std::to_string(g) +
                              Said{" has channels but lies after the end of the bus list", "有通道但位于总线列表的末尾之后"});
@@ -90,18 +90,18 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
   file.AddrEndText = Text(b, 6, kBoxField, {"the depth text", "深度文本"});
   for (int i = 0; i < kChannels; ++i) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
-    file.ChnName[i] = Text(b, r, kNameField, Said{"the name of ", ""} + ChannelText(i) + Said{"", "的名称"});
-    file.ChnValid[i] = b[r + 20];
-    file.GrpChnCount[i] = b[r + 21];
-    file.GrpName[i] = Text(b, r + 22, kNameField, Said{"the name of bus ", "总线"} + std::to_string(i + 1) + Said{"", "的名称"});
-    file.ChnGrp[i] = b[r + 42];
+    file.Channels.ChnName[i] = Text(b, r, kNameField, Said{"the name of ", ""} + ChannelText(i) + Said{"", "的名称"});
+    file.Channels.ChnValid[i] = b[r + 20];
+    file.Channels.GrpChnCount[i] = b[r + 21];
+    file.Channels.GrpName[i] = Text(b, r + 22, kNameField, Said{"the name of bus ", "总线"} + std::to_string(i + 1) + Said{"", "的名称"});
+    file.Channels.ChnGrp[i] = b[r + 42];
   }
-  file.TrigEnMask = Word(b, kCaptureMasksOffset);
-  file.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
-  file.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
+  file.Trigger.TrigEnMask = Word(b, kCaptureMasksOffset);
+  file.Trigger.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
+  file.Trigger.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
   // The stored counts are redundant (a channel dialog closed after opening a
   // channel file leaves stale ones behind): the members decide.
-  file.GrpChnCount = BusMemberCounts(file.ChnGrp);
+  file.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
   // Check what the header holds before the sample memory is copied.
   CheckCaptureFile(file);
   if constexpr (std::endian::native == std::endian::little) {
@@ -115,21 +115,21 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
 std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   std::vector<uint8_t> b(kCaptureFileSize, 0);
   const std::span<uint8_t> all(b);
-  const std::array<uint8_t, kChannels> counts = BusMemberCounts(file.ChnGrp);
+  const std::array<uint8_t, kChannels> counts = BusMemberCounts(file.Channels.ChnGrp);
   b[0] = file.PeriodIndex;
   PutCountedText(all.subspan(1, kBoxField), file.TrigPstText);
   PutCountedText(all.subspan(6, kBoxField), file.AddrEndText);
   for (int i = 0; i < kChannels; ++i) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
-    PutCountedText(all.subspan(r, kNameField), file.ChnName[i]);
-    b[r + 20] = file.ChnValid[i];
+    PutCountedText(all.subspan(r, kNameField), file.Channels.ChnName[i]);
+    b[r + 20] = file.Channels.ChnValid[i];
     b[r + 21] = counts[i];
-    PutCountedText(all.subspan(r + 22, kNameField), file.GrpName[i]);
-    b[r + 42] = file.ChnGrp[i];
+    PutCountedText(all.subspan(r + 22, kNameField), file.Channels.GrpName[i]);
+    b[r + 42] = file.Channels.ChnGrp[i];
   }
-  PutWord(b, kCaptureMasksOffset, file.TrigEnMask);
-  PutWord(b, kCaptureMasksOffset + 2, file.TrigPrevMask);
-  PutWord(b, kCaptureMasksOffset + 4, file.TrigNowMask);
+  PutWord(b, kCaptureMasksOffset, file.Trigger.TrigEnMask);
+  PutWord(b, kCaptureMasksOffset + 2, file.Trigger.TrigPrevMask);
+  PutWord(b, kCaptureMasksOffset + 4, file.Trigger.TrigNowMask);
   const size_t n = std::min<size_t>(file.SampleBuf.size(), kSampleWords);
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(b.data() + kCaptureSamplesOffset, file.SampleBuf.data(), 2 * n);
@@ -139,14 +139,17 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   return b;
 }
 
-CaptureFile ReadCaptureFile(const std::string& path) {
-  // One byte over the size is enough to tell a longer file.
-  const std::vector<uint8_t> bytes = ReadWholeFile(path, kCaptureFileSize + 1);
+CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string& path) {
   try {
     return DecodeCaptureFile(bytes);
   } catch (const FileError& e) {
     throw FileError(e.Text() + (": " + path));
   }
+}
+
+CaptureFile ReadCaptureFile(const std::string& path) {
+  // One byte over the size is enough to tell a longer file.
+  return DecodeCaptureFile(ReadWholeFile(path, kCaptureFileSize + 1), path);
 }
 
 void WriteCaptureFile(const std::string& path, const CaptureFile& file) {
@@ -162,40 +165,21 @@ CaptureFile FromForm(const MainForm& f) {
   file.PeriodIndex = uint8_t(period >= 0 && period < int(kSamplePeriods.size()) ? period : 0);
   file.TrigPstText = f.EdtTrigPst.Text;
   file.AddrEndText = f.EdtAddrEnd.Text;
-  file.ChnName = s.ChnName;
-  file.ChnValid = s.ChnValid;
-  file.GrpChnCount = s.GrpChnCount;
-  file.GrpName = s.GrpName;
-  file.ChnGrp = s.ChnGrp;
-  file.TrigEnMask = s.TrigEnMask;
-  file.TrigPrevMask = s.TrigPrevMask;
-  file.TrigNowMask = s.TrigNowMask;
+  file.Channels = s.Channels;
+  file.Trigger = s.Trigger;
   file.SampleBuf = s.SampleBuf;
   return file;
 }
 
 void ApplyToState(CaptureState& s, const CaptureFile& file) {
   const DepthTexts limits = CheckCaptureFile(file);
-  s.ChnName = file.ChnName;
-  s.ChnValid = file.ChnValid;
-  s.GrpChnCount = BusMemberCounts(file.ChnGrp);
-  s.GrpName = file.GrpName;
-  s.ChnGrp = file.ChnGrp;
-  s.TrigEnMask = file.TrigEnMask;
-  s.TrigPrevMask = file.TrigPrevMask;
-  s.TrigNowMask = file.TrigNowMask;
+  s.Channels = file.Channels;
+  s.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
+  s.Trigger = file.Trigger;
   s.SampleBuf = file.SampleBuf;
   s.TrigPst = limits.TrigPst;
   s.AddrEnd = limits.AddrEnd;
   s.CapturePeriodIndex = file.PeriodIndex;
-}
-
-void ApplyCaptureFile(MainForm& f, const CaptureFile& file) {
-  ApplyToState(f.St, file);  // checks before it changes anything
-  f.TbCmbFre.ItemIndex = file.PeriodIndex;
-  f.EdtTrigPst.Text = file.TrigPstText;
-  f.EdtAddrEnd.Text = file.AddrEndText;
-  f.RequestRedraw();
 }
 
 }  // namespace zv

@@ -110,7 +110,7 @@ std::string PeriodText(uint32_t ns) {
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
   if (options.PeriodNs == 0)
-    throw FileError(Said{"raw sample words carry no sample period: give one with --period", "原始采样字没有采样周期"});
+    throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
   if (bytes.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
   if (bytes.size() % 2 != 0) throw FileError(Said{"odd number of bytes: not 16-bit sample words", "字节数为奇数：不是16位采样字"});
   ImportedCapture in;
@@ -138,15 +138,13 @@ void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
   std::fill(st.SampleBuf.begin() + long(in.Samples.size()), st.SampleBuf.begin() + long(n), in.Samples.back());
   st.AddrEnd = uint32_t(n - 1);
   st.TrigPst = 0;
+  st.Channels = ChannelTable{};
   for (int i = 0; i < kChannels; ++i) {
     const bool present = i < in.Channels;
-    st.ChnName[i] = present && !in.Names[i].empty() ? in.Names[i] : "Channel";
-    st.ChnValid[i] = present ? 1 : 0;
-    st.ChnGrp[i] = 0;
-    st.GrpName[i].clear();
-    st.GrpChnCount[i] = 0;
+    if (present && !in.Names[i].empty()) st.Channels.ChnName[i] = in.Names[i];
+    st.Channels.ChnValid[i] = present ? 1 : 0;
   }
-  st.TrigEnMask = st.TrigPrevMask = st.TrigNowMask = 0;
+  st.Trigger = TriggerWords{};
   st.SamplePeriodNs = in.PeriodNs;
   const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
   st.CapturePeriodIndex = p ? int(p - kSamplePeriods.data()) : -1;
@@ -177,7 +175,7 @@ std::string ImportedName(std::string_view name, int channel) {
 std::string ChannelLabelName(const CaptureState& st, int i) {
   char num[16];
   std::snprintf(num, sizeof num, "%02d.", i + 1);
-  return num + st.ChnName[i];
+  return num + st.Channels.ChnName[i];
 }
 
 }  // namespace zv

@@ -152,7 +152,7 @@ std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture&
   } else {
     const auto rate = keys.find("samplerate");
     if (rate == keys.end())
-      throw FileError(Said{"the sigrok session names no samplerate: give the sample period with --period", "sigrok会话没有给出采样率"});
+      throw NoSamplePeriod(Said{"the sigrok session names no samplerate", "sigrok会话没有给出采样率"});
     in.PeriodNs = PeriodNsOfRate(ParseRate(rate->second), rate->second);
   }
 

@@ -282,8 +282,8 @@ uint64_t TicksPerSample(const VcdHeader& h, const BodyTimes& b, const ImportOpti
   const uint64_t ticks = b.Gcd == 0 ? 1 : b.Gcd;
   const unsigned __int128 fs = (unsigned __int128)ticks * h.TimescaleFs;
   if (fs % 1000000u != 0) {
-    throw FileError(Said{"the sample period of the VCD file (", "VCD文件的采样周期（"} + std::to_string(uint64_t(fs)) +
-                    Said{" fs) is not a whole number of nanoseconds: give one with --period", " fs）不是整数纳秒"});
+    throw NoSamplePeriod(Said{"the sample period of the VCD file (", "VCD文件的采样周期（"} + std::to_string(uint64_t(fs)) +
+                         Said{" fs) is not a whole number of nanoseconds", " fs）不是整数纳秒"});
   }
   if (fs / 1000000u > UINT32_MAX)
     throw FileError(Said{"the sample period of the VCD file is longer than 4.29 s", "VCD文件的采样周期超过4.29 s"});

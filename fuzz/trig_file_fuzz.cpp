@@ -17,12 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto bytes = zv::EncodeTrigFile(w);
   zv::fuzz::Require(size == bytes.size() && std::equal(bytes.begin(), bytes.end(), data));
-  zv::CaptureState st;
   zv::TrigSetModel m;
   m.Working = w;
-  zv::ReLoad(m, st);
+  zv::ReLoad(m, zv::ChannelTable{});
   const bool allowed = zv::ParaActive(m);
-  zv::fuzz::Require(allowed == zv::AtMostOneEdge(w, st));
+  zv::fuzz::Require(allowed == zv::AtMostOneEdge(w));
   // The rows hold what the words enable.
   zv::fuzz::Require(m.Working.En == w.En && (m.Working.Prev & w.En) == (w.Prev & w.En) &&
                     (m.Working.Now & w.En) == (w.Now & w.En));

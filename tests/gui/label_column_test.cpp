@@ -46,21 +46,21 @@ TEST_F(LabelColumn, TheLongestNamesReadWholeInTheColumn) {
   const QRect before = w.ChannelLabelWidget(0)->geometry();
   const int defaultSize = w.ChannelLabelWidget(2)->font().pixelSize();
   // Eight characters, as many as the channel dialog takes.
-  w.Form().St.ChnName[0] = "ABCDEFGH";
-  w.Form().St.ChnName[1] = "通道二号中文名称";
-  w.Form().St.ChnName[2] = "WWWWWWWW";
+  w.Form().St.Channels.ChnName[0] = "ABCDEFGH";
+  w.Form().St.Channels.ChnName[1] = "通道二号中文名称";
+  w.Form().St.Channels.ChnName[2] = "WWWWWWWW";
   w.Form().RequestRedraw();
   Pump();
   for (int k : {0, 1, 2}) {
     const QLabel* label = w.ChannelLabelWidget(k);
     SCOPED_TRACE(label->text().toStdString());
-    EXPECT_TRUE(label->text().endsWith(QString::fromStdString(w.Form().St.ChnName[k])));
+    EXPECT_TRUE(label->text().endsWith(QString::fromStdString(w.Form().St.Channels.ChnName[k])));
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
   }
   EXPECT_EQ(w.ChannelLabelWidget(0)->geometry(), before);
   EXPECT_EQ(w.ChannelLabelWidget(3)->font().pixelSize(), defaultSize);  // "04.Channel" as before
   // A shorter name again: the full size back.
-  w.Form().St.ChnName[1] = "SDA";
+  w.Form().St.Channels.ChnName[1] = "SDA";
   w.Form().RequestRedraw();
   Pump();
   EXPECT_EQ(w.ChannelLabelWidget(1)->font().pixelSize(), defaultSize);
