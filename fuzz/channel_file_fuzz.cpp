@@ -1,6 +1,6 @@
 // The channel settings file reader: any bytes are either refused with
-// FileError or give tables that save and read back the same, and that the
-// capture state takes with member counts matching the bus numbers.
+// FileError or give a table whose member counts match its bus numbers and
+// that saves and reads back the same.
 #include "dialogs/channel_file.h"
 #include "fuzz/fuzz_input.h"
 #include "model/errors.h"
@@ -8,24 +8,22 @@
 namespace {
 
 void Check(std::span<const uint8_t> bytes) {
-  zv::ChannelTables t;
+  zv::ChannelTable t;
   try {
     t = zv::ParseChannelFile(bytes, "fuzz.csf");
   } catch (const zv::FileError&) {
     return;
   }
-  zv::CaptureState st;
-  zv::ApplyChannelTables(t, st);
   int members = 0, counted = 0;
   for (int i = 0; i < zv::kChannels; ++i) {
     zv::fuzz::Require(t.ChnGrp[i] <= zv::kChannels && t.ChnValid[i] <= 1);
     if (t.ChnGrp[i] != 0) ++members;
-    counted += st.GrpChnCount[i];
+    counted += t.GrpChnCount[i];
   }
   zv::fuzz::Require(members == counted);
-  const zv::ChannelTables again = zv::ParseChannelFile(zv::EncodeChannelFile(st), "again.csf");
+  const zv::ChannelTable again = zv::ParseChannelFile(zv::EncodeChannelFile(t), "again.csf");
   zv::fuzz::Require(again.ChnValid == t.ChnValid && again.ChnName == t.ChnName && again.ChnGrp == t.ChnGrp &&
-                    again.GrpName == t.GrpName);
+                    again.GrpName == t.GrpName && again.GrpChnCount == t.GrpChnCount);
 }
 
 }  // namespace
