@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
   main.showMaximized();
   // `analyzer capture.dat`: the file opens as "打开" would.
-  zv::OpenFromCommandLine(main, QApplication::arguments().mid(1));
+  // argv as given (QApplication took its own options out of it): the bytes
+  // of a file name that is not UTF-8 survive, which QStrings would not.
+  zv::OpenFromCommandLine(main, std::vector<std::string>(argv + 1, argv + argc));
   const int rc = app.exec();
   USBSetMessageHandler(nullptr, nullptr);
   return rc;

@@ -56,10 +56,12 @@ class PlotWidget : public QWidget {
   // temporary file renamed over `path`. Throws FileError with the system's
   // text when the file cannot be written.
   void SaveToBitmap(const QString& path) const;
+  void SaveToBitmap(const std::string& path) const;  // the file system's bytes
   // Prints the plot on one page, scaled to fit inside margins of 1 inch,
   // document name "Untitled". Throws PlatformError when printing fails.
   void Print(QPrinter& printer) const;
-  // The modal print preview of the plot with the same print settings.
+  // The modal print preview of the plot with the same print settings; its
+  // page settings offer the document name as well.
   void PrintPreview(QWidget* parent);
   // Applies the plot's print settings (document name, margins) to a printer.
   static void ApplyPrintSettings(QPrinter& printer);
