@@ -3,7 +3,7 @@
 #include "app/box_checks.h"
 #include "model/errors.h"
 #include "model/sample_period.h"
-#include "usblink/kit/kit_choice.h"
+#include "protocol/kit_choice.h"
 
 namespace zv {
 

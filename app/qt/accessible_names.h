@@ -5,12 +5,12 @@ class QWidget;
 
 namespace zv {
 
-class TFrmMain;
+class WindowHost;
 
 // Name of the tool bar's overflow button ("更多工具").
 inline constexpr const char* kTextToolBarOverflow = "更多工具";
 
 // Call once every part has added its controls.
-void NameControls(TFrmMain& w);
+void NameControls(WindowHost& w);
 
 }  // namespace zv

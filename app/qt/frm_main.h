@@ -68,7 +68,7 @@ class TFrmMain : public QMainWindow, public WindowHost {
   QScrollBar* ScrollBar() const override { return scroll_; }
   QTimer* PollTimer() const { return timer_; }
   QToolBar* ToolBar() const override { return toolBar_; }
-  QLabel* StatusPanel(int i) const { return panels_[i]; }
+  QLabel* StatusPanel(int i) const override { return panels_[i]; }
   QLabel* ChannelLabelWidget(int i) const { return channelLabels_[i]; }
   QLabel* ValueLabelWidget(int i) const { return valueLabels_[i]; }
   TAboutBox* AboutBox() const { return about_; }

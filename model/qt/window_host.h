@@ -12,6 +12,7 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QScrollBar;
 class QToolBar;
@@ -56,6 +57,8 @@ class WindowHost {
   virtual PlotWidget* Plot() const = 0;
   virtual QScrollBar* ScrollBar() const = 0;
   virtual QToolBar* ToolBar() const = 0;
+  // Status-bar panel i, 0 to 5.
+  virtual QLabel* StatusPanel(int i) const = 0;
 };
 
 }  // namespace zv
