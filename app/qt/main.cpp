@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QStringList>
 #include <QIcon>
 #include <QScreen>
+#include <cstdio>
 
+#include "app/qt/command_line.h"
 #include "app/qt/frm_main.h"
 #include "app/qt/qt_chinese.h"
 #include "app/qt/qt_prompter.h"
@@ -17,6 +20,16 @@ void ShowLibraryMessage(const char* text, void* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version print before any window, without a display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const zv::CommandLine line = zv::ReadCommandLine(arguments);
+  if (line.What != zv::CommandLine::Action::Run) {
+    const bool failed = line.What == zv::CommandLine::Action::Fail;
+    std::fputs(line.Text.toLocal8Bit().constData(), failed ? stderr : stdout);
+    if (failed) std::fputs("\n", stderr);
+    return failed ? 2 : 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvane");
   QApplication::setApplicationDisplayName("Zorvane");
@@ -32,7 +45,7 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
   main.showMaximized();
   // `analyzer capture.dat`: the file opens as "打开" would.
-  zv::OpenFromCommandLine(main, QApplication::arguments().mid(1));
+  zv::OpenFromCommandLine(main, line.Files);
   const int rc = app.exec();
   USBSetMessageHandler(nullptr, nullptr);
   return rc;
