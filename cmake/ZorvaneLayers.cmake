@@ -60,7 +60,9 @@ function(zorvane_layer name folder)
     set(scope INTERFACE)
     add_library(${name} INTERFACE)
   endif()
-  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${root}>)
+  # Installed (the device client's layers): their headers under include/zorvane.
+  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${root}>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/zorvane>)
   target_link_libraries(${name} ${scope} ${L_DEPS} ${L_LINKS})
   if(L_QT AND sources)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
