@@ -70,7 +70,6 @@ endif()
 # source build the README copies it to /etc/udev/rules.d.
 install(FILES contrib/70-zorvane.rules DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/udev/rules.d)
 install(FILES contrib/completion/zorvane-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES COPYING COPYING.LESSER DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Man pages from the programs' --help (help2man), built with them.
 # Not in the sanitizer and fuzz builds, which nobody installs.

@@ -39,10 +39,12 @@ lets the logged-in user open the analyser.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-# The MIME, desktop and icon databases follow through the file triggers of
-# their packages on the folders the files land in; the maintainer scripts
-# reload udev's rules for the analyser.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/contrib/debian/postinst ${CMAKE_SOURCE_DIR}/contrib/debian/postrm)
+# Triggers: ldconfig for the library (triggers); the MIME, desktop and icon
+# databases follow through the file triggers their own packages hold on the
+# folders the files land in (shared-mime-info, desktop-file-utils,
+# gtk-update-icon-cache); postinst and postrm reload udev's rules.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/contrib/debian/postinst ${CMAKE_SOURCE_DIR}/contrib/debian/postrm
+                                      ${CMAKE_SOURCE_DIR}/contrib/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
