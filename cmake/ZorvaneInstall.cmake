@@ -46,6 +46,8 @@ configure_package_config_file(cmake/ZorvaneConfig.cmake.in ${CMAKE_BINARY_DIR}/Z
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZorvaneConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/ZorvaneConfig.cmake ${CMAKE_BINARY_DIR}/ZorvaneConfigVersion.cmake
         DESTINATION ${ZORVANE_CMAKE_DIR})
+file(RELATIVE_PATH ZORVANE_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" ZORVANE_PC_TO_PREFIX "${ZORVANE_PC_TO_PREFIX}")
 configure_file(contrib/zorvane.pc.in ${CMAKE_BINARY_DIR}/zorvane.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/zorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
