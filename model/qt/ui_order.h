@@ -1,6 +1,6 @@
 #pragma once
-// Where every menu entry and tool-bar item stands. The hundreds digit is the
-// menu (or the tool bar), the tens digit the group inside it: separators go
+// Where every menu entry and tool-bar item stands. The thousands digit is the
+// menu (9: the tool bar), the tens digit the group inside it: separators go
 // between groups. Entries appear in the order of their keys.
 namespace zv {
 
