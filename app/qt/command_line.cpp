@@ -9,10 +9,11 @@ namespace zv {
 namespace {
 
 // The options QGuiApplication takes out of argv itself, with a value or without.
-const char* const kQtValueOptions[] = {"platform",    "platformpluginpath", "platformtheme", "plugin",
-                                       "qmljsdebugger", "style",            "stylesheet",    "display",
-                                       "geometry",    "title",              "qwindowgeometry", "qwindowicon",
-                                       "qwindowtitle", "session",           "name",          "dialogs"};
+const char* const kQtValueOptions[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",   "qmljsdebugger",
+    "style",           "stylesheet",         "display",       "geometry", "title",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",  "name",
+    "dialogs"};
 const char* const kQtFlagOptions[] = {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
 
 }  // namespace

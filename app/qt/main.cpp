@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QStringList>
 #include <QIcon>
 #include <QScreen>
+#include <QStringList>
 #include <cstdio>
 
 #include "app/qt/command_line.h"
@@ -14,9 +14,7 @@
 
 namespace {
 // The library's transfer messages: a plain message box on the calling thread.
-void ShowLibraryMessage(const char* text, void* context) {
-  static_cast<zv::Prompter*>(context)->Message(text);
-}
+void ShowLibraryMessage(const char* text, void* context) { static_cast<zv::Prompter*>(context)->Message(text); }
 }  // namespace
 
 int main(int argc, char** argv) {
