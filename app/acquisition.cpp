@@ -22,12 +22,12 @@ void TbBtnStartClick(MainForm& f) {
 }
 
 void TimerPaintTimer(MainForm& f) {
-  if (!PollStatus(f)) return;
-  f.TimerPaint.Enabled = false;
-  // Posts the redraw, which runs after this handler: everything below acts
+  // On completion stops the timer and reads the capture back; the read-back
+  // posts the redraw, which runs after this handler: everything below acts
   // on the samples before they are drawn (on the previous ones when the
   // read-back failed).
-  ReadBack(f, kReadCapture);
+  const CaptureResult r = PollCapture(f);
+  if (r != CaptureResult::Complete && r != CaptureResult::ReadFailed) return;
   if (f.ChbFilter) CheckGlitches(f.St, true);
   UpdateFrequencyPanel(f);
   if (f.ChbContinue) {

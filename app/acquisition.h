@@ -2,7 +2,7 @@
 // The capture cycle of the main window: Start, the poll timer that reads a
 // completed capture back and post-processes it (filter, real-time frequency,
 // continuous restart), and the sample-period and frequency-channel boxes.
-#include "app/frequency_panel.h"  // ReadPeriodAndCursors, UpdateFrequencyPanel
+#include "app/frequency_panel.h"  // UpdateFrequencyPanel
 #include "model/main_form.h"
 
 namespace zv {

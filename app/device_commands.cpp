@@ -1,9 +1,10 @@
 #include "app/device_commands.h"
 
+#include <utility>
+
 #include "app/box_checks.h"
 #include "model/errors.h"
 #include "model/sample_period.h"
-#include "protocol/kit_choice.h"
 
 namespace zv {
 
@@ -12,6 +13,22 @@ namespace {
 void TransferFailed(MainForm& f) {
   f.ShowMessage(kTextTransferError);
   f.TimerPaint.Enabled = false;
+}
+
+// The depth box as the read-back reads it. No sign: a negative depth would
+// wrap the byte count round to 4 GiB.
+uint32_t ReadDepthK(const MainForm& f) { return uint32_t(BoxValue(f.EdtAddrEnd.Text)); }
+
+// After a read-back: the samples now in memory are those of the last start
+// command; a test pattern was sampled at no period, so its figures follow
+// the period box as before any capture.
+void ReadBackDone(MainForm& f, uint8_t mode, bool ok) {
+  if (!ok) {
+    TransferFailed(f);
+    return;
+  }
+  f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
+  f.RequestRedraw();
 }
 
 }  // namespace
@@ -24,16 +41,11 @@ uint32_t PeriodDivider(const std::string& text) {
 
 std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,
                                          uint32_t depthK, uint32_t trigK) {
-  return StartPacket(CaptureSettings{divider, trigEn, trigPrev, trigNow, depthK, trigK});
+  return StartPacket(CaptureSettings{divider, {trigEn, trigPrev, trigNow}, depthK, trigK});
 }
 
 std::string VersionText(uint8_t hw, uint8_t fw) {
   return "HW:" + VersionNumber(hw) + " FW:" + VersionNumber(fw);
-}
-
-std::string UnknownKitHint() {
-  const auto kit = zorvane::kit::UnknownKit();
-  return kit ? "ZORVANE_KIT=\"" + *kit + "\" 不是可用的设备接口（可用：usb、sim）" : std::string();
 }
 
 void QueryVersion(MainForm& f) {
@@ -51,13 +63,20 @@ void QueryVersion(MainForm& f) {
   f.StbInf.Panel[5] = VersionText(f.St.HwVersion, f.St.FwVersion);
 }
 
-bool PollStatus(MainForm& f) {
-  const std::optional<bool> complete = DeviceClient(f.St.VendorSetup).CaptureComplete();
-  if (!complete) {
-    TransferFailed(f);
-    return false;
-  }
-  return *complete;
+CaptureResult PollCapture(MainForm& f) {
+  bool polled = false;
+  CaptureHooks hooks;
+  hooks.BeforePoll = [&polled] { return std::exchange(polled, true) ? PollChoice::Suspend : PollChoice::Poll; };
+  hooks.Complete = [&f] {
+    f.TimerPaint.Enabled = false;
+    return ReadDepthK(f);
+  };
+  DeviceClient dev(f.St.VendorSetup);
+  const CaptureResult r = CaptureRun(dev, std::move(hooks)).Resume(f.St.SampleBuf);
+  if (r == CaptureResult::PollFailed) TransferFailed(f);
+  if (r == CaptureResult::Complete || r == CaptureResult::ReadFailed)
+    ReadBackDone(f, kReadCapture, r == CaptureResult::Complete);
+  return r;
 }
 
 CaptureSettings SettingsFromBoxes(const MainForm& f) {
@@ -65,15 +84,17 @@ CaptureSettings SettingsFromBoxes(const MainForm& f) {
   s.Divider = PeriodDivider(f.TbCmbFre.Text());
   s.DepthK = uint32_t(StrToInt(f.EdtAddrEnd.Text));
   s.TrigK = uint32_t(StrToInt(f.EdtTrigPst.Text));
-  s.TrigEnMask = f.St.TrigEnMask;
-  s.TrigPrevMask = f.St.TrigPrevMask;
-  s.TrigNowMask = f.St.TrigNowMask;
+  s.Trigger = f.St.Trigger;
   return s;
 }
 
 void SendStartCommand(MainForm& f) {
   const CaptureSettings s = SettingsFromBoxes(f);
-  if (!DeviceClient(f.St.VendorSetup).Start(s)) {
+  // The first status poll is the poll timer's.
+  CaptureHooks hooks;
+  hooks.BeforePoll = [] { return PollChoice::Suspend; };
+  DeviceClient dev(f.St.VendorSetup);
+  if (CaptureRun(dev, std::move(hooks)).Start(s, f.St.SampleBuf) == CaptureResult::StartFailed) {
     TransferFailed(f);
     return;
   }
@@ -93,17 +114,8 @@ void TbBtnStopClick(MainForm& f) {
 }
 
 void ReadBack(MainForm& f, uint8_t mode) {
-  // No sign: a negative depth would wrap the byte count round to 4 GiB.
-  const auto d = uint32_t(BoxValue(f.EdtAddrEnd.Text));
-  if (!DeviceClient(f.St.VendorSetup).ReadBack(mode, d, f.St.SampleBuf)) {
-    TransferFailed(f);
-    return;
-  }
-  // The samples now in memory are those of the last start command; a test
-  // pattern was sampled at no period, so its figures follow the period box
-  // as before any capture.
-  f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
-  f.RequestRedraw();
+  const uint32_t d = ReadDepthK(f);
+  ReadBackDone(f, mode, DeviceClient(f.St.VendorSetup).ReadBack(mode, d, f.St.SampleBuf));
 }
 
 void MenuTestPatternClick(MainForm& f, uint8_t mode) {

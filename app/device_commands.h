@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "device/capture_run.h"
 #include "device/device_client.h"
+#include "device/device_texts.h"
 #include "model/main_form.h"
 
 namespace zv {
@@ -33,9 +35,12 @@ std::string VersionText(uint8_t hw, uint8_t fw);
 
 // Status panel 5 and the two version fields from a fresh version query.
 void QueryVersion(MainForm& f);
-// True when the device reports the capture complete. A failed transfer shows
-// the transfer error, stops the poll timer and gives false.
-bool PollStatus(MainForm& f);
+// One tick of the poll timer for the capture under way (the device client's
+// capture run): the status query; once the device reports the capture
+// complete, the poll timer stops and the capture is read back as ReadBack
+// reads it. Pending while it runs on. A failed transfer shows the transfer
+// error and stops the poll timer (PollFailed, ReadFailed: the samples stay).
+CaptureResult PollCapture(MainForm& f);
 // The start command's settings from the boxes as they read now and the
 // trigger words. Throws ConversionError for a box that holds no number.
 CaptureSettings SettingsFromBoxes(const MainForm& f);
@@ -52,13 +57,5 @@ void TbBtnStopClick(MainForm& f);
 void ReadBack(MainForm& f, uint8_t mode);
 // Menu "测试" pattern entries: make sure a device is detected, then read back.
 void MenuTestPatternClick(MainForm& f, uint8_t mode);
-
-// Texts shown by these routines.
-inline constexpr const char* kTextNotConnected = "设备未连接";
-// The tool tip of the "not connected" panel when ZORVANE_KIT names no kit
-// (it names the value and the kits there are); "" otherwise.
-std::string UnknownKitHint();
-inline constexpr const char* kTextTransferError = "传输错误，请检查设备是否连接！";
-inline constexpr const char* kTextNoDevice = "没有检测到设备，请确保设备已连接！";
 
 }  // namespace zv

@@ -43,13 +43,9 @@ void FormCreate(MainForm& f) {
   for (int k = 0; k < kChannels; ++k) {
     s.ChannelLabel[k].Left = 5;
     s.ValueLabel[k].Left = s.ChannelLabel[0].Left + 90;
-    s.ChnName[k] = "Channel";
-    s.ChnValid[k] = 1;
-    s.GrpName[k].clear();
-    s.GrpChnCount[k] = 0;
-    s.ChnGrp[k] = 0;
   }
-  s.TrigEnMask = s.TrigPrevMask = s.TrigNowMask = 0;
+  s.Channels = ChannelTable{};
+  s.Trigger = TriggerWords{};
   f.EdtTrigPst.Text = std::to_string(s.TrigPst / 1024);
   f.EdtAddrEnd.Text = std::to_string((s.AddrEnd + 1) / 1024);
   ValueDisplay(f, 0);

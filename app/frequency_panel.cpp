@@ -14,7 +14,7 @@ void UpdateFrequencyPanel(MainForm& f) {
     panel = kTextFreqOff;
     return;
   }
-  ReadPeriodAndCursors(f);
+  ReadSamplePeriod(f);
   const auto& buf = f.St.SampleBuf;
   const uint32_t end = std::min<uint32_t>(f.St.AddrEnd, uint32_t(buf.size() - 1));
   const EdgeStats edges = RisingEdges(buf.data(), end, uint16_t(1u << (item - 1)));

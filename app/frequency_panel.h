@@ -1,7 +1,5 @@
 #pragma once
-// The real-time frequency panel of the status bar (panel 4) and the routine
-// that reads the sample period and the cursor positions for it (and for the
-// decoder windows).
+// The real-time frequency panel of the status bar (panel 4).
 #include <string>
 
 #include "model/form_reads.h"
@@ -10,7 +8,8 @@
 namespace zv {
 
 // Status panel 4 from the capture in memory: "频率测量禁止" for "<None>" or
-// an external clock, else the measurement of the chosen channel.
+// an external clock, else the measurement of the chosen channel (which sets
+// SamplePeriodNs, ReadSamplePeriod; the cursors are left alone).
 void UpdateFrequencyPanel(MainForm& f);
 
 inline constexpr int kPanelFrequency = 4;

@@ -1,26 +1,15 @@
 #pragma once
-// Glitches: a channel level that lasts exactly one sample. Counted over the
-// whole capture SampleBuf[0..AddrEnd], all 16 channels, and optionally
-// removed by giving the pulse the level of the sample after it.
-#include <cstdint>
-
+// The glitch entries of the menu "测试" (the check itself: model/glitch.h).
+#include "model/glitch.h"
 #include "model/main_form.h"
 
 namespace zv {
-
-// Counts the glitches (each channel separately); with filter on, each glitch
-// at sample k-1 takes the level of sample k. A level change between samples 0
-// and 1 counts as a glitch of sample 0.
-uint32_t CheckGlitches(CaptureState& st, bool filter);
 
 // Menu "测试" -> "毛刺检测": counts and reports, samples unchanged.
 void MenuCheckClick(MainForm& f);
 // Menu "测试" -> "数字滤波": filters, reports, redraws.
 void MenuFilterClick(MainForm& f);
 
-inline constexpr const char* kTextGlitchesPrefix = "检测到毛刺";
-inline constexpr const char* kTextGlitchesSuffix = "个";
-inline constexpr const char* kTextNoGlitch = "没有检测到毛刺";
 inline constexpr const char* kTextFilterDone = "数字滤波完成";
 
 }  // namespace zv

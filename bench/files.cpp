@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/capture_file.h"
+#include "files/data_commands.h"
 #include "files/export.h"
 #include "model/file_io.h"
 
@@ -34,7 +35,7 @@ void FileOpen(benchmark::State& state) {
   zv::MainForm f = BusyForm();
   const std::string path = TempPath("open.dat");
   zv::WriteCaptureFile(path, zv::FromForm(f));
-  for (auto _ : state) zv::ApplyCaptureFile(f, zv::ReadCaptureFile(path));
+  for (auto _ : state) zv::OpenDataFile(f, path);
   ::unlink(path.c_str());
 }
 BENCHMARK(FileOpen)->Name("File/open")->Unit(benchmark::kMillisecond);

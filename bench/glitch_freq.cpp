@@ -7,7 +7,7 @@
 
 #include "model/capture_state.h"
 #include "model/frequency.h"
-#include "app/glitch.h"
+#include "model/glitch.h"
 
 namespace {
 

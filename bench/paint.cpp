@@ -59,11 +59,11 @@ void Scenario(zv::MainForm& f) {
   }
   Serial(buf, 11, 87, "Zorvane logic analyser, serial line test 0123456789\r\n");
   for (int i = 3; i <= 10; ++i) {  // the counter as one bus
-    f.St.ChnValid[i] = 0;
-    f.St.ChnGrp[i] = 1;
+    f.St.Channels.ChnValid[i] = 0;
+    f.St.Channels.ChnGrp[i] = 1;
   }
-  f.St.GrpChnCount[0] = 8;
-  f.St.GrpName[0] = "Counter";
+  f.St.Channels.GrpChnCount[0] = 8;
+  f.St.Channels.GrpName[0] = "Counter";
 }
 
 double PeakRssMB() {

@@ -2,11 +2,13 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <utility>
 
-#include "app/device_commands.h"
 #include "cli/cli.h"
 #include "cli/load.h"
+#include "device/capture_run.h"
 #include "device/device_client.h"
+#include "device/device_texts.h"
 #include "model/sample_period.h"
 
 namespace zv::cli {
@@ -50,16 +52,14 @@ int Capture(const Parsed& p, Io& io) {
 
   LoadedCapture lc;
   CaptureState& st = *lc.St;
-  if (p.Has("channels")) LoadChannelFile(p.Value("channels", ""), st);
-  if (p.Has("trigger-file")) LoadTriggerFile(p.Value("trigger-file", ""), st);
+  if (p.Has("channels")) LoadChannelFile(p.Value("channels", ""), st.Channels);
+  if (p.Has("trigger-file")) LoadTriggerFile(p.Value("trigger-file", ""), st.Trigger);
 
   CaptureSettings s;
   s.Divider = kSamplePeriods[size_t(periodIndex)].Divider;
   s.DepthK = uint32_t(depthK);
   s.TrigK = uint32_t(trigK);
-  s.TrigEnMask = st.TrigEnMask;
-  s.TrigPrevMask = st.TrigPrevMask;
-  s.TrigNowMask = st.TrigNowMask;
+  s.Trigger = st.Trigger;
 
   DeviceClient dev(st.VendorSetup);
   auto fail = [&](const char* text) {
@@ -73,16 +73,13 @@ int Capture(const Parsed& p, Io& io) {
   st.FwVersion = v->Fw;
 
   InterruptGuard guard;
-  if (!dev.Start(s)) return fail(kTextTransferError);
   const auto begin = std::chrono::steady_clock::now();
-  for (;;) {
-    const std::optional<bool> complete = dev.CaptureComplete();
-    if (!complete) return fail(kTextTransferError);
-    if (*complete) break;
-    if (g_interrupted) {
-      dev.Stop();
-      return fail("capture stopped");
-    }
+  bool polled = false;
+  CaptureHooks hooks;
+  // The first poll at once, then one every 50 ms with the progress line.
+  hooks.BeforePoll = [&] {
+    if (!std::exchange(polled, true)) return PollChoice::Poll;
+    if (g_interrupted) return PollChoice::Cancel;
     if (io.ErrIsTerminal) {
       const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       char line[96];
@@ -91,16 +88,23 @@ int Capture(const Parsed& p, Io& io) {
       io.Err << line << std::flush;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return PollChoice::Poll;
+  };
+  hooks.Complete = [&] {
+    if (io.ErrIsTerminal) io.Err << "\r\033[KReading " << depthK << "K samples" << std::flush;
+    return uint32_t(depthK);
+  };
+  switch (CaptureRun(dev, std::move(hooks)).Start(s, st.SampleBuf)) {
+    case CaptureResult::Complete: break;
+    case CaptureResult::Cancelled: return fail("capture stopped");
+    default: return fail(kTextTransferError);
   }
-  if (io.ErrIsTerminal) io.Err << "\r\033[KReading " << depthK << "K samples" << std::flush;
-  if (!dev.ReadBack(kReadCapture, uint32_t(depthK), st.SampleBuf)) return fail(kTextTransferError);
   if (io.ErrIsTerminal) io.Err << "\r\033[K" << std::flush;
 
   st.AddrEnd = uint32_t(depthK) * 1024 - 1;
   st.TrigPst = uint32_t(trigK) * 1024;
   st.CapturePeriodIndex = periodIndex;
   st.SamplePeriodNs = kSamplePeriods[size_t(periodIndex)].Ns;
-  lc.PeriodNs = st.SamplePeriodNs;
   lc.PeriodText = periodText;
   lc.TrigText = std::to_string(trigK);
   lc.DepthText = std::to_string(depthK);

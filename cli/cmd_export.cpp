@@ -49,7 +49,7 @@ namespace {
 // tool at a period the box has not ("125ns") its own number and unit.
 CsvTimeBase TimeBaseOf(const LoadedCapture& lc) {
   if (FindSamplePeriod(lc.PeriodText) != nullptr) return CsvTimeBaseOf(lc.PeriodText);
-  const std::string text = PeriodText(lc.PeriodNs);
+  const std::string text = PeriodText(lc.PeriodNs());
   return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2)};
 }
 
@@ -72,14 +72,14 @@ std::vector<Command> ExportCommands() {
                      "named as in the label column (01.Channel), one vector per bus, and the\n"
                      "$timescale of the sample period.",
                      [](const LoadedCapture& lc, const std::string& out) {
-                       WriteFileAtomically(out, WriteVcd(*lc.St, lc.PeriodNs));
+                       WriteFileAtomically(out, WriteVcd(*lc.St, lc.PeriodNs()));
                      }));
   v.push_back(Export("sr", "sigrok session file for PulseView and sigrok-cli",
                      "Writes a sigrok session file (zip: version, metadata, logic-1-1) with 16\n"
                      "channels named as in the label column, unit size 2 and the samplerate of\n"
                      "the sample period (none for an external clock).",
                      [](const LoadedCapture& lc, const std::string& out) {
-                       WriteFileAtomically(out, WriteSigrokSession(*lc.St, lc.PeriodNs));
+                       WriteFileAtomically(out, WriteSigrokSession(*lc.St, lc.PeriodNs()));
                      }));
   return v;
 }

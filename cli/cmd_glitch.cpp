@@ -1,7 +1,7 @@
 // glitch FILE [--filter OUT.dat]: the glitch check and the digital filter.
-#include "app/glitch.h"
 #include "cli/cli.h"
 #include "cli/load.h"
+#include "model/glitch.h"
 
 namespace zv::cli {
 
@@ -12,11 +12,7 @@ int Glitch(const Parsed& p, Io& io) {
   const bool filter = p.Has("filter");
   const uint32_t n = CheckGlitches(*lc.St, filter);
   if (filter) SaveCapture(lc, p.Value("filter", ""));
-  if (n != 0) {
-    io.Out << kTextGlitchesPrefix << n << kTextGlitchesSuffix << "\n";
-  } else {
-    io.Out << kTextNoGlitch << "\n";
-  }
+  io.Out << GlitchCountText(n) << "\n";
   return 0;
 }
 

@@ -31,12 +31,12 @@ std::string Hex4(uint16_t v) {
   return buf;
 }
 
-const char* KindName(FileKind k) {
+const char* KindName(CaptureKind k) {
   switch (k) {
-    case FileKind::Dat: return "dat";
-    case FileKind::Sigrok: return "sr";
-    case FileKind::Vcd: return "vcd";
-    case FileKind::Bin: return "bin";
+    case CaptureKind::Dat: return "dat";
+    case CaptureKind::Sigrok: return "sr";
+    case CaptureKind::Vcd: return "vcd";
+    case CaptureKind::Bin: return "bin";
   }
   return "";
 }
@@ -45,7 +45,7 @@ const char* KindName(FileKind k) {
 std::vector<int> Members(const CaptureState& st, int g) {
   std::vector<int> m;
   for (int i = 0; i < kChannels; ++i) {
-    if (st.ChnGrp[i] == g) m.push_back(i + 1);
+    if (st.Channels.ChnGrp[i] == g) m.push_back(i + 1);
   }
   return m;
 }
@@ -55,29 +55,29 @@ int Info(const Parsed& p, Io& io) {
   const CaptureState& st = *lc.St;
   const uint32_t samples = st.AddrEnd + 1;
   std::vector<int> buses;
-  for (int g = 1; g <= kChannels && !st.GrpName[g - 1].empty(); ++g) buses.push_back(g);
+  for (int g = 1; g <= kChannels && !st.Channels.GrpName[g - 1].empty(); ++g) buses.push_back(g);
 
   std::ostream& o = io.Out;
   if (p.Has("json")) {
     o << "{\n  \"format\": \"" << KindName(lc.Kind) << "\",\n  \"period\": " << JsonString(lc.PeriodText)
-      << ",\n  \"period_ns\": " << lc.PeriodNs << ",\n  \"depth\": " << JsonString(lc.DepthText)
+      << ",\n  \"period_ns\": " << lc.PeriodNs() << ",\n  \"depth\": " << JsonString(lc.DepthText)
       << ",\n  \"samples\": " << samples << ",\n  \"trigger\": " << JsonString(lc.TrigText)
       << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
     for (int i = 0; i < kChannels; ++i) {
-      o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(st.ChnName[i])
-        << ", \"shown\": " << (st.ChnValid[i] ? "true" : "false") << ", \"bus\": " << int(st.ChnGrp[i]) << "}"
+      o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(st.Channels.ChnName[i])
+        << ", \"shown\": " << (st.Channels.ChnValid[i] ? "true" : "false") << ", \"bus\": " << int(st.Channels.ChnGrp[i]) << "}"
         << (i + 1 < kChannels ? ",\n" : "\n");
     }
     o << "  ],\n  \"buses\": [";
     for (size_t b = 0; b < buses.size(); ++b) {
-      o << (b ? ",\n" : "\n") << "    {\"number\": " << buses[b] << ", \"name\": " << JsonString(st.GrpName[buses[b] - 1])
+      o << (b ? ",\n" : "\n") << "    {\"number\": " << buses[b] << ", \"name\": " << JsonString(st.Channels.GrpName[buses[b] - 1])
         << ", \"members\": [";
       const std::vector<int> m = Members(st, buses[b]);
       for (size_t k = 0; k < m.size(); ++k) o << (k ? ", " : "") << m[k];
       o << "]}";
     }
-    o << (buses.empty() ? "" : "\n  ") << "],\n  \"trigger_words\": {\"en\": " << st.TrigEnMask
-      << ", \"prev\": " << st.TrigPrevMask << ", \"now\": " << st.TrigNowMask << "}\n}\n";
+    o << (buses.empty() ? "" : "\n  ") << "],\n  \"trigger_words\": {\"en\": " << st.Trigger.TrigEnMask
+      << ", \"prev\": " << st.Trigger.TrigPrevMask << ", \"now\": " << st.Trigger.TrigNowMask << "}\n}\n";
     return 0;
   }
   o << "Format: " << KindName(lc.Kind) << "\n";
@@ -88,18 +88,18 @@ int Info(const Parsed& p, Io& io) {
   for (int i = 0; i < kChannels; ++i) {
     char num[8];
     std::snprintf(num, sizeof num, "%02d", i + 1);
-    o << "- " << num << ": " << st.ChnName[i] << (st.ChnValid[i] ? ", shown" : ", hidden");
-    if (st.ChnGrp[i] != 0) o << ", bus " << int(st.ChnGrp[i]);
+    o << "- " << num << ": " << st.Channels.ChnName[i] << (st.Channels.ChnValid[i] ? ", shown" : ", hidden");
+    if (st.Channels.ChnGrp[i] != 0) o << ", bus " << int(st.Channels.ChnGrp[i]);
     o << "\n";
   }
   o << "Buses:" << (buses.empty() ? " none" : "") << "\n";
   for (int g : buses) {
-    o << "- " << g << ": " << st.GrpName[g - 1] << ":";
+    o << "- " << g << ": " << st.Channels.GrpName[g - 1] << ":";
     for (int m : Members(st, g)) o << " " << m;
     o << "\n";
   }
-  o << "Trigger words: En " << Hex4(st.TrigEnMask) << ", Prev " << Hex4(st.TrigPrevMask) << ", Now "
-    << Hex4(st.TrigNowMask) << "\n";
+  o << "Trigger words: En " << Hex4(st.Trigger.TrigEnMask) << ", Prev " << Hex4(st.Trigger.TrigPrevMask) << ", Now "
+    << Hex4(st.Trigger.TrigNowMask) << "\n";
   return 0;
 }
 

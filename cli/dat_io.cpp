@@ -3,9 +3,7 @@
 
 #include "cli/load.h"
 #include "files/capture_file.h"
-#include "files/interchange.h"
 #include "model/errors.h"
-#include "model/sample_period.h"
 
 namespace zv::cli {
 
@@ -19,14 +17,8 @@ void SaveCapture(const LoadedCapture& lc, const std::string& path) {
   f.PeriodIndex = uint8_t(st.CapturePeriodIndex);
   f.TrigPstText = lc.TrigText;
   f.AddrEndText = lc.DepthText;
-  f.ChnName = st.ChnName;
-  f.ChnValid = st.ChnValid;
-  f.GrpChnCount = st.GrpChnCount;
-  f.GrpName = st.GrpName;
-  f.ChnGrp = st.ChnGrp;
-  f.TrigEnMask = st.TrigEnMask;
-  f.TrigPrevMask = st.TrigPrevMask;
-  f.TrigNowMask = st.TrigNowMask;
+  f.Channels = st.Channels;
+  f.Trigger = st.Trigger;
   std::copy(st.SampleBuf.begin(), st.SampleBuf.begin() + std::min<size_t>(st.SampleBuf.size(), kSampleWords),
             f.SampleBuf.begin());
   // A capture of another tool ends inside its last K: the file's depth
@@ -35,22 +27,6 @@ void SaveCapture(const LoadedCapture& lc, const std::string& path) {
   const size_t whole = std::min<size_t>((n + 1023) / 1024 * 1024, kSampleWords);
   std::fill(f.SampleBuf.begin() + long(n), f.SampleBuf.begin() + long(whole), st.SampleBuf[n - 1]);
   WriteCaptureFile(path, f);
-}
-
-void LoadDatFile(const std::vector<uint8_t>& bytes, const std::string& path, LoadedCapture& lc) {
-  CaptureFile f;
-  try {
-    f = DecodeCaptureFile(bytes);
-  } catch (const FileError& e) {
-    throw FileError(std::string(e.what()) + ": " + path);
-  }
-  ApplyToState(*lc.St, f);
-  const SamplePeriod& p = kSamplePeriods[f.PeriodIndex];
-  lc.PeriodNs = p.Ns;
-  lc.PeriodText = std::string(p.Text);
-  lc.TrigText = f.TrigPstText;
-  lc.DepthText = f.AddrEndText;
-  lc.St->SamplePeriodNs = p.Ns;
 }
 
 }  // namespace zv::cli

@@ -6,13 +6,11 @@
 
 namespace zv::cli {
 
-void LoadChannelFile(const std::string& path, CaptureState& st) { ApplyChannelTables(ReadChannelFile(path), st); }
+void LoadChannelFile(const std::string& path, ChannelTable& t) { t = ReadChannelFile(path); }
 
-void LoadTriggerFile(const std::string& path, CaptureState& st) {
+void LoadTriggerFile(const std::string& path, TriggerWords& t) {
   const TrigWords w = ReadTrigFile(path);
-  st.TrigEnMask = w.En;
-  st.TrigPrevMask = w.Prev;
-  st.TrigNowMask = w.Now;
+  t = TriggerWords{w.En, w.Prev, w.Now};
 }
 
 }  // namespace zv::cli

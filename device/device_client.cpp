@@ -14,9 +14,9 @@ std::string VersionNumber(uint8_t v) { return std::to_string(v >> 4) + "." + std
 std::array<uint8_t, 16> StartPacket(const CaptureSettings& s) {
   proto::StartCommand cmd;
   cmd.divider = s.Divider;
-  cmd.enMask = s.TrigEnMask;
-  cmd.prevMask = s.TrigPrevMask;
-  cmd.nowMask = s.TrigNowMask;
+  cmd.enMask = s.Trigger.TrigEnMask;
+  cmd.prevMask = s.Trigger.TrigPrevMask;
+  cmd.nowMask = s.Trigger.TrigNowMask;
   cmd.depthMinus1 = uint16_t(s.DepthK - 1);
   cmd.trigPos = uint16_t(s.TrigK);
   std::array<uint8_t, 16> out{};

@@ -16,9 +16,7 @@ namespace zv {
 // What the start packet carries.
 struct CaptureSettings {
   uint32_t Divider = 2;       // sample period in 10 ns units, or an external-clock code
-  uint16_t TrigEnMask = 0;    // trigger words
-  uint16_t TrigPrevMask = 0;
-  uint16_t TrigNowMask = 0;
+  TriggerWords Trigger;       // none: the capture starts at once
   uint32_t DepthK = 512;      // depth in K samples, 1..512
   uint32_t TrigK = 8;         // trigger position in K samples
 };

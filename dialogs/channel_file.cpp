@@ -21,22 +21,22 @@ void PutText(uint8_t* field, const std::string& utf8) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeChannelFile(const CaptureState& st) {
+std::vector<uint8_t> EncodeChannelFile(const ChannelTable& t) {
   std::vector<uint8_t> out(kChannelFileSize, 0);
   for (int i = 0; i < kChannels; ++i) {
     uint8_t* r = out.data() + kChannelRecordSize * i;
-    r[0] = st.ChnValid[i];
-    PutText(r + 1, st.ChnName[i]);
-    r[21] = st.ChnGrp[i];
-    PutText(r + 22, st.GrpName[i]);
+    r[0] = t.ChnValid[i];
+    PutText(r + 1, t.ChnName[i]);
+    r[21] = t.ChnGrp[i];
+    PutText(r + 22, t.GrpName[i]);
   }
   return out;
 }
 
-ChannelTables ParseChannelFile(std::span<const uint8_t> bytes, const std::string& path) {
+ChannelTable ParseChannelFile(std::span<const uint8_t> bytes, const std::string& path) {
   if (bytes.size() < kChannelFileSize) throw FileError("Read beyond end of file: " + path);
   if (bytes.size() > kChannelFileSize) throw FileError("Not a channel settings file (size " + std::to_string(bytes.size()) + " bytes, 672 expected): " + path);
-  ChannelTables t;
+  ChannelTable t;
   for (int i = 0; i < kChannels; ++i) {
     const uint8_t* r = bytes.data() + kChannelRecordSize * i;
     if (r[0] > 1) Damaged(path, i + 1, "shown flag " + std::to_string(r[0]));
@@ -56,25 +56,16 @@ ChannelTables ParseChannelFile(std::span<const uint8_t> bytes, const std::string
     if (g == 0) continue;
     if (g > named) Damaged(path, i + 1, "bus " + std::to_string(g) + " has no name");
     if (t.ChnValid[i] != 0) Damaged(path, i + 1, "shown although on bus " + std::to_string(g));
+    ++t.GrpChnCount[g - 1];
   }
   return t;
 }
 
-void ApplyChannelTables(const ChannelTables& t, CaptureState& st) {
-  st.ChnValid = t.ChnValid;
-  st.ChnName = t.ChnName;
-  st.ChnGrp = t.ChnGrp;
-  st.GrpName = t.GrpName;
-  st.GrpChnCount.fill(0);
-  for (int i = 0; i < kChannels; ++i)
-    if (st.ChnGrp[i] >= 1 && st.ChnGrp[i] <= kChannels) ++st.GrpChnCount[st.ChnGrp[i] - 1];
+void WriteChannelFile(const std::string& path, const ChannelTable& t) {
+  WriteFileAtomically(path, EncodeChannelFile(t));
 }
 
-void WriteChannelFile(const std::string& path, const CaptureState& st) {
-  WriteFileAtomically(path, EncodeChannelFile(st));
-}
-
-ChannelTables ReadChannelFile(const std::string& path) {
+ChannelTable ReadChannelFile(const std::string& path) {
   // One byte over the size tells a longer file from a whole one.
   const std::vector<uint8_t> bytes = ReadWholeFile(path, kChannelFileSize + 1);
   return ParseChannelFile(bytes, path);

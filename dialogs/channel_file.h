@@ -17,27 +17,16 @@ inline constexpr size_t kChannelRecordSize = 42;
 inline constexpr size_t kChannelFileSize = kChannelRecordSize * kChannels;  // 672
 inline constexpr size_t kChannelTextField = 20;
 
-// The four tables a channel settings file holds.
-struct ChannelTables {
-  std::array<uint8_t, kChannels> ChnValid{};
-  std::array<std::string, kChannels> ChnName;
-  std::array<uint8_t, kChannels> ChnGrp{};
-  std::array<std::string, kChannels> GrpName;
-};
-
-std::vector<uint8_t> EncodeChannelFile(const CaptureState& st);
+std::vector<uint8_t> EncodeChannelFile(const ChannelTable& t);
 
 // Checks the whole file before anything is taken from it: exactly 672 bytes,
 // valid flags 0 or 1, text lengths within their fields, bus numbers 0..16,
 // every bus member unshown and on a bus that has a name. Throws FileError
-// (naming path) otherwise.
-ChannelTables ParseChannelFile(std::span<const uint8_t> bytes, const std::string& path);
+// (naming path) otherwise. The member count of every bus is counted from
+// the bus numbers, so the counts always match them.
+ChannelTable ParseChannelFile(std::span<const uint8_t> bytes, const std::string& path);
 
-// Puts the tables into the capture state and counts the members of every
-// bus, so the counts always match the bus numbers.
-void ApplyChannelTables(const ChannelTables& t, CaptureState& st);
-
-void WriteChannelFile(const std::string& path, const CaptureState& st);
-ChannelTables ReadChannelFile(const std::string& path);
+void WriteChannelFile(const std::string& path, const ChannelTable& t);
+ChannelTable ReadChannelFile(const std::string& path);
 
 }  // namespace zv

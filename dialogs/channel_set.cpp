@@ -12,32 +12,32 @@ std::vector<std::string> ChannelSetModel::BusBoxItems() const {
   return items;
 }
 
-void Reload(ChannelSetModel& m, const CaptureState& st) {
+void Reload(ChannelSetModel& m, const ChannelTable& t) {
   m.LstGroup.clear();
   m.LstGroupIndex = -1;
-  for (int g = 0; g < kMaxBuses && !st.GrpName[g].empty(); ++g) m.LstGroup.push_back(st.GrpName[g]);
+  for (int g = 0; g < kMaxBuses && !t.GrpName[g].empty(); ++g) m.LstGroup.push_back(t.GrpName[g]);
   const int named = int(m.LstGroup.size());
   for (int i = 0; i < kChannels; ++i) {
     ChannelRow& r = m.Rows[i];
-    r.Grp = st.ChnGrp[i] <= named ? st.ChnGrp[i] : 0;
+    r.Grp = t.ChnGrp[i] <= named ? t.ChnGrp[i] : 0;
     r.ValidEnabled = r.Grp == 0;
-    r.Valid = st.ChnValid[i] != 0 && r.Grp == 0;
-    r.Name = st.ChnName[i];
+    r.Valid = t.ChnValid[i] != 0 && r.Grp == 0;
+    r.Name = t.ChnName[i];
   }
 }
 
-void SavePara(const ChannelSetModel& m, CaptureState& st) {
+void SavePara(const ChannelSetModel& m, ChannelTable& t) {
   for (int i = 0; i < kChannels; ++i) {
     const ChannelRow& r = m.Rows[i];
-    st.ChnName[i] = r.Name;
-    st.ChnValid[i] = r.Valid ? 1 : 0;
-    st.ChnGrp[i] = uint8_t(std::clamp(r.Grp, 0, int(m.LstGroup.size())));
-    st.GrpChnCount[i] = 0;
-    st.GrpName[i].clear();
+    t.ChnName[i] = r.Name;
+    t.ChnValid[i] = r.Valid ? 1 : 0;
+    t.ChnGrp[i] = uint8_t(std::clamp(r.Grp, 0, int(m.LstGroup.size())));
+    t.GrpChnCount[i] = 0;
+    t.GrpName[i].clear();
   }
   for (int i = 0; i < kChannels; ++i)
-    if (st.ChnGrp[i] != 0) ++st.GrpChnCount[st.ChnGrp[i] - 1];
-  for (size_t k = 0; k < m.LstGroup.size() && k < size_t(kChannels); ++k) st.GrpName[k] = m.LstGroup[k];
+    if (t.ChnGrp[i] != 0) ++t.GrpChnCount[t.ChnGrp[i] - 1];
+  for (size_t k = 0; k < m.LstGroup.size() && k < size_t(kChannels); ++k) t.GrpName[k] = m.LstGroup[k];
 }
 
 void AddGroup(ChannelSetModel& m, const std::string& name) { m.LstGroup.push_back(name); }
@@ -118,7 +118,7 @@ void BtnDownClick(ChannelSetModel& m) {
 }
 
 void BtnOKClick(const ChannelSetModel& m, MainForm& f) {
-  SavePara(m, f.St);
+  SavePara(m, f.St.Channels);
   f.RequestRedraw();
 }
 
@@ -128,17 +128,16 @@ void MenuSaveClick(ChannelSetModel& m, MainForm& f) {
   if (!f.Prompt) return;
   const auto path = f.Prompt->SaveFile(ChannelFileDialogRequest());
   if (!path) return;
-  SavePara(m, f.St);
-  WriteChannelFile(*path, f.St);
+  SavePara(m, f.St.Channels);
+  WriteChannelFile(*path, f.St.Channels);
 }
 
 void MenuOpenClick(ChannelSetModel& m, MainForm& f) {
   if (!f.Prompt) return;
   const auto path = f.Prompt->OpenFile(ChannelFileDialogRequest());
   if (!path) return;
-  const ChannelTables t = ReadChannelFile(*path);  // throws before anything changed
-  ApplyChannelTables(t, f.St);
-  Reload(m, f.St);
+  f.St.Channels = ReadChannelFile(*path);  // throws before anything changed
+  Reload(m, f.St.Channels);
 }
 
 }  // namespace zv

@@ -38,10 +38,10 @@ struct ChannelSetModel {
 // Fills the dialog from the capture state. A bus number with no name in the
 // list (only a foreign file brings one) selects "<none>" and the row shows as
 // a plain channel; a row on a bus is unticked and disabled.
-void Reload(ChannelSetModel& m, const CaptureState& st);
+void Reload(ChannelSetModel& m, const ChannelTable& t);
 // Commits the dialog to the capture state: names, ticks, bus numbers, the
 // bus list followed by empty names and the member count of every bus.
-void SavePara(const ChannelSetModel& m, CaptureState& st);
+void SavePara(const ChannelSetModel& m, ChannelTable& t);
 
 // Bus list edits. Index k is the 0-based list position, bus number k + 1.
 void AddGroup(ChannelSetModel& m, const std::string& name);

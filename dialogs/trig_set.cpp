@@ -17,15 +17,15 @@ TrigWords EncodeTrigRow(bool en, TrigLevel level) {
 }
 
 void FormActivate(TrigSetModel& m, const CaptureState& st) {
-  m.Working = TrigWords{st.TrigEnMask, st.TrigPrevMask, st.TrigNowMask};
-  ReLoad(m, st);
+  m.Working = TrigWords{st.Trigger.TrigEnMask, st.Trigger.TrigPrevMask, st.Trigger.TrigNowMask};
+  ReLoad(m, st.Channels);
 }
 
-void ReLoad(TrigSetModel& m, const CaptureState& st) {
+void ReLoad(TrigSetModel& m, const ChannelTable& t) {
   for (int i = 0; i < kChannels; ++i) {
     TrigRow& r = m.Rows[i];
     const uint16_t b = uint16_t(1u << i);
-    r.Label = st.ChnName[i];
+    r.Label = t.ChnName[i];
     r.En = (m.Working.En & b) != 0;
     if (!r.En) {
       r.Radio = TrigLevel::None;
@@ -61,9 +61,7 @@ bool BtnOKClick(TrigSetModel& m, MainForm& f) {
     f.ShowMessage(kTextTwoEdges);
     return false;
   }
-  f.St.TrigEnMask = m.Working.En;
-  f.St.TrigPrevMask = m.Working.Prev;
-  f.St.TrigNowMask = m.Working.Now;
+  f.St.Trigger = TriggerWords{m.Working.En, m.Working.Prev, m.Working.Now};
   return true;
 }
 
@@ -82,7 +80,7 @@ void MenuOpenClick(TrigSetModel& m, MainForm& f) {
   const auto path = f.Prompt->OpenFile(TrigFileDialogRequest());
   if (!path) return;
   m.Working = ReadTrigFile(*path);  // throws before the working words are touched
-  ReLoad(m, f.St);
+  ReLoad(m, f.St.Channels);
 }
 
 }  // namespace zv

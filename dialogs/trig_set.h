@@ -48,7 +48,7 @@ TrigWords EncodeTrigRow(bool en, TrigLevel level);
 // Each showing: the capture state's words become the working words, ReLoad.
 void FormActivate(TrigSetModel& m, const CaptureState& st);
 // Shows the working words in the rows; labels from ChnName.
-void ReLoad(TrigSetModel& m, const CaptureState& st);
+void ReLoad(TrigSetModel& m, const ChannelTable& t);
 // Rebuilds the working words from the rows (in full, whatever the result);
 // true when at most one channel uses an edge.
 bool ParaActive(TrigSetModel& m);

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "device/capture_run.h"
 #include "device/device_client.h"
 #include "model/errors.h"
 #include "model/file_io.h"
@@ -17,16 +19,22 @@ int main(int argc, char** argv) {
   zv::CaptureSettings settings;  // divider 2 (20 ns), no trigger word
   settings.DepthK = 16;
   settings.TrigK = 0;
-  if (!analyser.Start(settings)) return std::fprintf(stderr, "the start command failed\n"), 1;
-  for (int poll = 0;; ++poll) {  // the analyser's own time: at most a few seconds
-    const std::optional<bool> complete = analyser.CaptureComplete();
-    if (!complete || poll == 1000) return std::fprintf(stderr, "no complete capture\n"), 1;
-    if (*complete) break;
+  int polls = 0;
+  zv::CaptureHooks hooks;
+  // A poll every 10 ms; the analyser's own time is at most a few seconds.
+  hooks.BeforePoll = [&polls] {
+    if (polls++ == 0) return zv::PollChoice::Poll;
+    if (polls > 1000) return zv::PollChoice::Cancel;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return zv::PollChoice::Poll;
+  };
   std::vector<uint16_t> words(settings.DepthK * 1024);
-  if (!analyser.ReadBack(zorvane::protocol::kReadCapture, settings.DepthK, words))
-    return std::fprintf(stderr, "the read-back failed\n"), 1;
+  switch (zv::CaptureRun(analyser, std::move(hooks)).Start(settings, words)) {
+    case zv::CaptureResult::Complete: break;
+    case zv::CaptureResult::StartFailed: return std::fprintf(stderr, "the start command failed\n"), 1;
+    case zv::CaptureResult::ReadFailed: return std::fprintf(stderr, "the read-back failed\n"), 1;
+    default: return std::fprintf(stderr, "no complete capture\n"), 1;
+  }
   std::vector<uint8_t> bytes;
   for (uint16_t w : words) bytes.insert(bytes.end(), {uint8_t(w), uint8_t(w >> 8)});
   try {

@@ -47,19 +47,19 @@ DepthTexts CheckCaptureFile(const CaptureFile& file) {
   }
   std::array<int, kChannels + 1> members{};
   for (int i = 0; i < kChannels; ++i) {
-    if (file.ChnValid[i] > 1)
-      Invalid(ChannelText(i) + " has the shown flag " + std::to_string(file.ChnValid[i]) + ", not 0 or 1");
-    if (file.ChnGrp[i] > kChannels)
-      Invalid(ChannelText(i) + " names bus " + std::to_string(file.ChnGrp[i]) + ", outside 0..16");
-    ++members[file.ChnGrp[i]];
+    if (file.Channels.ChnValid[i] > 1)
+      Invalid(ChannelText(i) + " has the shown flag " + std::to_string(file.Channels.ChnValid[i]) + ", not 0 or 1");
+    if (file.Channels.ChnGrp[i] > kChannels)
+      Invalid(ChannelText(i) + " names bus " + std::to_string(file.Channels.ChnGrp[i]) + ", outside 0..16");
+    ++members[file.Channels.ChnGrp[i]];
   }
   for (int g = 1; g <= kChannels; ++g) {
-    if (file.GrpChnCount[g - 1] != members[g])
-      Invalid("bus " + std::to_string(g) + " counts " + std::to_string(file.GrpChnCount[g - 1]) +
+    if (file.Channels.GrpChnCount[g - 1] != members[g])
+      Invalid("bus " + std::to_string(g) + " counts " + std::to_string(file.Channels.GrpChnCount[g - 1]) +
               " channels but " + std::to_string(members[g]) + " channels name it");
     if (members[g] == 0) continue;
     for (int h = 1; h <= g; ++h) {
-      if (file.GrpName[h - 1].empty())
+      if (file.Channels.GrpName[h - 1].empty())
         Invalid(h == g ? "bus " + std::to_string(g) + " has channels but no name"
                        : "bus " + std::to_string(g) + " has channels but lies after the end of the bus list");
     }
@@ -78,15 +78,15 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
   file.AddrEndText = Text(b, 6, kBoxField, "the depth text");
   for (int i = 0; i < kChannels; ++i) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
-    file.ChnName[i] = Text(b, r, kNameField, "the name of " + ChannelText(i));
-    file.ChnValid[i] = b[r + 20];
-    file.GrpChnCount[i] = b[r + 21];
-    file.GrpName[i] = Text(b, r + 22, kNameField, "the name of bus " + std::to_string(i + 1));
-    file.ChnGrp[i] = b[r + 42];
+    file.Channels.ChnName[i] = Text(b, r, kNameField, "the name of " + ChannelText(i));
+    file.Channels.ChnValid[i] = b[r + 20];
+    file.Channels.GrpChnCount[i] = b[r + 21];
+    file.Channels.GrpName[i] = Text(b, r + 22, kNameField, "the name of bus " + std::to_string(i + 1));
+    file.Channels.ChnGrp[i] = b[r + 42];
   }
-  file.TrigEnMask = Word(b, kCaptureMasksOffset);
-  file.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
-  file.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
+  file.Trigger.TrigEnMask = Word(b, kCaptureMasksOffset);
+  file.Trigger.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
+  file.Trigger.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
   // Check what the header holds before the sample memory is copied.
   CheckCaptureFile(file);
   if constexpr (std::endian::native == std::endian::little) {
@@ -105,15 +105,15 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   PutCountedText(all.subspan(6, kBoxField), file.AddrEndText);
   for (int i = 0; i < kChannels; ++i) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
-    PutCountedText(all.subspan(r, kNameField), file.ChnName[i]);
-    b[r + 20] = file.ChnValid[i];
-    b[r + 21] = file.GrpChnCount[i];
-    PutCountedText(all.subspan(r + 22, kNameField), file.GrpName[i]);
-    b[r + 42] = file.ChnGrp[i];
+    PutCountedText(all.subspan(r, kNameField), file.Channels.ChnName[i]);
+    b[r + 20] = file.Channels.ChnValid[i];
+    b[r + 21] = file.Channels.GrpChnCount[i];
+    PutCountedText(all.subspan(r + 22, kNameField), file.Channels.GrpName[i]);
+    b[r + 42] = file.Channels.ChnGrp[i];
   }
-  PutWord(b, kCaptureMasksOffset, file.TrigEnMask);
-  PutWord(b, kCaptureMasksOffset + 2, file.TrigPrevMask);
-  PutWord(b, kCaptureMasksOffset + 4, file.TrigNowMask);
+  PutWord(b, kCaptureMasksOffset, file.Trigger.TrigEnMask);
+  PutWord(b, kCaptureMasksOffset + 2, file.Trigger.TrigPrevMask);
+  PutWord(b, kCaptureMasksOffset + 4, file.Trigger.TrigNowMask);
   const size_t n = std::min<size_t>(file.SampleBuf.size(), kSampleWords);
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(b.data() + kCaptureSamplesOffset, file.SampleBuf.data(), 2 * n);
@@ -123,14 +123,17 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   return b;
 }
 
-CaptureFile ReadCaptureFile(const std::string& path) {
-  // One byte over the size is enough to tell a longer file.
-  const std::vector<uint8_t> bytes = ReadWholeFile(path, kCaptureFileSize + 1);
+CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string& path) {
   try {
     return DecodeCaptureFile(bytes);
   } catch (const FileError& e) {
     throw FileError(std::string(e.what()) + ": " + path);
   }
+}
+
+CaptureFile ReadCaptureFile(const std::string& path) {
+  // One byte over the size is enough to tell a longer file.
+  return DecodeCaptureFile(ReadWholeFile(path, kCaptureFileSize + 1), path);
 }
 
 void WriteCaptureFile(const std::string& path, const CaptureFile& file) {
@@ -146,40 +149,20 @@ CaptureFile FromForm(const MainForm& f) {
   file.PeriodIndex = uint8_t(period >= 0 && period < int(kSamplePeriods.size()) ? period : 0);
   file.TrigPstText = f.EdtTrigPst.Text;
   file.AddrEndText = f.EdtAddrEnd.Text;
-  file.ChnName = s.ChnName;
-  file.ChnValid = s.ChnValid;
-  file.GrpChnCount = s.GrpChnCount;
-  file.GrpName = s.GrpName;
-  file.ChnGrp = s.ChnGrp;
-  file.TrigEnMask = s.TrigEnMask;
-  file.TrigPrevMask = s.TrigPrevMask;
-  file.TrigNowMask = s.TrigNowMask;
+  file.Channels = s.Channels;
+  file.Trigger = s.Trigger;
   file.SampleBuf = s.SampleBuf;
   return file;
 }
 
 void ApplyToState(CaptureState& s, const CaptureFile& file) {
   const DepthTexts limits = CheckCaptureFile(file);
-  s.ChnName = file.ChnName;
-  s.ChnValid = file.ChnValid;
-  s.GrpChnCount = file.GrpChnCount;
-  s.GrpName = file.GrpName;
-  s.ChnGrp = file.ChnGrp;
-  s.TrigEnMask = file.TrigEnMask;
-  s.TrigPrevMask = file.TrigPrevMask;
-  s.TrigNowMask = file.TrigNowMask;
+  s.Channels = file.Channels;
+  s.Trigger = file.Trigger;
   s.SampleBuf = file.SampleBuf;
   s.TrigPst = limits.TrigPst;
   s.AddrEnd = limits.AddrEnd;
   s.CapturePeriodIndex = file.PeriodIndex;
-}
-
-void ApplyCaptureFile(MainForm& f, const CaptureFile& file) {
-  ApplyToState(f.St, file);  // checks before it changes anything
-  f.TbCmbFre.ItemIndex = file.PeriodIndex;
-  f.EdtTrigPst.Text = file.TrigPstText;
-  f.EdtAddrEnd.Text = file.AddrEndText;
-  f.RequestRedraw();
 }
 
 }  // namespace zv

@@ -40,20 +40,9 @@ struct CaptureFile {
   uint8_t PeriodIndex = kDefaultPeriodIndex;  // entry of kSamplePeriods
   std::string TrigPstText = "8";             // trigger position, K samples
   std::string AddrEndText = "512";           // depth, K samples
-  std::array<std::string, kChannels> ChnName;
-  std::array<uint8_t, kChannels> ChnValid{};
-  std::array<uint8_t, kChannels> GrpChnCount{};
-  std::array<std::string, kChannels> GrpName;
-  std::array<uint8_t, kChannels> ChnGrp{};
-  uint16_t TrigEnMask = 0;
-  uint16_t TrigPrevMask = 0;
-  uint16_t TrigNowMask = 0;
+  ChannelTable Channels;
+  TriggerWords Trigger;
   std::vector<uint16_t> SampleBuf = std::vector<uint16_t>(kSampleWords, 0);  // all 524288 words
-
-  CaptureFile() {
-    ChnName.fill("Channel");
-    ChnValid.fill(1);
-  }
 };
 
 // Checks every value the capture state must hold: period index 0..20, the
@@ -67,6 +56,8 @@ DepthTexts CheckCaptureFile(const CaptureFile& file);
 // The file's bytes, checked as CheckCaptureFile does; a wrong size or a
 // counted text longer than its field throws FileError too.
 CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes);
+// The same, its errors naming path.
+CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string& path);
 // The 1,049,281 bytes (padding zero; texts cut to whole code page 936
 // characters that fit). Stores the texts as they stand, checked or not.
 std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file);
@@ -81,11 +72,7 @@ void WriteCaptureFile(const std::string& path, const CaptureFile& file);
 // trigger words, samples.
 CaptureFile FromForm(const MainForm& f);
 // A capture state holding the file (AddrEnd, TrigPst, tables, trigger words,
-// samples, CapturePeriodIndex), for readers without a window. Checks first.
+// samples, CapturePeriodIndex). Checks first.
 void ApplyToState(CaptureState& st, const CaptureFile& file);
-// Opening in the window: checks the file, then sets the period box (without
-// its change handling), both box texts, the capture state (ApplyToState) and
-// posts the redraw. Nothing changes when the check fails.
-void ApplyCaptureFile(MainForm& f, const CaptureFile& file);
 
 }  // namespace zv

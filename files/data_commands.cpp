@@ -2,6 +2,7 @@
 
 #include "files/capture_file.h"
 #include "files/file_dialogs.h"
+#include "model/sample_period.h"
 
 namespace zv {
 
@@ -19,6 +20,28 @@ void OpenData(MainForm& f) {
   OpenDataFile(f, *path);
 }
 
-void OpenDataFile(MainForm& f, const std::string& path) { ApplyCaptureFile(f, ReadCaptureFile(path)); }
+void OpenDataFile(MainForm& f, const std::string& path) {
+  LoadOptions options;
+  options.As = CaptureKind::Dat;
+  LoadedCapture c = LoadCapture(path, options);  // checked whole before anything changes
+  ApplyLoadedCapture(f, c);
+}
+
+void ApplyLoadedCapture(MainForm& f, LoadedCapture& c) {
+  CaptureState& st = f.St;
+  CaptureState& from = *c.St;
+  st.SampleBuf.swap(from.SampleBuf);
+  st.AddrEnd = from.AddrEnd;
+  st.TrigPst = from.TrigPst;
+  st.Channels = from.Channels;
+  st.Trigger = from.Trigger;
+  st.SamplePeriodNs = from.SamplePeriodNs;
+  st.CapturePeriodIndex = from.CapturePeriodIndex;
+  if (from.CapturePeriodIndex >= 0 && from.CapturePeriodIndex < int(kSamplePeriods.size()))
+    f.TbCmbFre.ItemIndex = from.CapturePeriodIndex;
+  f.EdtTrigPst.Text = c.TrigText;
+  f.EdtAddrEnd.Text = c.DepthText;
+  f.RequestRedraw();
+}
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 // window's file dialogs.
 #include <string>
 
+#include "files/capture_loader.h"
 #include "model/main_form.h"
 
 namespace zv {
@@ -17,5 +18,12 @@ void OpenData(MainForm& f);
 // or holds values the capture state cannot hold throws FileError naming the
 // file and what is wrong; nothing changes then.
 void OpenDataFile(MainForm& f, const std::string& path);
+
+// A loaded capture into the window: the capture state takes its samples,
+// depth, trigger position, tables, trigger words and period (the cursors
+// stay); the period box shows its entry (without its change handling), the
+// trigger-position and depth boxes its texts; the redraw is posted. The
+// capture's samples move out of c.
+void ApplyLoadedCapture(MainForm& f, LoadedCapture& c);
 
 }  // namespace zv

@@ -46,20 +46,20 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
   uint16_t changeMask = 0;
   std::string out = "Time";
   for (int i = 0; i < kChannels; ++i) {
-    const int g = st.ChnGrp[i];
-    if (st.ChnValid[i] != 0 || g != 0) changeMask = uint16_t(changeMask | (1u << i));
-    if (st.ChnValid[i] != 0) {
+    const int g = st.Channels.ChnGrp[i];
+    if (st.Channels.ChnValid[i] != 0 || g != 0) changeMask = uint16_t(changeMask | (1u << i));
+    if (st.Channels.ChnValid[i] != 0) {
       columns.push_back({i, 0});
       out += ',';
       if (i + 1 < 10) out += '0';
       AppendNumber(out, uint64_t(i + 1));
       out += '.';
-      out += Utf8ToCp936(st.ChnName[i]);
+      out += Utf8ToCp936(st.Channels.ChnName[i]);
     } else if (g >= 1 && g <= kChannels && !busDone[g]) {
       busDone[g] = true;
       columns.push_back({-1, g});
       out += ',';
-      out += Utf8ToCp936(st.GrpName[g - 1]);
+      out += Utf8ToCp936(st.Channels.GrpName[g - 1]);
     }
   }
   out += "\r\n";
@@ -67,7 +67,7 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
   // Bus members, highest-numbered first, so the value builds up MSB first.
   std::array<std::vector<int>, kChannels + 1> members;
   for (int j = kChannels - 1; j >= 0; --j) {
-    const int g = st.ChnGrp[j];
+    const int g = st.Channels.ChnGrp[j];
     if (g >= 1 && g <= kChannels) members[g].push_back(j);
   }
   const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size()) - 1);

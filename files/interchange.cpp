@@ -108,7 +108,7 @@ std::string PeriodText(uint32_t ns) {
 }
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
-  if (options.PeriodNs == 0) throw FileError("raw sample words carry no sample period: give one with --period");
+  if (options.PeriodNs == 0) throw NoSamplePeriod("raw sample words carry no sample period");
   if (bytes.empty()) throw FileError("no samples in the file");
   if (bytes.size() % 2 != 0) throw FileError("odd number of bytes: not 16-bit sample words");
   ImportedCapture in;
@@ -136,15 +136,13 @@ void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
   std::fill(st.SampleBuf.begin() + long(in.Samples.size()), st.SampleBuf.begin() + long(n), in.Samples.back());
   st.AddrEnd = uint32_t(n - 1);
   st.TrigPst = 0;
+  st.Channels = ChannelTable{};
   for (int i = 0; i < kChannels; ++i) {
     const bool present = i < in.Channels;
-    st.ChnName[i] = present && !in.Names[i].empty() ? in.Names[i] : "Channel";
-    st.ChnValid[i] = present ? 1 : 0;
-    st.ChnGrp[i] = 0;
-    st.GrpName[i].clear();
-    st.GrpChnCount[i] = 0;
+    if (present && !in.Names[i].empty()) st.Channels.ChnName[i] = in.Names[i];
+    st.Channels.ChnValid[i] = present ? 1 : 0;
   }
-  st.TrigEnMask = st.TrigPrevMask = st.TrigNowMask = 0;
+  st.Trigger = TriggerWords{};
   st.SamplePeriodNs = in.PeriodNs;
   const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
   st.CapturePeriodIndex = p ? int(p - kSamplePeriods.data()) : -1;
@@ -175,7 +173,7 @@ std::string ImportedName(std::string_view name, int channel) {
 std::string ChannelLabelName(const CaptureState& st, int i) {
   char num[16];
   std::snprintf(num, sizeof num, "%02d.", i + 1);
-  return num + st.ChnName[i];
+  return num + st.Channels.ChnName[i];
 }
 
 }  // namespace zv

@@ -10,8 +10,17 @@
 #include <vector>
 
 #include "model/capture_state.h"
+#include "model/errors.h"
 
 namespace zv {
+
+// A file that gives no sample period the capture can hold (raw words, a
+// session without a rate, a dump whose period is no whole number of ns):
+// ImportOptions::PeriodNs would give one. Shown as any other file error.
+class NoSamplePeriod : public FileError {
+ public:
+  using FileError::FileError;
+};
 
 struct ImportOptions {
   // Sample period in ns to use instead of the file's rate (a BIN file has

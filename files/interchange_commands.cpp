@@ -1,7 +1,7 @@
 #include "files/interchange_commands.h"
 
-#include <cstring>
-
+#include "files/capture_loader.h"
+#include "files/data_commands.h"
 #include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
@@ -13,25 +13,9 @@ namespace zv {
 
 namespace {
 
-constexpr size_t kImportLimit = size_t(256) << 20;
-
 uint32_t CapturePeriodNs(const MainForm& f) {
   const SamplePeriod* p = FindSamplePeriod(CapturePeriodText(f));
   return p ? p->Ns : 0;
-}
-
-bool IsSession(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const auto ends = [&](const char* tail) {
-    const size_t n = std::strlen(tail);
-    if (path.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != tail[i]) return false;
-    }
-    return true;
-  };
-  if (ends(".sr")) return true;
-  if (ends(".vcd")) return false;
-  return bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
 }
 
 }  // namespace
@@ -62,19 +46,17 @@ std::string ImportRateMessage(uint32_t ns) {
 }
 
 void ImportFile(MainForm& f, const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(path, kImportLimit);
-  const ImportedCapture in = IsSession(path, bytes) ? ReadSigrokSession(bytes, {}) : ReadVcd(bytes, {});
-  const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
-  if (p == nullptr) {
-    f.ShowMessage(ImportRateMessage(in.PeriodNs));
+  LoadOptions options;
+  options.Accept = {CaptureKind::Sigrok, CaptureKind::Vcd};
+  options.WholeK = true;
+  LoadedCapture c = LoadCapture(path, options);
+  if (c.St->CapturePeriodIndex < 0) {
+    f.ShowMessage(ImportRateMessage(c.PeriodNs()));
     return;
   }
-  ApplyImport(in, f.St, true);
-  f.TbCmbFre.ItemIndex = int(p - kSamplePeriods.data());
-  f.EdtTrigPst.Text = "0";
-  f.EdtAddrEnd.Text = std::to_string((f.St.AddrEnd + 1) / 1024);
-  f.RequestRedraw();
-  if (!in.Notes.empty()) f.ShowMessage(kTextImportCut);
+  f.St.Cursor1Pos = f.St.Cursor2Pos = 0;
+  ApplyLoadedCapture(f, c);
+  if (!c.Notes.empty()) f.ShowMessage(kTextImportCut);
 }
 
 }  // namespace zv

@@ -148,7 +148,7 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
     in.PeriodNs = options.PeriodNs;
   } else {
     const auto rate = keys.find("samplerate");
-    if (rate == keys.end()) throw FileError("the sigrok session names no samplerate: give the sample period with --period");
+    if (rate == keys.end()) throw NoSamplePeriod("the sigrok session names no samplerate");
     in.PeriodNs = PeriodNsOfRate(ParseRate(rate->second), rate->second);
   }
 

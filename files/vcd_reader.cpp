@@ -218,8 +218,8 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
       ticks = gcd == 0 ? 1 : gcd;
       const unsigned __int128 fs = (unsigned __int128)ticks * timescaleFs;
       if (fs % 1000000u != 0) {
-        throw FileError("the sample period of the VCD file (" + std::to_string(uint64_t(fs)) +
-                        " fs) is not a whole number of nanoseconds: give one with --period");
+        throw NoSamplePeriod("the sample period of the VCD file (" + std::to_string(uint64_t(fs)) +
+                          " fs) is not a whole number of nanoseconds");
       }
       if (fs / 1000000u > UINT32_MAX) throw FileError("the sample period of the VCD file is longer than 4.29 s");
       in.PeriodNs = uint32_t(fs / 1000000u);

@@ -35,16 +35,16 @@ std::vector<VcdVar> Rows(const CaptureState& st) {
   std::vector<VcdVar> vars;
   bool busDone[kChannels + 1] = {};
   for (int i = 0; i < kChannels; ++i) {
-    const int g = st.ChnGrp[i];
+    const int g = st.Channels.ChnGrp[i];
     VcdVar v{char('!' + vars.size()), {}, {}};
     if (g >= 1 && g <= kChannels) {
       if (busDone[g]) continue;
       busDone[g] = true;
-      v.Name = RefName(st.GrpName[g - 1].empty() ? "Bus" + std::to_string(g) : st.GrpName[g - 1]);
+      v.Name = RefName(st.Channels.GrpName[g - 1].empty() ? "Bus" + std::to_string(g) : st.Channels.GrpName[g - 1]);
       for (int j = i; j < kChannels; ++j) {
-        if (st.ChnGrp[j] == g) v.Members.push_back(j);
+        if (st.Channels.ChnGrp[j] == g) v.Members.push_back(j);
       }
-    } else if (st.ChnValid[i] != 0) {
+    } else if (st.Channels.ChnValid[i] != 0) {
       v.Name = RefName(ChannelLabelName(st, i));
       v.Members.push_back(i);
     } else {

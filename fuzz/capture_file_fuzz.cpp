@@ -20,10 +20,8 @@ void Check(std::span<const uint8_t> bytes) {
   zv::fuzz::Require(limits.AddrEnd < zv::kSampleWords && limits.TrigPst <= limits.AddrEnd);
   const zv::CaptureFile again = zv::DecodeCaptureFile(zv::EncodeCaptureFile(file));
   zv::fuzz::Require(again.PeriodIndex == file.PeriodIndex && again.TrigPstText == file.TrigPstText &&
-                    again.AddrEndText == file.AddrEndText && again.ChnName == file.ChnName &&
-                    again.GrpName == file.GrpName && again.ChnGrp == file.ChnGrp &&
-                    again.ChnValid == file.ChnValid && again.GrpChnCount == file.GrpChnCount &&
-                    again.TrigEnMask == file.TrigEnMask && again.SampleBuf == file.SampleBuf);
+                    again.AddrEndText == file.AddrEndText && again.Channels == file.Channels &&
+                    again.Trigger == file.Trigger && again.SampleBuf == file.SampleBuf);
   zv::CaptureState st;
   zv::ApplyToState(st, file);
   zv::fuzz::Require(st.AddrEnd == limits.AddrEnd);

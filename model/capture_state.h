@@ -40,20 +40,42 @@ struct LabelModel {
   TColor FontColor = clGreen;
 };
 
+// The channel and bus tables: names, shown flags and bus membership of the
+// 16 channels, the bus names and member counts. What the channel dialog
+// edits and the capture and channel files store.
+struct ChannelTable {
+  std::array<std::string, kChannels> ChnName;    // UTF-8 in memory, code page 936 in files
+  std::array<uint8_t, kChannels> ChnValid{};     // 1 = shown
+  std::array<uint8_t, kChannels> GrpChnCount{};  // members of bus group g at g-1
+  std::array<std::string, kChannels> GrpName;    // first empty name ends the list
+  std::array<uint8_t, kChannels> ChnGrp{};       // 0 = none, 1..16 = bus group
+
+  // Every channel "Channel", shown, on no bus; no buses.
+  ChannelTable() {
+    ChnName.fill("Channel");
+    ChnValid.fill(1);
+  }
+  bool operator==(const ChannelTable&) const = default;
+};
+
+// The trigger words, bit i = channel i+1: En marks the channels in the
+// trigger, Prev the level each needs at the sample before the trigger point,
+// Now the level at it.
+struct TriggerWords {
+  uint16_t TrigEnMask = 0;
+  uint16_t TrigPrevMask = 0;
+  uint16_t TrigNowMask = 0;
+  bool operator==(const TriggerWords&) const = default;
+};
+
 struct CaptureState {
   uint32_t AddrEnd = kSampleWords - 1;            // last sample index: depth * 1024 - 1
   std::array<LabelModel, kChannels> ChannelLabel;  // name label of channel i+1
   std::array<LabelModel, kChannels> ValueLabel;    // value label of channel i+1
   std::vector<uint16_t> SampleBuf = std::vector<uint16_t>(kSampleWords, 0);  // bit i = channel i+1
   uint32_t TrigPst = 8192;                        // trigger position in samples (multiple of 1024)
-  std::array<std::string, kChannels> ChnName;      // UTF-8 in memory, code page 936 in files
-  std::array<uint8_t, kChannels> ChnValid{};       // 1 = shown
-  std::array<uint8_t, kChannels> GrpChnCount{};    // members of bus group g at g-1
-  std::array<std::string, kChannels> GrpName;      // first empty name ends the list
-  std::array<uint8_t, kChannels> ChnGrp{};         // 0 = none, 1..16 = bus group
-  uint16_t TrigEnMask = 0;
-  uint16_t TrigPrevMask = 0;
-  uint16_t TrigNowMask = 0;
+  ChannelTable Channels;
+  TriggerWords Trigger;
   SetupPacket VendorSetup = kVendorSetup;
   uint32_t SamplePeriodNs = 0;
   // The sample-period entry (index into kSamplePeriods) the samples in memory
@@ -76,11 +98,7 @@ struct CaptureState {
   std::array<TColor, 6> DisplayColor = std::to_array(kDefaultColors);
 
   CaptureState() {
-    for (int i = 0; i < kChannels; ++i) {
-      ChnName[i] = "Channel";
-      ChnValid[i] = 1;
-      RowMask[i] = uint16_t(1u << i);
-    }
+    for (int i = 0; i < kChannels; ++i) RowMask[i] = uint16_t(1u << i);
   }
 
   bool DeviceDetected() const { return HwVersion != 0 || FwVersion != 0; }

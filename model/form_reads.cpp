@@ -10,9 +10,10 @@ std::string CapturePeriodText(const MainForm& f) {
   return f.TbCmbFre.Text();
 }
 
+void ReadSamplePeriod(MainForm& f) { f.St.SamplePeriodNs = PeriodNs(CapturePeriodText(f)); }
+
 void ReadPeriodAndCursors(MainForm& f) {
-  const uint32_t ns = PeriodNs(CapturePeriodText(f));
-  f.St.SamplePeriodNs = ns;
+  ReadSamplePeriod(f);
   f.St.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
   f.St.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
 }

@@ -9,9 +9,14 @@ namespace zv {
 // period box's item.
 std::string CapturePeriodText(const MainForm& f);
 
-// SamplePeriodNs from the capture's sample period (CapturePeriodText),
-// Cursor1Pos/Cursor2Pos from the drawn cursor lines. Throws ConversionError
-// for an external-clock period (nothing changes then).
+// SamplePeriodNs from the capture's sample period (CapturePeriodText); the
+// cursors are left alone. Throws ConversionError for an external-clock
+// period (nothing changes then).
+void ReadSamplePeriod(MainForm& f);
+
+// ReadSamplePeriod, then Cursor1Pos/Cursor2Pos from the drawn cursor lines:
+// the snapshot a decoder window starts from. Throws as ReadSamplePeriod
+// does, before anything changes.
 void ReadPeriodAndCursors(MainForm& f);
 
 }  // namespace zv

@@ -33,12 +33,12 @@ uint16_t RowValue(const RowPlan& row, uint16_t word) {
 
 // Builds the rows from ChnValid and ChnGrp: a row per shown channel, a row per
 // bus at the place of its lowest-numbered member, packed from the top.
-int LayOutRows(const CaptureState& st, RowPlan* rows) {
+int LayOutRows(const ChannelTable& t, RowPlan* rows) {
   uint16_t members[kChannels + 1] = {};
   bool first[kChannels] = {};
   bool seen[kChannels + 1] = {};
   for (int i = 0; i < kChannels; ++i) {
-    int g = st.ChnGrp[i];
+    int g = t.ChnGrp[i];
     if (g == 0 || g > kChannels) continue;
     members[g] = uint16_t(members[g] | (1u << i));
     if (!seen[g]) {
@@ -49,14 +49,14 @@ int LayOutRows(const CaptureState& st, RowPlan* rows) {
   int n = 0;
   for (int i = 0; i < kChannels; ++i) {
     RowPlan& row = rows[n];
-    if (st.ChnValid[i] != 0) {
+    if (t.ChnValid[i] != 0) {
       row = RowPlan{};
       row.mask = uint16_t(1u << i);
       row.bits[0] = uint8_t(i);
     } else if (first[i]) {
       row = RowPlan{};
       row.bus = true;
-      row.mask = members[st.ChnGrp[i]];
+      row.mask = members[t.ChnGrp[i]];
       row.width = 0;
       for (int b = 0; b < kChannels; ++b)
         if (row.mask & (1u << b)) row.bits[row.width++] = uint8_t(b);
@@ -110,7 +110,7 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
   const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
 
   RowPlan rows[kChannels];
-  const int n = LayOutRows(st, rows);
+  const int n = LayOutRows(st.Channels, rows);
   st.RowMask.fill(0);
   for (int i = 0; i < kChannels; ++i) {
     plot.Channel[i].Clear();

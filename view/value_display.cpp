@@ -40,26 +40,26 @@ void ValueDisplay(MainForm& f, uint32_t position) {
   };
 
   for (int i = 0; i < kChannels; ++i) {
-    const int g = st.ChnGrp[i];
+    const int g = st.Channels.ChnGrp[i];
     const uint32_t bit = (w >> i) & 1u;
     if (g >= 1 && g <= kChannels && count[g] == 0) {
       place(i, clActiveCaption);
-      st.ChannelLabel[i].Caption = st.GrpName[g - 1];
+      st.ChannelLabel[i].Caption = st.Channels.GrpName[g - 1];
       value[g] = bit;
       count[g] = 1;
       holder[g] = i;
-      if (st.GrpChnCount[g - 1] == 1) st.ValueLabel[i].Caption = HexValue(value[g], 1);
+      if (st.Channels.GrpChnCount[g - 1] == 1) st.ValueLabel[i].Caption = HexValue(value[g], 1);
       ++k;
     } else if (g >= 1 && g <= kChannels) {
       hide(i);
       value[g] |= bit << count[g];
       ++count[g];
-      if (count[g] == st.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
-    } else if (st.ChnValid[i] == 1) {
+      if (count[g] == st.Channels.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
+    } else if (st.Channels.ChnValid[i] == 1) {
       place(i, clGreen);
       char num[8];
       std::snprintf(num, sizeof num, "%02d.", i + 1);
-      st.ChannelLabel[i].Caption = num + st.ChnName[i];
+      st.ChannelLabel[i].Caption = num + st.Channels.ChnName[i];
       st.ValueLabel[i].Caption = bit ? "Val.1" : "Val.0";
       ++k;
     } else {

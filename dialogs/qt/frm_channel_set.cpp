@@ -169,7 +169,7 @@ void TFrmChannelSet::Sync() {
 
 // Every showing starts from the capture state.
 void TFrmChannelSet::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) Handle([this] { Reload(model_, host_.Form().St); });
+  if (!event->spontaneous()) Handle([this] { Reload(model_, host_.Form().St.Channels); });
   QDialog::showEvent(event);
 }
 

@@ -64,7 +64,7 @@ TEST_P(DeviceCommands, StartSendsThePacketAndStartsThePollTimer) {
   EXPECT_TRUE(f.TimerPaint.Enabled);
   EXPECT_EQ(f.TimerPaint.Interval, 500);
   EXPECT_TRUE(f.LEDWork);
-  EXPECT_TRUE(PollStatus(f));  // the simulated capture completes at once
+  EXPECT_EQ(PollCapture(f), CaptureResult::Complete);  // the simulated capture completes at once
 
   TbBtnStopClick(f);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC4, 0x01}));
@@ -150,7 +150,7 @@ TEST_P(DeviceCommands, FailedPollAndStalledStopReportTheTransferError) {
   Faults faults;
   faults.failBulkRead = 0;
   Bus::Instance().SetFaults(faults);
-  EXPECT_FALSE(PollStatus(f));
+  EXPECT_EQ(PollCapture(f), CaptureResult::PollFailed);
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_EQ(prompter.Messages.back(), "传输错误，请检查设备是否连接！");
 

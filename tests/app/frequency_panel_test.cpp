@@ -50,6 +50,11 @@ TEST(UpdateFrequencyPanel, MeasuresTheChosenChannelOrSaysOff) {
   UpdateFrequencyPanel(f);
   EXPECT_EQ(f.StbInf.Panel[4], "03.Channel频率：10MHz");
   EXPECT_EQ(f.St.SamplePeriodNs, 10u);
+  // Measuring reads the period only: the cursor snapshot stays as it was.
+  f.St.Cursor1Pos = 5;
+  f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);
+  UpdateFrequencyPanel(f);
+  EXPECT_EQ(f.St.Cursor1Pos, 5u);
   f.CmbFreqChn.ItemIndex = 1;
   UpdateFrequencyPanel(f);
   EXPECT_EQ(f.StbInf.Panel[4], "01.Channel频率：0Hz");

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/device_commands.h"
+#include "device/device_texts.h"
 #include "cli_test_util.h"
 #include "common/run_command.h"
 #include "dialogs/channel_file.h"
@@ -82,17 +82,17 @@ TEST_F(CliCapture, SettingsOfTheCommandLineAndOfSettingsFiles) {
   const std::string dat = dir_.File("cap.dat"), tst = dir_.File("t.tst"), csf = dir_.File("c.csf");
   WriteTrigFile(tst, TrigWords{0x0001, 0x0000, 0x0001});  // rising edge on channel 1
   CaptureState named;
-  named.ChnName[0] = "TX";
-  named.ChnValid[15] = 0;
-  WriteChannelFile(csf, named);
+  named.Channels.ChnName[0] = "TX";
+  named.Channels.ChnValid[15] = 0;
+  WriteChannelFile(csf, named.Channels);
   ASSERT_EQ(test::Cli({"capture", "--period", "1us", "--depth", "8", "--trigger", "1", "--trigger-file", tst,
                        "--channels", csf, dat}).Status, 0);
   const CaptureFile f = ReadCaptureFile(dat);
   EXPECT_EQ(f.PeriodIndex, 6);
-  EXPECT_EQ(f.TrigEnMask, 1);
-  EXPECT_EQ(f.TrigNowMask, 1);
-  EXPECT_EQ(f.ChnName[0], "TX");
-  EXPECT_EQ(f.ChnValid[15], 0);
+  EXPECT_EQ(f.Trigger.TrigEnMask, 1);
+  EXPECT_EQ(f.Trigger.TrigNowMask, 1);
+  EXPECT_EQ(f.Channels.ChnName[0], "TX");
+  EXPECT_EQ(f.Channels.ChnValid[15], 0);
   // The analyser got the trigger: the sample at the trigger position is the
   // rising edge of channel 1.
   EXPECT_EQ(f.SampleBuf[1023] & 1, 0);

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "app/glitch.h"
 #include "cli_test_util.h"
 #include "common/run_command.h"
 #include "files/capture_file.h"
@@ -11,6 +10,7 @@
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
+#include "model/glitch.h"
 
 namespace zv {
 namespace {
@@ -23,16 +23,16 @@ class CliFiles : public ::testing::Test {
     f_.PeriodIndex = 2;
     f_.TrigPstText = "0";
     f_.AddrEndText = "1";
-    f_.ChnName[0] = "CLK";
+    f_.Channels.ChnName[0] = "CLK";
     for (int c : {1, 2, 4}) {
-      f_.ChnGrp[c] = 1;
-      f_.ChnValid[c] = 0;
+      f_.Channels.ChnGrp[c] = 1;
+      f_.Channels.ChnValid[c] = 0;
     }
-    f_.GrpName[0] = "ADDR";
-    f_.GrpChnCount[0] = 3;
-    f_.ChnValid[15] = 0;
-    f_.TrigEnMask = 0x0001;
-    f_.TrigNowMask = 0x0001;
+    f_.Channels.GrpName[0] = "ADDR";
+    f_.Channels.GrpChnCount[0] = 3;
+    f_.Channels.ChnValid[15] = 0;
+    f_.Trigger.TrigEnMask = 0x0001;
+    f_.Trigger.TrigNowMask = 0x0001;
     f_.SampleBuf[10] = 0x0001;
     for (int k = 100; k < 200; ++k) f_.SampleBuf[size_t(k)] = 0x0012;
     dat_ = dir_.File("small.dat");
@@ -92,6 +92,11 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_NE(text(c125).find("\r\n1250ns,1,"), std::string::npos) << text(c125).substr(0, 300);
   EXPECT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr")}).Err,
             "Error: raw sample words carry no sample period: give one with --period\n");
+  const std::string ps = dir_.File("ps.vcd");
+  test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
+  EXPECT_EQ(test::Cli({"info", ps}).Err,
+            "Error: the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: give one with "
+            "--period\n");
   ASSERT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr"), "--period", "50ns"}).Status, 0);
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
 }
@@ -103,7 +108,7 @@ TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {
   EXPECT_EQ(test::Cli({"glitch", clean}).Out, "没有检测到毛刺\n");
   const CaptureFile filtered = ReadCaptureFile(clean);
   EXPECT_EQ(filtered.SampleBuf[10], 0);
-  EXPECT_EQ(filtered.ChnName[0], "CLK");
+  EXPECT_EQ(filtered.Channels.ChnName[0], "CLK");
   EXPECT_EQ(filtered.PeriodIndex, 2);
 
   // A capture at a period the capture file cannot name is not saved.

@@ -17,25 +17,25 @@ namespace {
 class ChannelFile : public DialogTest {
  protected:
   ChannelFile() {
-    f.St.ChnName[0] = "通道";
-    f.St.ChnName[15] = "C16";
-    f.St.ChnValid[3] = 0;
-    f.St.GrpName[0] = "Bus";
-    f.St.GrpName[1] = "计数";
+    f.St.Channels.ChnName[0] = "通道";
+    f.St.Channels.ChnName[15] = "C16";
+    f.St.Channels.ChnValid[3] = 0;
+    f.St.Channels.GrpName[0] = "Bus";
+    f.St.Channels.GrpName[1] = "计数";
     for (int c : {12, 13, 14, 15}) {
-      f.St.ChnGrp[c] = 2;
-      f.St.ChnValid[c] = 0;
+      f.St.Channels.ChnGrp[c] = 2;
+      f.St.Channels.ChnValid[c] = 0;
     }
-    f.St.ChnGrp[2] = 1;
-    f.St.ChnValid[2] = 0;
-    f.St.GrpChnCount[0] = 1;
-    f.St.GrpChnCount[1] = 4;
+    f.St.Channels.ChnGrp[2] = 1;
+    f.St.Channels.ChnValid[2] = 0;
+    f.St.Channels.GrpChnCount[0] = 1;
+    f.St.Channels.GrpChnCount[1] = 4;
   }
   ChannelSetModel m;
 };
 
 TEST_F(ChannelFile, SixteenRecordsOf42Bytes) {
-  const std::vector<uint8_t> b = EncodeChannelFile(f.St);
+  const std::vector<uint8_t> b = EncodeChannelFile(f.St.Channels);
   ASSERT_EQ(b.size(), 672u);
   // Record 0: shown, "通道" in code page 936, no bus, bus name "Bus".
   const std::vector<uint8_t> r0(b.begin(), b.begin() + 42);
@@ -57,28 +57,28 @@ TEST_F(ChannelFile, SixteenRecordsOf42Bytes) {
 }
 
 TEST_F(ChannelFile, SaveAndOpenRoundTripThroughTheContextMenu) {
-  Reload(m, f.St);
+  Reload(m, f.St.Channels);
   m.Rows[1].Name = "RX";  // not yet committed: saving commits it
   prompt.SaveAnswers.push_back(Path("a.csf"));
   MenuSaveClick(m, f);
   EXPECT_EQ(prompt.FileDialogs.at(0).Filter, "通道设置文件(*.csf)");
   EXPECT_EQ(prompt.FileDialogs.at(0).DefaultExt, "csf");
-  EXPECT_EQ(f.St.ChnName[1], "RX");
-  EXPECT_EQ(Bytes(Path("a.csf")), EncodeChannelFile(f.St));
+  EXPECT_EQ(f.St.Channels.ChnName[1], "RX");
+  EXPECT_EQ(Bytes(Path("a.csf")), EncodeChannelFile(f.St.Channels));
   const CaptureState saved = f.St;
 
   // Another set of tables, stale counts; opening brings the file's back and
   // counts the members of every bus.
   f.St = CaptureState();
-  f.St.GrpChnCount[0] = 9;
-  Reload(m, f.St);
+  f.St.Channels.GrpChnCount[0] = 9;
+  Reload(m, f.St.Channels);
   prompt.OpenAnswers.push_back(Path("a.csf"));
   MenuOpenClick(m, f);
-  EXPECT_EQ(f.St.ChnName, saved.ChnName);
-  EXPECT_EQ(f.St.ChnValid, saved.ChnValid);
-  EXPECT_EQ(f.St.ChnGrp, saved.ChnGrp);
-  EXPECT_EQ(f.St.GrpName, saved.GrpName);
-  EXPECT_EQ(f.St.GrpChnCount, saved.GrpChnCount);
+  EXPECT_EQ(f.St.Channels.ChnName, saved.Channels.ChnName);
+  EXPECT_EQ(f.St.Channels.ChnValid, saved.Channels.ChnValid);
+  EXPECT_EQ(f.St.Channels.ChnGrp, saved.Channels.ChnGrp);
+  EXPECT_EQ(f.St.Channels.GrpName, saved.Channels.GrpName);
+  EXPECT_EQ(f.St.Channels.GrpChnCount, saved.Channels.GrpChnCount);
   EXPECT_THAT(m.LstGroup, ::testing::ElementsAre("Bus", "计数"));
   EXPECT_EQ(m.Rows[1].Name, "RX");
   EXPECT_EQ(m.Rows[12].Grp, 2);
@@ -88,12 +88,12 @@ TEST_F(ChannelFile, SaveAndOpenRoundTripThroughTheContextMenu) {
   m.Rows[1].Name = "XX";
   MenuSaveClick(m, f);
   MenuOpenClick(m, f);
-  EXPECT_EQ(f.St.ChnName[1], "RX");
+  EXPECT_EQ(f.St.Channels.ChnName[1], "RX");
   EXPECT_EQ(m.Rows[1].Name, "XX");
 }
 
 TEST_F(ChannelFile, ShortOrDamagedFilesChangeNothing) {
-  const std::vector<uint8_t> good = EncodeChannelFile(f.St);
+  const std::vector<uint8_t> good = EncodeChannelFile(f.St.Channels);
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -116,9 +116,9 @@ TEST_F(ChannelFile, ShortOrDamagedFilesChangeNothing) {
     c.damage(bytes);
     Write(Path("bad.csf"), bytes);
     CaptureState before;
-    before.ChnName[0] = "Keep";
+    before.Channels.ChnName[0] = "Keep";
     f.St = before;
-    Reload(m, f.St);
+    Reload(m, f.St.Channels);
     m.Rows[1].Name = "Typed";
     prompt.OpenAnswers.push_back(Path("bad.csf"));
     prompt.Clear();
@@ -126,18 +126,18 @@ TEST_F(ChannelFile, ShortOrDamagedFilesChangeNothing) {
     ASSERT_EQ(prompt.Errors.size(), 1u);
     EXPECT_THAT(prompt.Errors[0], ::testing::HasSubstr(c.error));
     EXPECT_THAT(prompt.Errors[0], ::testing::HasSubstr(Path("bad.csf")));
-    EXPECT_EQ(f.St.ChnName, before.ChnName);
-    EXPECT_EQ(f.St.ChnGrp, before.ChnGrp);
-    EXPECT_EQ(f.St.ChnValid, before.ChnValid);
+    EXPECT_EQ(f.St.Channels.ChnName, before.Channels.ChnName);
+    EXPECT_EQ(f.St.Channels.ChnGrp, before.Channels.ChnGrp);
+    EXPECT_EQ(f.St.Channels.ChnValid, before.Channels.ChnValid);
     EXPECT_EQ(m.Rows[1].Name, "Typed") << "the dialog is not reloaded";
   }
 }
 
 TEST_F(ChannelFile, NamesLongerThanTheFieldAreCutToWholeCharacters) {
-  f.St.ChnName[0] = "一二三四五六七八九十";  // 20 bytes in code page 936
-  const std::vector<uint8_t> b = EncodeChannelFile(f.St);
+  f.St.Channels.ChnName[0] = "一二三四五六七八九十";  // 20 bytes in code page 936
+  const std::vector<uint8_t> b = EncodeChannelFile(f.St.Channels);
   EXPECT_EQ(b[1], 18);
-  const ChannelTables t = ParseChannelFile(b, "x.csf");
+  const ChannelTable t = ParseChannelFile(b, "x.csf");
   EXPECT_EQ(t.ChnName[0], "一二三四五六七八九");
 }
 

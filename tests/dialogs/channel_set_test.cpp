@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 
 class ChannelSet : public DialogTest {
  protected:
-  ChannelSet() { Reload(m, f.St); }
+  ChannelSet() { Reload(m, f.St.Channels); }
   void Add(const std::string& name) {
     m.EdtGroup = name;
     BtnAddClick(m);
@@ -71,13 +71,13 @@ TEST_F(ChannelSet, DeletingBFreesItsChannelsAndRenumbersC) {
   EXPECT_FALSE(m.Rows[4].ValidEnabled);
   BtnOKClick(m, f);
   EXPECT_EQ(redrawsPosted, 1);
-  EXPECT_THAT(f.St.GrpName, ElementsAre("A", "C", "", "", "", "", "", "", "", "", "", "", "", "", "", ""));
-  EXPECT_EQ(f.St.ChnGrp[2], 0);
-  EXPECT_EQ(f.St.ChnGrp[3], 0);
-  EXPECT_EQ(f.St.ChnGrp[4], 2);
-  EXPECT_THAT(f.St.GrpChnCount, ElementsAre(1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-  EXPECT_EQ(f.St.ChnValid[0], 0);
-  EXPECT_EQ(f.St.ChnValid[2], 1);
+  EXPECT_THAT(f.St.Channels.GrpName, ElementsAre("A", "C", "", "", "", "", "", "", "", "", "", "", "", "", "", ""));
+  EXPECT_EQ(f.St.Channels.ChnGrp[2], 0);
+  EXPECT_EQ(f.St.Channels.ChnGrp[3], 0);
+  EXPECT_EQ(f.St.Channels.ChnGrp[4], 2);
+  EXPECT_THAT(f.St.Channels.GrpChnCount, ElementsAre(1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(f.St.Channels.ChnValid[0], 0);
+  EXPECT_EQ(f.St.Channels.ChnValid[2], 1);
   // Without a selection delete does nothing.
   BtnDelClick(m);
   EXPECT_EQ(m.LstGroup.size(), 2u);
@@ -120,17 +120,17 @@ TEST_F(ChannelSet, FirstCannotMoveUpLastCannotMoveDownOneBusNeither) {
 }
 
 TEST_F(ChannelSet, ReloadShowsTheStateAndSaveParaCommitsIt) {
-  f.St.ChnName[0] = "TX";
-  f.St.ChnName[5] = "VeryLongName12";  // a file can bring 19 characters: shown whole
-  f.St.ChnValid[1] = 0;
-  f.St.GrpName[0] = "Cnt";
+  f.St.Channels.ChnName[0] = "TX";
+  f.St.Channels.ChnName[5] = "VeryLongName12";  // a file can bring 19 characters: shown whole
+  f.St.Channels.ChnValid[1] = 0;
+  f.St.Channels.GrpName[0] = "Cnt";
   for (int c : {12, 13, 14, 15}) {
-    f.St.ChnGrp[c] = 1;
-    f.St.ChnValid[c] = 0;
+    f.St.Channels.ChnGrp[c] = 1;
+    f.St.Channels.ChnValid[c] = 0;
   }
-  f.St.ChnGrp[7] = 5;  // bus with no name, as a foreign file brings it
-  f.St.ChnValid[7] = 0;
-  Reload(m, f.St);
+  f.St.Channels.ChnGrp[7] = 5;  // bus with no name, as a foreign file brings it
+  f.St.Channels.ChnValid[7] = 0;
+  Reload(m, f.St.Channels);
   EXPECT_THAT(m.LstGroup, ElementsAre("Cnt"));
   EXPECT_EQ(m.Rows[0].Name, "TX");
   EXPECT_EQ(m.Rows[5].Name, "VeryLongName12");
@@ -141,12 +141,12 @@ TEST_F(ChannelSet, ReloadShowsTheStateAndSaveParaCommitsIt) {
   EXPECT_EQ(m.Rows[7].Grp, 0) << "an unnamed bus selects <none>";
   EXPECT_TRUE(m.Rows[7].ValidEnabled);
   m.Rows[2].Name = "SDA";
-  SavePara(m, f.St);
-  EXPECT_EQ(f.St.ChnName[2], "SDA");
-  EXPECT_EQ(f.St.ChnName[5], "VeryLongName12");
-  EXPECT_EQ(f.St.ChnGrp[7], 0);
-  EXPECT_EQ(f.St.GrpChnCount[0], 4);
-  EXPECT_EQ(f.St.GrpChnCount[4], 0);
+  SavePara(m, f.St.Channels);
+  EXPECT_EQ(f.St.Channels.ChnName[2], "SDA");
+  EXPECT_EQ(f.St.Channels.ChnName[5], "VeryLongName12");
+  EXPECT_EQ(f.St.Channels.ChnGrp[7], 0);
+  EXPECT_EQ(f.St.Channels.GrpChnCount[0], 4);
+  EXPECT_EQ(f.St.Channels.GrpChnCount[4], 0);
   EXPECT_EQ(redrawsPosted, 0) << "only OK posts the redraw";
 }
 

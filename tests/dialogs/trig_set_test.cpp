@@ -19,7 +19,7 @@ class TrigSet : public DialogTest {
     m.Rows[channel - 1].En = en;
     m.Rows[channel - 1].Radio = level;
   }
-  TrigWords State() const { return {f.St.TrigEnMask, f.St.TrigPrevMask, f.St.TrigNowMask}; }
+  TrigWords State() const { return {f.St.Trigger.TrigEnMask, f.St.Trigger.TrigPrevMask, f.St.Trigger.TrigNowMask}; }
   TrigSetModel m;
 };
 
@@ -52,7 +52,7 @@ TEST_F(TrigSet, RisingEdgeOnChannel3PlusHighLevelOnChannel1) {
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(redrawsPosted, 0);
   // The next showing reads the words back into the rows.
-  f.St.ChnName[2] = "SDA";
+  f.St.Channels.ChnName[2] = "SDA";
   FormActivate(m, f.St);
   EXPECT_EQ(m.Rows[0].Radio, TrigLevel::High);
   EXPECT_EQ(m.Rows[2].Radio, TrigLevel::Rising);
@@ -61,7 +61,7 @@ TEST_F(TrigSet, RisingEdgeOnChannel3PlusHighLevelOnChannel1) {
 }
 
 TEST_F(TrigSet, TwoEdgesAreRefusedAndTheStateKept) {
-  f.St.TrigEnMask = 0x0100;  // low level on channel 9 from before
+  f.St.Trigger.TrigEnMask = 0x0100;  // low level on channel 9 from before
   Row(2, TrigLevel::Rising);
   Row(5, TrigLevel::Falling);
   EXPECT_FALSE(BtnOKClick(m, f));

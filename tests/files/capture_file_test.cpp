@@ -22,13 +22,13 @@ class CaptureFileTest : public FilesTest {
     f.TbCmbFre.ItemIndex = 3;  // "100ns"
     f.EdtTrigPst.Text = "8";
     f.EdtAddrEnd.Text = "64";
-    f.St.ChnName[0] = "CLK";
-    f.St.ChnName[1] = "数据";
+    f.St.Channels.ChnName[0] = "CLK";
+    f.St.Channels.ChnName[1] = "数据";
     MakeBus(1, {2, 3, 5}, "Bus");
-    f.St.ChnValid[15] = 0;
-    f.St.TrigEnMask = 0x1234;
-    f.St.TrigPrevMask = 0x00FF;
-    f.St.TrigNowMask = 0xA55A;
+    f.St.Channels.ChnValid[15] = 0;
+    f.St.Trigger.TrigEnMask = 0x1234;
+    f.St.Trigger.TrigPrevMask = 0x00FF;
+    f.St.Trigger.TrigNowMask = 0xA55A;
     f.St.SampleBuf[0] = 0x0001;
     f.St.SampleBuf[1] = 0x8002;
     f.St.SampleBuf[kSampleWords - 1] = 0xBEEF;
@@ -52,9 +52,9 @@ class CaptureFileTest : public FilesTest {
     EXPECT_EQ(f.TbCmbFre.ItemIndex, before.TbCmbFre.ItemIndex);
     EXPECT_EQ(f.EdtTrigPst.Text, before.EdtTrigPst.Text);
     EXPECT_EQ(f.EdtAddrEnd.Text, before.EdtAddrEnd.Text);
-    EXPECT_EQ(f.St.ChnName, before.St.ChnName);
-    EXPECT_EQ(f.St.ChnGrp, before.St.ChnGrp);
-    EXPECT_EQ(f.St.TrigEnMask, before.St.TrigEnMask);
+    EXPECT_EQ(f.St.Channels.ChnName, before.St.Channels.ChnName);
+    EXPECT_EQ(f.St.Channels.ChnGrp, before.St.Channels.ChnGrp);
+    EXPECT_EQ(f.St.Trigger.TrigEnMask, before.St.Trigger.TrigEnMask);
     EXPECT_EQ(f.St.AddrEnd, before.St.AddrEnd);
     EXPECT_EQ(f.St.TrigPst, before.St.TrigPst);
     EXPECT_EQ(f.St.CapturePeriodIndex, before.St.CapturePeriodIndex);
@@ -127,14 +127,14 @@ TEST_F(CaptureFileTest, SaveThenOpenGivesBackEverythingAndTheDepthFromTheTexts) 
   EXPECT_EQ(g.EdtAddrEnd.Text, "512");
   EXPECT_EQ(g.St.TrigPst, 8192u);
   EXPECT_EQ(g.St.AddrEnd, 524287u);
-  EXPECT_EQ(g.St.ChnName, saved.St.ChnName);
-  EXPECT_EQ(g.St.ChnValid, saved.St.ChnValid);
-  EXPECT_EQ(g.St.GrpChnCount, saved.St.GrpChnCount);
-  EXPECT_EQ(g.St.GrpName, saved.St.GrpName);
-  EXPECT_EQ(g.St.ChnGrp, saved.St.ChnGrp);
-  EXPECT_EQ(g.St.TrigEnMask, 0x1234);
-  EXPECT_EQ(g.St.TrigPrevMask, 0x00FF);
-  EXPECT_EQ(g.St.TrigNowMask, 0xA55A);
+  EXPECT_EQ(g.St.Channels.ChnName, saved.St.Channels.ChnName);
+  EXPECT_EQ(g.St.Channels.ChnValid, saved.St.Channels.ChnValid);
+  EXPECT_EQ(g.St.Channels.GrpChnCount, saved.St.Channels.GrpChnCount);
+  EXPECT_EQ(g.St.Channels.GrpName, saved.St.Channels.GrpName);
+  EXPECT_EQ(g.St.Channels.ChnGrp, saved.St.Channels.ChnGrp);
+  EXPECT_EQ(g.St.Trigger.TrigEnMask, 0x1234);
+  EXPECT_EQ(g.St.Trigger.TrigPrevMask, 0x00FF);
+  EXPECT_EQ(g.St.Trigger.TrigNowMask, 0xA55A);
   EXPECT_TRUE(g.St.SampleBuf == saved.St.SampleBuf);
   EXPECT_EQ(redraws, 1);
   // Picking the external clock by hand switches the status bar to
@@ -178,7 +178,7 @@ TEST_F(CaptureFileTest, AReadOnlyFileOpensNormally) {
   MainForm g;
   g.Prompt = &prompt;
   OpenDataFile(g, Path("ro.dat"));
-  EXPECT_EQ(g.St.ChnName[0], "CLK");
+  EXPECT_EQ(g.St.Channels.ChnName[0], "CLK");
   EXPECT_EQ(g.St.SampleBuf[kSampleWords - 1], 0xBEEF);
 }
 
@@ -189,7 +189,7 @@ TEST_F(CaptureFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
   f = MainForm();
   f.Prompt = &prompt;
   f.PostPlotRedraw = [this] { ++redrawsPosted; };
-  f.St.ChnName[0] = "Kept";
+  f.St.Channels.ChnName[0] = "Kept";
   f.St.SampleBuf[3] = 0x3333;
   f.EdtTrigPst.Text = "1";
   f.EdtAddrEnd.Text = "2";
@@ -232,16 +232,16 @@ TEST_F(CaptureFileTest, ABusAfterTheEndOfTheBusListIsRefused) {
   CaptureFile file = FromForm(f);
   EXPECT_THAT([&] { CheckCaptureFile(file); },
               ::testing::ThrowsMessage<FileError>(HasSubstr("bus 2 has channels but lies after the end")));
-  file.GrpName[0] = "B1";  // a named bus without channels ahead of it is fine
+  file.Channels.GrpName[0] = "B1";  // a named bus without channels ahead of it is fine
   EXPECT_NO_THROW(CheckCaptureFile(file));
 }
 
 TEST_F(CaptureFileTest, LongNamesAreCutToWholeCharactersThatFit) {
-  f.St.ChnName[0] = "一二三四五六七八九十";  // 20 bytes in code page 936
-  f.St.ChnName[1] = "a😀";                    // no code page 936 form
+  f.St.Channels.ChnName[0] = "一二三四五六七八九十";  // 20 bytes in code page 936
+  f.St.Channels.ChnName[1] = "a😀";                    // no code page 936 form
   const CaptureFile back = DecodeCaptureFile(EncodeCaptureFile(FromForm(f)));
-  EXPECT_EQ(back.ChnName[0], "一二三四五六七八九");
-  EXPECT_EQ(back.ChnName[1], "a?");
+  EXPECT_EQ(back.Channels.ChnName[0], "一二三四五六七八九");
+  EXPECT_EQ(back.Channels.ChnName[1], "a?");
 }
 
 TEST_F(CaptureFileTest, AnInterruptedSaveKeepsTheOldFile) {
@@ -249,7 +249,7 @@ TEST_F(CaptureFileTest, AnInterruptedSaveKeepsTheOldFile) {
   const std::string path = Path("keep.dat");
   WriteCaptureFile(path, FromForm(f));
   const std::vector<uint8_t> before = Bytes(path);
-  f.St.ChnName[0] = "NEW";
+  f.St.Channels.ChnName[0] = "NEW";
   // A file-size limit stops the write part-way, as a full disk would.
   rlimit old{};
   ::getrlimit(RLIMIT_FSIZE, &old);
@@ -274,7 +274,7 @@ TEST_F(CaptureFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
   WriteCaptureFile(path, FromForm(f));
   const std::vector<uint8_t> before = Bytes(path);
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  f.St.ChnName[0] = "NEW";
+  f.St.Channels.ChnName[0] = "NEW";
   prompt.SaveAnswers.push_back(path);
   EXPECT_FALSE(Guarded(prompt, [&] { SaveData(f); }));
   ASSERT_EQ(prompt.Errors.size(), 1u);

@@ -58,7 +58,7 @@ TEST_F(ExportTest, ChangeLinesCarryTheTimeOfTheirSample) {
 
 TEST_F(ExportTest, ABusColumnStandsAtItsLowestMemberWithItsDecimalValue) {
   MakeBus(1, {2, 3, 5}, "Bus");
-  f.St.ChnName[0] = "时钟";
+  f.St.Channels.ChnName[0] = "时钟";
   f.St.SampleBuf[3] = 0b10010;  // channel 2 high, 3 low, 5 high
   const std::string csv = Csv();
   const auto lines = Lines(csv);
@@ -72,10 +72,10 @@ TEST_F(ExportTest, ABusColumnStandsAtItsLowestMemberWithItsDecimalValue) {
 }
 
 TEST_F(ExportTest, HiddenChannelsGiveNoColumnAndNoLine) {
-  f.St.ChnValid.fill(0);
+  f.St.Channels.ChnValid.fill(0);
   for (uint32_t k = 0; k < 1024; ++k) f.St.SampleBuf[k] = uint16_t(k);  // every channel busy
   EXPECT_EQ(Csv(), "Time\r\n0ns\r\n");
-  f.St.ChnValid[1] = 1;  // channel 2 toggles every second sample
+  f.St.Channels.ChnValid[1] = 1;  // channel 2 toggles every second sample
   const auto lines = Lines(Csv());
   EXPECT_EQ(lines.size(), 1u + 512u);
   EXPECT_EQ(lines[0], "Time,02.Channel");
@@ -85,7 +85,7 @@ TEST_F(ExportTest, HiddenChannelsGiveNoColumnAndNoLine) {
 }
 
 TEST_F(ExportTest, ALongNameIsWrittenInFull) {
-  f.St.ChnName[0] = std::string(300, 'n');
+  f.St.Channels.ChnName[0] = std::string(300, 'n');
   EXPECT_THAT(Lines(Csv())[0], StartsWith("Time,01." + std::string(300, 'n') + ",02.Channel"));
 }
 

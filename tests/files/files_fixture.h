@@ -49,11 +49,11 @@ class FilesTest : public ::testing::Test {
   // Puts channels (1-based) into bus g named name.
   void MakeBus(int g, std::initializer_list<int> channels, const std::string& name) {
     for (int c : channels) {
-      f.St.ChnGrp[c - 1] = uint8_t(g);
-      f.St.ChnValid[c - 1] = 0;
+      f.St.Channels.ChnGrp[c - 1] = uint8_t(g);
+      f.St.Channels.ChnValid[c - 1] = 0;
     }
-    f.St.GrpChnCount[g - 1] = uint8_t(channels.size());
-    f.St.GrpName[g - 1] = name;
+    f.St.Channels.GrpChnCount[g - 1] = uint8_t(channels.size());
+    f.St.Channels.GrpName[g - 1] = name;
   }
 
   std::string dir;

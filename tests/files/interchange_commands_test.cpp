@@ -23,7 +23,7 @@ class InterchangeCommands : public ::testing::Test {
     CaptureState st;
     st.AddrEnd = n - 1;
     for (uint32_t k = 0; k < n; ++k) st.SampleBuf[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
-    st.ChnName[0] = "TX";
+    st.Channels.ChnName[0] = "TX";
     return st;
   }
 
@@ -42,8 +42,8 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     } else {
       WriteFileAtomically(path, WriteVcd(other, 1000));
     }
-    f_.St.ChnGrp[5] = 2;
-    f_.St.TrigEnMask = 0xFF;
+    f_.St.Channels.ChnGrp[5] = 2;
+    f_.St.Trigger.TrigEnMask = 0xFF;
     p_.OpenAnswers.push_back(path);
     ImportCapture(f_);
     ASSERT_EQ(p_.FileDialogs.back().Filter, "sigrok会话或VCD文件(*.sr *.vcd)");
@@ -54,9 +54,9 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     EXPECT_EQ(f_.EdtTrigPst.Text, "0");
     EXPECT_EQ(f_.St.AddrEnd, 4095u);
     EXPECT_EQ(f_.St.TrigPst, 0u);
-    EXPECT_EQ(f_.St.ChnName[0], "TX");
-    EXPECT_EQ(f_.St.ChnGrp[5], 0);
-    EXPECT_EQ(f_.St.TrigEnMask, 0);
+    EXPECT_EQ(f_.St.Channels.ChnName[0], "TX");
+    EXPECT_EQ(f_.St.Channels.ChnGrp[5], 0);
+    EXPECT_EQ(f_.St.Trigger.TrigEnMask, 0);
     EXPECT_TRUE(std::equal(f_.St.SampleBuf.begin(), f_.St.SampleBuf.begin() + 4000, other.SampleBuf.begin()));
     EXPECT_EQ(f_.St.SampleBuf[4095], other.SampleBuf[3999]);  // the last sample up to whole K
     EXPECT_TRUE(p_.Messages.empty());
@@ -86,6 +86,15 @@ TEST_F(InterchangeCommands, OtherRatesAndDamagedFilesChangeNothing) {
   EXPECT_EQ(p_.Messages[0], "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档");
   EXPECT_THROW(ImportFile(f_, bad), FileError);
   EXPECT_THROW(ImportFile(f_, dir_.File("missing.sr")), FileError);
+  // The window has no --period: its error says only what the file lacks.
+  const std::string ps = dir_.File("ps.vcd");
+  test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
+  try {
+    ImportFile(f_, ps);
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds");
+  }
   EXPECT_EQ(f_.St.SampleBuf[0], 0x1234);
   EXPECT_EQ(f_.TbCmbFre.ItemIndex, 3);
   EXPECT_EQ(f_.St.CapturePeriodIndex, -1);

@@ -69,10 +69,10 @@ TEST(Interchange, RawWordsNeedAPeriodAndAreCutToTheSampleMemory) {
 
 TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   CaptureState st;
-  st.ChnGrp[2] = 1;
-  st.GrpName[0] = "BUS";
-  st.GrpChnCount[0] = 1;
-  st.TrigEnMask = 5;
+  st.Channels.ChnGrp[2] = 1;
+  st.Channels.GrpName[0] = "BUS";
+  st.Channels.GrpChnCount[0] = 1;
+  st.Trigger.TrigEnMask = 5;
   st.TrigPst = 8192;
   st.SampleBuf[3000] = 0xAAAA;
 
@@ -85,13 +85,13 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   EXPECT_EQ(st.AddrEnd, 2u);
   EXPECT_EQ(st.SampleBuf[2], 3);
   EXPECT_EQ(st.SampleBuf[3000], 0);
-  EXPECT_EQ(st.ChnName[0], "SCL");
-  EXPECT_EQ(st.ChnName[1], "Channel");
-  EXPECT_EQ(st.ChnValid[1], 1);
-  EXPECT_EQ(st.ChnValid[2], 0);
-  EXPECT_EQ(st.ChnGrp[2], 0);
-  EXPECT_EQ(st.GrpName[0], "");
-  EXPECT_EQ(st.TrigEnMask, 0);
+  EXPECT_EQ(st.Channels.ChnName[0], "SCL");
+  EXPECT_EQ(st.Channels.ChnName[1], "Channel");
+  EXPECT_EQ(st.Channels.ChnValid[1], 1);
+  EXPECT_EQ(st.Channels.ChnValid[2], 0);
+  EXPECT_EQ(st.Channels.ChnGrp[2], 0);
+  EXPECT_EQ(st.Channels.GrpName[0], "");
+  EXPECT_EQ(st.Trigger.TrigEnMask, 0);
   EXPECT_EQ(st.TrigPst, 0u);
   EXPECT_EQ(st.SamplePeriodNs, 125u);
   EXPECT_EQ(st.CapturePeriodIndex, -1);  // 125 ns is no entry of the box

@@ -47,8 +47,8 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   CaptureState st;
   st.AddrEnd = 4095;
   for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 40503u);
-  st.ChnName[0] = "SCK";
-  st.ChnName[15] = "时钟";
+  st.Channels.ChnName[0] = "SCK";
+  st.Channels.ChnName[15] = "时钟";
   const ImportedCapture in = ReadSigrokSession(WriteSigrokSession(st, 40), {});
   EXPECT_EQ(in.PeriodNs, 40u);
   EXPECT_EQ(in.Channels, 16);
@@ -106,7 +106,7 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
       {MakeZip({{"version", "3"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '3'"},
       {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
-       "the sigrok session names no samplerate: give the sample period with --period"},
+       "the sigrok session names no samplerate"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=3 MHz\nunitsize=1\n")}, {"logic-1-1", logic}}),
        "samplerate 3 MHz is not a whole number of nanoseconds per sample"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=fast\n")}, {"logic-1-1", logic}}),

@@ -17,13 +17,13 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 CaptureState SmallCapture() {
   CaptureState st;
   st.AddrEnd = 3;
-  for (int i = 0; i < kChannels; ++i) st.ChnValid[i] = 0;
-  st.ChnValid[0] = 1;
-  st.ChnName[0] = "CLK";
+  for (int i = 0; i < kChannels; ++i) st.Channels.ChnValid[i] = 0;
+  st.Channels.ChnValid[0] = 1;
+  st.Channels.ChnName[0] = "CLK";
   // Bus "ADDR" of channels 2, 3 and 5 (2 is bit 0).
-  for (int c : {1, 2, 4}) st.ChnGrp[c] = 1;
-  st.GrpName[0] = "ADDR";
-  st.GrpChnCount[0] = 3;
+  for (int c : {1, 2, 4}) st.Channels.ChnGrp[c] = 1;
+  st.Channels.GrpName[0] = "ADDR";
+  st.Channels.GrpChnCount[0] = 3;
   st.SampleBuf[0] = 0x0000;
   st.SampleBuf[1] = 0x0001 | 0x0002 | 0x0010;  // CLK high, bus 0b101
   st.SampleBuf[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
@@ -132,7 +132,7 @@ TEST(Vcd, DamagedDumpsGiveTheirReason) {
       {"$var wire 1 ! a $end $enddefinitions $end #0 b1", "damaged VCD file: value without identifier"},
       {"$comment open", "damaged VCD file: $comment without $end"},
       {"$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!",
-       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: give one with --period"},
+       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds"},
   };
   for (const auto& c : cases) {
     try {

@@ -108,8 +108,8 @@ TEST_F(Dialogs, TheAboutBoxStaysUsableAndItsCloseEnablesTheMainWindow) {
 }
 
 TEST_F(Dialogs, ChannelsGroupedIntoABusShowAsOneRowWithItsNameAfterOK) {
-  w->Form().St.ChnName[0] = "Before";
-  w->Form().St.ChnName[5] = "LongerThan8";  // as a file can bring it
+  w->Form().St.Channels.ChnName[0] = "Before";
+  w->Form().St.Channels.ChnName[5] = "LongerThan8";  // as a file can bring it
   OpenFromMenu(UiOrder::MenuChannelSet);
   EXPECT_EQ(channels->EdtChn(0)->text(), "Before") << "each showing reloads";
   EXPECT_EQ(channels->EdtChn(5)->text(), "LongerThan8") << "shown whole";
@@ -139,12 +139,12 @@ TEST_F(Dialogs, ChannelsGroupedIntoABusShowAsOneRowWithItsNameAfterOK) {
   Pump();
   EXPECT_EQ(w->RedrawsHandled(), redraws + 1);
   const CaptureState& st = w->Form().St;
-  EXPECT_EQ(st.ChnName[0], "BeforeTX");
-  EXPECT_EQ(st.ChnName[5], "LongerThan8");
-  EXPECT_EQ(st.ChnValid[1], 0);
-  EXPECT_EQ(st.GrpName[0], "Cnt");
-  EXPECT_EQ(st.GrpChnCount[0], 4);
-  EXPECT_EQ(st.ChnGrp[15], 1);
+  EXPECT_EQ(st.Channels.ChnName[0], "BeforeTX");
+  EXPECT_EQ(st.Channels.ChnName[5], "LongerThan8");
+  EXPECT_EQ(st.Channels.ChnValid[1], 0);
+  EXPECT_EQ(st.Channels.GrpName[0], "Cnt");
+  EXPECT_EQ(st.Channels.GrpChnCount[0], 4);
+  EXPECT_EQ(st.Channels.ChnGrp[15], 1);
   EXPECT_EQ(w->ChannelLabelWidget(0)->text(), "01.BeforeTX");
   EXPECT_FALSE(w->ChannelLabelWidget(1)->isVisible());
   EXPECT_EQ(w->ChannelLabelWidget(12)->text(), "Cnt");
@@ -162,7 +162,7 @@ TEST_F(Dialogs, ChannelFileRoundTripAndADamagedOneChangesNothing) {
   prompter.SaveAnswers.push_back(path);
   channels->MenuSave()->trigger();
   EXPECT_EQ(std::filesystem::file_size(path), 672u);
-  EXPECT_EQ(w->Form().St.ChnGrp[4], 1) << "saving commits";
+  EXPECT_EQ(w->Form().St.Channels.ChnGrp[4], 1) << "saving commits";
   channels->close();
 
   w->Form().St = CaptureState();
@@ -173,7 +173,7 @@ TEST_F(Dialogs, ChannelFileRoundTripAndADamagedOneChangesNothing) {
   EXPECT_EQ(channels->LstGroup()->count(), 1);
   EXPECT_EQ(channels->CmbGrpChn(4)->currentText(), "Bus");
   EXPECT_FALSE(channels->ChbChn(4)->isEnabled());
-  EXPECT_EQ(w->Form().St.GrpChnCount[0], 1);
+  EXPECT_EQ(w->Form().St.Channels.GrpChnCount[0], 1);
 
   std::filesystem::resize_file(path, 600);
   channels->EdtChn(0)->setText("");
@@ -206,11 +206,11 @@ TEST_F(Dialogs, TriggerRowsMirrorTheModelAndARefusedOKKeepsTheDialogOpen) {
   EXPECT_FALSE(w->isEnabled());
   EXPECT_TRUE(trig->Rdb(4, TrigLevel::Falling)->isChecked()) << "the rows stay as they were";
   trig->BtnCancel()->click();
-  EXPECT_EQ(w->Form().St.TrigEnMask, 0);
+  EXPECT_EQ(w->Form().St.Trigger.TrigEnMask, 0);
   EXPECT_TRUE(w->isEnabled());
 
   // Reopened: the capture state's words again, the name labels as they stand.
-  w->Form().St.ChnName[2] = "SDA";
+  w->Form().St.Channels.ChnName[2] = "SDA";
   OpenFromMenu(UiOrder::MenuTrigSet);
   EXPECT_FALSE(trig->ChbEn(1)->isChecked());
   EXPECT_FALSE(trig->Rdb(1, TrigLevel::Rising)->isChecked());
@@ -224,9 +224,9 @@ TEST_F(Dialogs, AFallingEdgeOnTheRS232ChannelPutsTheStartBitAtTheTriggerPosition
   trig->Rdb(0, TrigLevel::Falling)->click();
   trig->BtnOK()->click();
   EXPECT_FALSE(trig->isVisible());
-  EXPECT_EQ(w->Form().St.TrigEnMask, 0x0001);
-  EXPECT_EQ(w->Form().St.TrigPrevMask, 0x0001);
-  EXPECT_EQ(w->Form().St.TrigNowMask, 0x0000);
+  EXPECT_EQ(w->Form().St.Trigger.TrigEnMask, 0x0001);
+  EXPECT_EQ(w->Form().St.Trigger.TrigPrevMask, 0x0001);
+  EXPECT_EQ(w->Form().St.Trigger.TrigNowMask, 0x0000);
 
   w->findChild<QAction*>("TbBtnStart")->trigger();
   const auto log = Bus().At(0)->ControlLog();

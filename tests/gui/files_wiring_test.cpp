@@ -61,7 +61,7 @@ class FilesWiringTest : public guitest::MainWindowTest {
     file.PeriodIndex = 6;  // "1us"
     file.TrigPstText = "2";
     file.AddrEndText = "16";
-    file.ChnName[0] = "时钟";
+    file.Channels.ChnName[0] = "时钟";
     for (uint32_t k = 0; k < 16384; ++k) file.SampleBuf[k] = uint16_t((k / 100) & 1);
     return file;
   }

@@ -37,7 +37,7 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   CaptureState other;
   other.AddrEnd = 2999;
   for (uint32_t k = 0; k <= other.AddrEnd; ++k) other.SampleBuf[k] = uint16_t((k / 50) & 1);
-  other.ChnName[0] = "CLK";
+  other.Channels.ChnName[0] = "CLK";
   WriteFileAtomically(Path("other.sr"), WriteSigrokSession(other, 5000));
   prompter.OpenAnswers.push_back(Path("other.sr"));
   const int redraws = w->RedrawsHandled();

@@ -47,11 +47,11 @@ void Scenario(MainForm& f) {
     buf[s] = w;
   }
   for (int i = 3; i <= 10; ++i) {
-    f.St.ChnValid[i] = 0;
-    f.St.ChnGrp[i] = 1;
+    f.St.Channels.ChnValid[i] = 0;
+    f.St.Channels.ChnGrp[i] = 1;
   }
-  f.St.GrpChnCount[0] = 8;
-  f.St.GrpName[0] = "Counter";
+  f.St.Channels.GrpChnCount[0] = 8;
+  f.St.Channels.GrpName[0] = "Counter";
 }
 
 void Worst(MainForm& f) {

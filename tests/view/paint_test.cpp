@@ -56,7 +56,7 @@ TEST_F(PaintTest, BusValueTakesItsLowestMemberAsBitZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    f.St.ChnGrp.fill(0);
+    f.St.Channels.ChnGrp.fill(0);
     ShowOnly({});
     MakeBus(1, c.members);
     f.St.SampleBuf.assign(kSampleWords, c.word);

@@ -13,8 +13,8 @@ class ValueDisplayTest : public ViewTest {
 };
 
 TEST_F(ValueDisplayTest, ChannelLabelsShowNumberNameAndLevel) {
-  f.St.ChnName[2] = "Clock";
-  f.St.ChnName[11] = "Clock";
+  f.St.Channels.ChnName[2] = "Clock";
+  f.St.Channels.ChnName[11] = "Clock";
   f.St.SampleBuf[77] = uint16_t(1u << 2);
   ValueDisplay(f, 77);
   EXPECT_EQ(f.St.ChannelLabel[2].Caption, "03.Clock");

@@ -28,17 +28,17 @@ class ViewTest : public ::testing::Test {
     }
   }
   void ShowOnly(std::initializer_list<int> channels) {
-    f.St.ChnValid.fill(0);
-    for (int c : channels) f.St.ChnValid[c - 1] = 1;
+    f.St.Channels.ChnValid.fill(0);
+    for (int c : channels) f.St.Channels.ChnValid[c - 1] = 1;
   }
   // Puts channels (1-based) into bus group g named name; they are not shown on their own.
   void MakeBus(int g, std::initializer_list<int> channels, const std::string& name = "Bus") {
     for (int c : channels) {
-      f.St.ChnGrp[c - 1] = uint8_t(g);
-      f.St.ChnValid[c - 1] = 0;
+      f.St.Channels.ChnGrp[c - 1] = uint8_t(g);
+      f.St.Channels.ChnValid[c - 1] = 0;
     }
-    f.St.GrpChnCount[g - 1] = uint8_t(channels.size());
-    f.St.GrpName[g - 1] = name;
+    f.St.Channels.GrpChnCount[g - 1] = uint8_t(channels.size());
+    f.St.Channels.GrpName[g - 1] = name;
   }
   void SetWindow(double min, double span) { f.PlotLogic.XAxis.SetMinSpan(min, span); }
   std::vector<std::string> Labels() const {

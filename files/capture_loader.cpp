@@ -1,0 +1,117 @@
+#include "files/capture_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "files/capture_file.h"
+#include "files/interchange.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/sample_period.h"
+
+namespace zv {
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  return std::equal(tail, tail + n, s.end() - long(n),
+                    [](char t, char c) { return t == char(std::tolower(static_cast<unsigned char>(c))); });
+}
+
+const char* Extension(CaptureKind k) {
+  switch (k) {
+    case CaptureKind::Dat: return ".dat";
+    case CaptureKind::Sigrok: return ".sr";
+    case CaptureKind::Vcd: return ".vcd";
+    case CaptureKind::Bin: return ".bin";
+  }
+  return "";
+}
+
+std::string Expected(const std::vector<CaptureKind>& accept) {
+  std::vector<CaptureKind> kinds = accept;
+  if (kinds.empty()) kinds = {CaptureKind::Dat, CaptureKind::Sigrok, CaptureKind::Vcd, CaptureKind::Bin};
+  std::string s;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    s += i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ";
+    s += Extension(kinds[i]);
+  }
+  return s;
+}
+
+std::string PeriodTextOf(uint32_t ns) {
+  const SamplePeriod* p = SamplePeriodOfNs(ns);
+  return p ? std::string(p->Text) : PeriodText(ns);
+}
+
+void LoadDat(const CaptureFile& file, uint32_t periodNs, LoadedCapture& lc) {
+  ApplyToState(*lc.St, file);
+  const SamplePeriod& p = kSamplePeriods[file.PeriodIndex];
+  lc.St->SamplePeriodNs = p.Ns;
+  lc.PeriodText = std::string(p.Text);
+  lc.TrigText = file.TrigPstText;
+  lc.DepthText = file.AddrEndText;
+  if (periodNs != 0) {
+    lc.St->SamplePeriodNs = periodNs;
+    lc.PeriodText = PeriodTextOf(periodNs);
+  }
+}
+
+void LoadImported(const ImportedCapture& in, bool wholeK, LoadedCapture& lc) {
+  ApplyImport(in, *lc.St, wholeK);
+  lc.PeriodText = PeriodTextOf(in.PeriodNs);
+  lc.TrigText = "0";
+  lc.DepthText = std::to_string((in.Samples.size() + 1023) / 1024);
+  lc.Notes = in.Notes;
+}
+
+}  // namespace
+
+std::optional<CaptureKind> CaptureKindOfName(const std::string& path) {
+  for (CaptureKind k : {CaptureKind::Dat, CaptureKind::Sigrok, CaptureKind::Vcd, CaptureKind::Bin}) {
+    if (EndsWith(path, Extension(k))) return k;
+  }
+  return std::nullopt;
+}
+
+std::optional<CaptureKind> CaptureKindOf(const std::string& path, std::span<const uint8_t> bytes) {
+  if (const std::optional<CaptureKind> k = CaptureKindOfName(path)) return k;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0) return CaptureKind::Sigrok;
+  size_t i = 0;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')) ++i;
+  if (i < bytes.size() && bytes[i] == '$') return CaptureKind::Vcd;
+  if (bytes.size() == kCaptureFileSize) return CaptureKind::Dat;
+  return std::nullopt;
+}
+
+LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
+  std::optional<CaptureKind> kind = options.As ? options.As : CaptureKindOfName(path);
+  // A capture data file has one size: a byte over it tells a longer file.
+  const std::vector<uint8_t> bytes =
+      ReadWholeFile(path, kind == CaptureKind::Dat ? kCaptureFileSize + 1 : kCaptureReadLimit);
+  if (!kind) kind = CaptureKindOf(path, bytes);
+  const auto& accept = options.Accept;
+  if (!kind) throw FileError("unknown file format (expected " + Expected(accept) + "): " + path);
+  if (!accept.empty() && std::find(accept.begin(), accept.end(), *kind) == accept.end())
+    throw FileError("not a file of the kinds read here (" + Expected(accept) + "): " + path);
+
+  LoadedCapture lc;
+  lc.Kind = *kind;
+  if (lc.Kind == CaptureKind::Dat) {
+    LoadDat(DecodeCaptureFile(bytes, path), options.PeriodNs, lc);
+    return lc;
+  }
+  const ImportOptions io{options.PeriodNs};
+  const ImportedCapture in = lc.Kind == CaptureKind::Sigrok ? ReadSigrokSession(bytes, io)
+                             : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)
+                                                            : ReadRawWords(bytes, io);
+  LoadImported(in, options.WholeK, lc);
+  return lc;
+}
+
+}  // namespace zv

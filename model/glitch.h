@@ -1,0 +1,24 @@
+#pragma once
+// Glitches: a channel level that lasts exactly one sample. Counted over the
+// whole capture SampleBuf[0..AddrEnd], all 16 channels, and optionally
+// removed by giving the pulse the level of the sample after it.
+#include <cstdint>
+#include <string>
+
+#include "model/capture_state.h"
+
+namespace zv {
+
+// Counts the glitches (each channel separately); with filter on, each glitch
+// at sample k-1 takes the level of sample k. A level change between samples 0
+// and 1 counts as a glitch of sample 0.
+uint32_t CheckGlitches(CaptureState& st, bool filter);
+
+inline constexpr const char* kTextGlitchesPrefix = "检测到毛刺";
+inline constexpr const char* kTextGlitchesSuffix = "个";
+inline constexpr const char* kTextNoGlitch = "没有检测到毛刺";
+
+// What the glitch check says: "检测到毛刺N个", or "没有检测到毛刺" for none.
+std::string GlitchCountText(uint32_t n);
+
+}  // namespace zv

@@ -1,0 +1,157 @@
+// One loader for every kind of capture file: the kind, the size limits, the
+// reader, the capture it gives.
+#include "files/capture_loader.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "common/run_command.h"
+#include "files/capture_file.h"
+#include "files/export.h"
+#include "files/interchange.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
+#include "model/file_io.h"
+
+namespace zv {
+namespace {
+
+using ::testing::HasSubstr;
+
+class CaptureLoader : public ::testing::Test {
+ protected:
+  CaptureLoader() {
+    st_.AddrEnd = 1499;
+    for (uint32_t k = 0; k <= st_.AddrEnd; ++k) st_.SampleBuf[k] = uint16_t(k * 0x0101u);
+  }
+  std::string WriteAs(const std::string& name, CaptureKind kind) {
+    const std::string path = dir_.File(name);
+    switch (kind) {
+      case CaptureKind::Dat: {
+        CaptureFile file;
+        file.PeriodIndex = 1;  // "20ns"
+        file.TrigPstText = "0";
+        file.AddrEndText = "2";
+        std::copy(st_.SampleBuf.begin(), st_.SampleBuf.end(), file.SampleBuf.begin());
+        WriteCaptureFile(path, file);
+        break;
+      }
+      case CaptureKind::Sigrok: WriteFileAtomically(path, WriteSigrokSession(st_, 20)); break;
+      case CaptureKind::Vcd: WriteFileAtomically(path, WriteVcd(st_, 20)); break;
+      case CaptureKind::Bin: WriteFileAtomically(path, EncodeBin(st_)); break;
+    }
+    return path;
+  }
+  static std::string ErrorOf(const std::string& path, const LoadOptions& options = {}) {
+    try {
+      LoadCapture(path, options);
+    } catch (const FileError& e) { return e.what(); }
+    return "no error";
+  }
+  static bool MissingPeriod(const std::string& path) {
+    try {
+      LoadCapture(path);
+      return false;
+    } catch (const NoSamplePeriod&) { return true; } catch (const FileError&) {
+      return false;
+    }
+  }
+
+  CaptureState st_;
+  test::TempDir dir_;
+};
+
+TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
+  const struct {
+    const char* name;
+    CaptureKind kind;
+  } files[] = {{"a.dat", CaptureKind::Dat}, {"a.SR", CaptureKind::Sigrok}, {"a.vcd", CaptureKind::Vcd},
+               {"a.bin", CaptureKind::Bin}, {"dat", CaptureKind::Dat},     {"session", CaptureKind::Sigrok},
+               {"dump", CaptureKind::Vcd}};
+  for (const auto& c : files) {
+    const std::string path = WriteAs(c.name, c.kind);
+    LoadOptions options;
+    if (c.kind == CaptureKind::Bin) options.PeriodNs = 20;
+    const LoadedCapture lc = LoadCapture(path, options);
+    EXPECT_EQ(lc.Kind, c.kind) << c.name;
+    EXPECT_EQ(lc.PeriodNs(), 20u) << c.name;
+    EXPECT_EQ(lc.PeriodText, "20ns") << c.name;
+    EXPECT_EQ(lc.St->CapturePeriodIndex, 1) << c.name;
+    EXPECT_EQ(lc.TrigText, "0") << c.name;
+    EXPECT_EQ(lc.DepthText, "2") << c.name;
+    // The capture data file holds whole K; the others end where the file does.
+    EXPECT_EQ(lc.St->AddrEnd, c.kind == CaptureKind::Dat ? 2047u : 1499u) << c.name;
+    EXPECT_TRUE(std::equal(st_.SampleBuf.begin(), st_.SampleBuf.begin() + 1500, lc.St->SampleBuf.begin())) << c.name;
+  }
+  EXPECT_EQ(CaptureKindOf("noise", std::vector<uint8_t>{'x', 'y', 'z', '!'}), std::nullopt);
+}
+
+TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) {
+  LoadOptions whole;
+  whole.WholeK = true;
+  const LoadedCapture sr = LoadCapture(WriteAs("a.sr", CaptureKind::Sigrok), whole);
+  EXPECT_EQ(sr.St->AddrEnd, 2047u);
+  EXPECT_EQ(sr.St->SampleBuf[2047], st_.SampleBuf[1499]);
+  EXPECT_EQ(sr.St->SampleBuf[2048], 0);
+
+  // A capture data file taken on the external clock, read at a given period:
+  // the file's entry stays the capture's (it is what a save writes back).
+  CaptureFile ext;
+  ext.PeriodIndex = 19;  // "外部上升沿"
+  const std::string path = dir_.File("ext.dat");
+  WriteCaptureFile(path, ext);
+  EXPECT_EQ(LoadCapture(path).PeriodNs(), 0u);
+  EXPECT_EQ(LoadCapture(path).PeriodText, "外部上升沿");
+  LoadOptions given;
+  given.PeriodNs = 125;
+  const LoadedCapture lc = LoadCapture(path, given);
+  EXPECT_EQ(lc.PeriodNs(), 125u);
+  EXPECT_EQ(lc.PeriodText, "125ns");
+  EXPECT_EQ(lc.St->CapturePeriodIndex, 19);
+}
+
+TEST_F(CaptureLoader, RefusesWhatItCannotReadNamingTheFile) {
+  const std::string noise = dir_.File("noise");
+  test::PutFile(noise, "no capture here");
+  EXPECT_EQ(ErrorOf(noise), "unknown file format (expected .dat, .sr, .vcd or .bin): " + noise);
+  LoadOptions imports;
+  imports.Accept = {CaptureKind::Sigrok, CaptureKind::Vcd};
+  EXPECT_EQ(ErrorOf(noise, imports), "unknown file format (expected .sr or .vcd): " + noise);
+  const std::string dat = WriteAs("a.dat", CaptureKind::Dat);
+  EXPECT_EQ(ErrorOf(dat, imports), "not a file of the kinds read here (.sr or .vcd): " + dat);
+
+  // Read as a capture data file whatever the name: its size tells.
+  LoadOptions asDat;
+  asDat.As = CaptureKind::Dat;
+  const std::string sr = WriteAs("a.sr", CaptureKind::Sigrok);
+  EXPECT_THAT(ErrorOf(sr, asDat), HasSubstr("bytes long, not 1049281: " + sr));
+
+  // Too large for its kind, refused before it is read.
+  for (const auto& [name, size] : {std::pair{"big.dat", kCaptureFileSize + 2}, {"big.sr", kCaptureReadLimit + 1}}) {
+    const std::string big = dir_.File(name);
+    test::PutFile(big, "");
+    ASSERT_EQ(::truncate(big.c_str(), off_t(size)), 0);
+    EXPECT_EQ(ErrorOf(big), "File too large: " + big);
+  }
+}
+
+TEST_F(CaptureLoader, AMissingPeriodIsTheErrorAPeriodMends) {
+  const std::string bin = WriteAs("a.bin", CaptureKind::Bin);
+  const std::string vcd = dir_.File("ps.vcd");
+  test::PutFile(vcd, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
+  for (const std::string& path : {bin, vcd}) {
+    EXPECT_TRUE(MissingPeriod(path)) << path;
+    LoadOptions given;
+    given.PeriodNs = 20;
+    EXPECT_EQ(LoadCapture(path, given).PeriodNs(), 20u) << path;
+  }
+  EXPECT_EQ(ErrorOf(bin), "raw sample words carry no sample period");
+  // A damaged file is a plain file error: no period mends it.
+  const std::string bad = dir_.File("bad.vcd");
+  test::PutFile(bad, "$var wire 1 ! a $end");
+  EXPECT_FALSE(MissingPeriod(bad));
+  EXPECT_NE(ErrorOf(bad), "no error");
+}
+
+}  // namespace
+}  // namespace zv
