@@ -28,6 +28,7 @@ void ReadBackDone(MainForm& f, uint8_t mode, bool ok) {
     return;
   }
   f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
+  ++f.St.CaptureSerial;
   f.RequestRedraw();
 }
 

@@ -18,6 +18,10 @@ std::vector<Command> DecodeCommands();
 std::vector<Command> ExportCommands();
 Command GlitchCommand();
 Command CaptureCommand();
+// sigrok's decoders: 'decoders' (in every build) and 'decode pd' (only when
+// built with libsigrokdecode).
+Command DecodersCommand();
+std::vector<Command> SigrokDecodeCommands();
 
 // --period as ns (0 when not given); UsageError for a bad text.
 uint32_t ReadPeriodOption(const Parsed& p);

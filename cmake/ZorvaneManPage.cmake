@@ -16,11 +16,11 @@ if(COMMANDS)
   endif()
   string(REGEX REPLACE ".*\nCommands:\n" "" table "${top}")
   string(REGEX REPLACE "\n\n.*" "" table "${table}")
-  string(REPLACE "\n" ";" rows "${table}")
+  # The command's words at the start of each row: up to two lower-case words
+  # before its arguments (the summaries may hold anything, ';' too).
+  string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*( [a-z][a-z0-9-]*)?" heads "\n${table}")
   set(section "[COMMANDS]\n")
-  foreach(row ${rows})
-    # The command's words: up to two lower-case words before its arguments.
-    string(REGEX MATCH "^  ([a-z][a-z0-9-]*)( [a-z][a-z0-9-]*)?" head "${row}")
+  foreach(head ${heads})
     string(STRIP "${head}" words)
     string(REPLACE " " ";" args "${words}")
     execute_process(COMMAND ${PROGRAM} ${args} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)

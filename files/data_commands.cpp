@@ -41,6 +41,7 @@ void ApplyLoadedCapture(MainForm& f, LoadedCapture& c) {
     f.TbCmbFre.ItemIndex = from.CapturePeriodIndex;
   f.EdtTrigPst.Text = c.TrigText;
   f.EdtAddrEnd.Text = c.DepthText;
+  ++st.CaptureSerial;  // new samples: what was derived from the old ones is redone
   f.RequestRedraw();
 }
 

@@ -45,7 +45,7 @@ QSize MinimumWindowSize(WindowHost& w) {
   // around it, the scroll bar under the plot.
   const int plotMargins = PlotMargins::kTop + PlotMargins::kBottom;
   const int centralHeight = kChannels * kMinRowPitch + plotMargins + 17 + 6;  // as TFrmMain::LayOut
-  window->centralWidget()->setMinimumHeight(centralHeight);
+  w.PlotArea()->setMinimumHeight(centralHeight);
   const int height = window->layout()->totalMinimumSize().height();
   return {width, height};
 }
