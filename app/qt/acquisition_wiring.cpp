@@ -19,6 +19,7 @@
 #include "app/glitch.h"
 #include "app/qt/led_widget.h"
 #include "app/qt/wiring.h"
+#include "model/qt/item_sync.h"
 #include "model/qt/typed_key.h"
 #include "model/qt/window_host.h"
 
@@ -99,12 +100,7 @@ QComboBox* AddCombo(WindowHost& w, UiOrder order, const char* name, const QStrin
 
 void SyncCombo(QComboBox* combo, const ComboModel& m) {
   const QSignalBlocker block(combo);
-  bool same = combo->count() == int(m.Items.size());
-  for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i).toStdString() == m.Items[size_t(i)];
-  if (!same) {
-    combo->clear();
-    for (const auto& item : m.Items) combo->addItem(QString::fromStdString(item));
-  }
+  SyncItems(combo, int(m.Items.size()), [&](int i) { return QString::fromStdString(m.Items[size_t(i)]); });
   if (combo->currentIndex() != m.ItemIndex) combo->setCurrentIndex(m.ItemIndex);
 }
 
