@@ -87,7 +87,7 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   form_.PostPlotRedraw = [this] { PostPlotRedraw(); };
   BuildWindow();
   about_ = new TAboutBox(form_.St, this);
-  WireAll(*this);
+  WireAll(*this, *about_);
   NameControls(*this);
   // The window opens with the focus on the plot, so the view's shortcuts
   // work at once (the first box of the tool bar would take them as typing).
