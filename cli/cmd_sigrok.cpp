@@ -31,14 +31,9 @@ std::vector<Command> SigrokDecodeCommands() { return {}; }
 
 namespace {
 
-const sigrok::Catalogue& LoadedCatalogue() {
+int Decoders(const Parsed& p, Io& io) {
   const sigrok::Catalogue& cat = sigrok::Engine::Shared().Decoders();
   if (!cat.Error.empty()) throw FileError(cat.Error);
-  return cat;
-}
-
-int Decoders(const Parsed& p, Io& io) {
-  const sigrok::Catalogue& cat = LoadedCatalogue();
   for (const sigrok::DecoderInfo& d : cat.Decoders) io.Out << (p.Has("json") ? DecoderJson(d) : DecoderText(d));
   return 0;
 }
@@ -51,12 +46,20 @@ int DecodePd(const Parsed& p, Io& io) {
   if (p.Has("json") && p.Has("csv")) throw UsageError("--json and --csv exclude each other");
   const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
   const CaptureState& st = *lc.St;
-  const sigrok::Catalogue& cat = LoadedCatalogue();
+  // Only the stack's decoders are loaded, as sigrok-cli does: loading all of
+  // them would take most of the run.
+  sigrok::Engine& engine = sigrok::Engine::Shared(sigrok::Engine::Load::AsNeeded);
+  sigrok::Catalogue cat;
   sigrok::RunRequest req;
   std::vector<Shown> shown;
   try {
+    const std::vector<sigrok::SpecDecoder> spec = sigrok::ParseStackSpec(p.Value("protocol-decoders", ""));
+    std::vector<std::string> ids;
+    for (const sigrok::SpecDecoder& d : spec) ids.push_back(d.Id);
+    cat = engine.Decoders(ids);
+    if (!cat.Error.empty()) throw FileError(cat.Error);
     const std::vector<std::string> names(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
-    req.Stack = sigrok::ResolveStackSpec(cat, sigrok::ParseStackSpec(p.Value("protocol-decoders", "")), names);
+    req.Stack = sigrok::ResolveStackSpec(cat, spec, names);
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
@@ -64,7 +67,7 @@ int DecodePd(const Parsed& p, Io& io) {
   req.Samples =
       std::make_shared<const std::vector<uint16_t> >(st.SampleBuf.begin(), st.SampleBuf.begin() + long(st.AddrEnd) + 1);
   req.SampleRateHz = RateOf(lc.PeriodNs());
-  const sigrok::RunResult r = sigrok::Engine::Shared().Start(std::move(req)).get();
+  const sigrok::RunResult r = engine.Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
   const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;
   PrintRun(cat, r, shown, format, io.Out);

@@ -4,8 +4,8 @@
 // libsigrokdecode 0.5.3 is not safe for free use from several threads
 // (sessions made or destroyed while another decodes crash) and all its
 // decoders share one Python interpreter. So one worker thread of the process
-// owns the library: it initialises it and loads every decoder once, and makes
-// every call. Callers only queue runs and receive finished results (on the
+// owns the library: it initialises it, loads the decoders (every one once, or
+// only those a run names) and makes every call. Callers only queue runs and receive finished results (on the
 // worker thread through a callback, or through a future); a run can be
 // cancelled, and stops between chunks of samples.
 #include <cstdint>
@@ -52,12 +52,21 @@ using RunId = uint64_t;
 
 class Engine {
  public:
-  // The process's engine; the worker starts at the first call.
-  static Engine& Shared();
+  // Load::All: every decoder is loaded as the worker starts. Load::AsNeeded:
+  // only those that runs and Decoders(ids) name, the rest once Decoders() is
+  // asked for; one stack starts in a fraction of the time.
+  enum class Load { All, AsNeeded };
 
-  // The decoders; waits for the worker to have loaded them. Error is set
+  // The process's engine; the worker starts at the first call.
+  static Engine& Shared(Load load = Load::All);
+
+  // The decoders; waits for the worker to have loaded them all. Error is set
   // when the library could not be initialised.
   const Catalogue& Decoders();
+  // A copy of the catalogue with only the decoders of ids (those the library
+  // has; others are left out), loading just those unless all are. Waits for
+  // the worker.
+  Catalogue Decoders(const std::vector<std::string>& ids);
 
   // Queues a run. done is called once on the worker thread with the result,
   // also for a run cancelled before it began.

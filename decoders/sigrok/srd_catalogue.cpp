@@ -1,4 +1,5 @@
-// The catalogue as libsigrokdecode describes its loaded decoders.
+// Starting the library, loading its decoders and the catalogue as it
+// describes them.
 #include <libsigrokdecode/libsigrokdecode.h>
 
 #include <algorithm>
@@ -84,26 +85,45 @@ DecoderInfo Describe(const srd_decoder& d) {
   return info;
 }
 
+bool ById(const DecoderInfo& a, const DecoderInfo& b) { return a.Id < b.Id; }
+
 }  // namespace
 
-Catalogue Init() {
+std::string Init() {
   InstallLog();
+  LogCapture log;
+  const int rc = srd_init(nullptr);
+  if (rc == SRD_OK) return "";
+  return "sigrok decoders: the library did not start (" + Str(srd_strerror(rc)) + ")" + log.Detail();
+}
+
+Catalogue LoadAll() {
   Catalogue cat;
   LogCapture log;
-  int rc = srd_init(nullptr);
-  if (rc != SRD_OK) {
-    cat.Error = "sigrok decoders: the library did not start (" + Str(srd_strerror(rc)) + ")" + log.Detail();
-    return cat;
-  }
   // A decoder script that fails to load is left out; the others stay usable.
   srd_decoder_load_all();
   for (const GSList* l = srd_decoder_list(); l; l = l->next) {
     cat.Decoders.push_back(Describe(*static_cast<const srd_decoder*>(l->data)));
   }
-  std::sort(cat.Decoders.begin(), cat.Decoders.end(),
-            [](const DecoderInfo& a, const DecoderInfo& b) { return a.Id < b.Id; });
+  std::sort(cat.Decoders.begin(), cat.Decoders.end(), ById);
   if (cat.Decoders.empty()) cat.Error = "sigrok decoders: no decoder scripts found" + log.Detail();
   return cat;
+}
+
+void Load(const std::vector<std::string>& ids, Catalogue& cat) {
+  LogCapture log;  // an unknown id's import error is not ours to print
+  for (const std::string& id : ids) {
+    // The library imports the id as a Python module: only a decoder's name
+    // may reach it.
+    const bool name = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!name || cat.Find(id) != nullptr || srd_decoder_load(id.c_str()) != SRD_OK) continue;
+    const srd_decoder* d = srd_decoder_get_by_id(id.c_str());
+    if (d == nullptr) continue;
+    DecoderInfo info = Describe(*d);
+    cat.Decoders.insert(std::upper_bound(cat.Decoders.begin(), cat.Decoders.end(), info, ById), std::move(info));
+  }
 }
 
 void Exit() { srd_exit(); }

@@ -9,9 +9,14 @@
 
 namespace zv::sigrok::srd {
 
-// srd_init and srd_decoder_load_all; the catalogue of what was loaded (its
-// Error set when the library could not be initialised).
-Catalogue Init();
+// srd_init; why the library did not start, or "".
+std::string Init();
+// srd_decoder_load_all; the catalogue of every loaded decoder (its Error set
+// when there are none).
+Catalogue LoadAll();
+// srd_decoder_load of those ids that are not in cat yet, added to it (kept
+// sorted); an id the library does not have is left out.
+void Load(const std::vector<std::string>& ids, Catalogue& cat);
 // srd_exit.
 void Exit();
 

@@ -72,6 +72,9 @@ TEST(CliSigrok, BadSpecsGiveStatusTwoAndDecoderErrorsOne) {
        "tx_packet_len)\n"},
       {{"-P", "uart:rx=1", "-A", "i2c"}, 2, "zorvane-cli: -A i2c: 'i2c' is not in the decoder stack\n"},
       {{"-P", "uart:rx=1", "-A", "uart=nope"}, 2, "zorvane-cli: uart: no annotation row or class 'nope'\n"},
+      {{"-P", "nosuch:rx=1"}, 2, "zorvane-cli: nosuch: no such decoder (see 'zorvane-cli decoders')\n"},
+      {{"-P", "uart:rx=1,nosuch"}, 2, "zorvane-cli: nosuch: no such decoder (see 'zorvane-cli decoders')\n"},
+      {{"-P", "uart:rx=1,i2c"}, 2, "zorvane-cli: i2c: cannot stack on uart (it takes logic, uart gives uart)\n"},
       {{}, 2, "zorvane-cli: Missing -P SPEC (e.g. -P uart:rx=1:baudrate=115200)\n"},
       {{"-P", "uart:rx=1:baudrate=0"}, 1, "Error: uart: decoding failed: ZeroDivisionError: float division by zero\n"},
   };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "cli/sigrok_print.h"
 #include "decoders/sigrok/engine.h"
 
 namespace zv {
@@ -122,6 +123,45 @@ TEST(SigrokEngine, DecoderFailuresEndTheRunAndTheNextRunsAsBefore) {
     if (a.Class == 0) text += a.Texts.back();  // rx-data, shortest text: "48"
   }
   EXPECT_EQ(text, "486948694869");
+}
+
+// Each test runs in a process of its own: here the engine starts without
+// loading every decoder.
+TEST(SigrokEngine, LoadingAsNeededDescribesAndRunsAsTheWholeCatalogue) {
+  Engine& engine = Engine::Shared(Engine::Load::AsNeeded);
+  // Unknown ids, and what is no decoder name, are left out; repeats are one.
+  const sigrok::Catalogue some = engine.Decoders({"spiflash", "spi", "nosuch", "../uart", "common", "spi", ""});
+  ASSERT_EQ(some.Error, "");
+  std::vector<std::string> ids;
+  for (const sigrok::DecoderInfo& d : some.Decoders) ids.push_back(d.Id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"spi", "spiflash"}));
+
+  // A run loads what its stack names; refusals read as with every decoder loaded.
+  const auto words = UartWords(6);
+  const RunResult first = engine.Start(Uart(words)).get();
+  ASSERT_EQ(first.State, RunResult::Status::Done) << first.Error;
+  const struct {
+    std::vector<sigrok::DecoderSetup> stack;
+    const char* error;
+  } refused[] = {
+      {{{"nosuch", {}, {}}}, "nosuch: no such decoder (see 'zorvane-cli decoders')"},
+      {{{"modbus", {}, {}}}, "modbus: takes uart, not samples: stack it on a decoder that gives that"},
+      {{{"uart", {{"rx", 1}}, {}}, {"i2c", {}, {}}}, "i2c: cannot stack on uart (it takes logic, uart gives uart)"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(engine.Start({c.stack, words, 1000000}).get().Error, c.error);
+
+  // The whole catalogue afterwards, the decoders loaded early described alike.
+  const sigrok::Catalogue& all = engine.Decoders();
+  ASSERT_EQ(all.Error, "");
+  EXPECT_GT(all.Decoders.size(), 100u);
+  for (const sigrok::DecoderInfo& d : some.Decoders) {
+    ASSERT_NE(all.Find(d.Id), nullptr) << d.Id;
+    EXPECT_EQ(cli::DecoderJson(*all.Find(d.Id)), cli::DecoderJson(d));
+  }
+  EXPECT_EQ(engine.Decoders({"uart"}).Decoders.size(), 1u);
+  const RunResult again = engine.Start(Uart(words)).get();
+  ASSERT_EQ(again.State, RunResult::Status::Done) << again.Error;
+  EXPECT_EQ(again.Outputs[0].Annotations.size(), first.Outputs[0].Annotations.size());
 }
 
 TEST(SigrokEngine, SmallChunksGiveTheSameAnnotations) {
