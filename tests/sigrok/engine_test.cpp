@@ -3,6 +3,7 @@
 // cancelling, and runs started and cancelled while others decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -154,6 +155,9 @@ TEST(SigrokEngine, LoadingAsNeededDescribesAndRunsAsTheWholeCatalogue) {
   const sigrok::Catalogue& all = engine.Decoders();
   ASSERT_EQ(all.Error, "");
   EXPECT_GT(all.Decoders.size(), 100u);
+  EXPECT_EQ(std::adjacent_find(all.Decoders.begin(), all.Decoders.end(),
+                               [](const auto& a, const auto& b) { return a.Id == b.Id; }),
+            all.Decoders.end());  // those loaded early are listed once
   for (const sigrok::DecoderInfo& d : some.Decoders) {
     ASSERT_NE(all.Find(d.Id), nullptr) << d.Id;
     EXPECT_EQ(cli::DecoderJson(*all.Find(d.Id)), cli::DecoderJson(d));
