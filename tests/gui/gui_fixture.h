@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QToolBar>
 #include <QTimer>
 #include <QTimerEvent>
@@ -64,6 +65,9 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("ZORVANE_KIT", "sim", 1);
+    // The settings (in the suite's own configuration folder) start empty:
+    // no decoders remembered from an earlier test.
+    QSettings().clear();
     Bus().Reset();
     Bus().SetInstantCompletion(true);
   }
