@@ -125,6 +125,7 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
   for (const StackedDecoder& d : c.Stack) stack.push_back({d.Id, d.Channels, d.Options});
   try {
     sigrok::CheckStack(*cat, stack);
+    sigrok::CheckDistinctChannels(stack);
   } catch (const sigrok::SetupError& e) { throw DecodeRefused(e.what()); }
   Setup s{nextKey_++, {}, c, {}, 0, false};
   for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
