@@ -265,21 +265,30 @@ TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
 }
 
 TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextCapture) {
+  // The suite's settings live in its own configuration folder.
+  ASSERT_TRUE(QSettings().fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << QSettings().fileName().toStdString();
   Import(kSpiFlash);
   AddSpiFlash();
   WaitForRuns();
+  BuiltinDecoder i2c;
+  i2c.What = BuiltinDecoder::Kind::I2c;
+  i2c.I2c = {1, 0};
+  layer->AddDecoder(i2c);
   const std::string flash = Printed(RunAt(1));
   CloseWindow();
   Start();
-  ASSERT_EQ(layer->Store().Entries().size(), 2u);
+  ASSERT_EQ(layer->Store().Entries().size(), 3u);
   EXPECT_EQ(layer->Store().Entries()[1].Title, "spiflash (叠加于 spi)");
-  EXPECT_EQ(layer->Store().Entries()[1].Run, nullptr);
+  EXPECT_EQ(layer->Store().Entries()[2].Title, "I2C (SCL 2, SDA 1)");
+  for (const auto& e : layer->Store().Entries()) EXPECT_EQ(e.Run, nullptr);
   Import(kSpiFlash);
   WaitForRuns();
   ASSERT_NE(layer->Store().Entries()[1].Run, nullptr);
   EXPECT_EQ(Printed(RunAt(1)), flash);
-  // Removing the stack forgets it.
+  EXPECT_NE(layer->Store().Entries()[2].Run, nullptr);
+  // Removing a decoder of the stack removes the stack and forgets it.
   layer->RemoveDecoder(layer->Store().Entries()[1].Id);
+  layer->RemoveDecoder(layer->Store().Entries().back().Id);
   EXPECT_TRUE(layer->Store().Entries().empty());
   EXPECT_TRUE(QSettings().value(AnnotationLayer::kSettingsKey).toStringList().isEmpty());
 }
