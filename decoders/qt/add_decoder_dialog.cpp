@@ -1,8 +1,6 @@
 #include "decoders/qt/add_decoder_dialog.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
-#include <algorithm>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -10,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "decoders/decode_frame.h"
 #include "decoders/qt/decoder_window.h"

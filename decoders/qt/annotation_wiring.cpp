@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 
 #include "decoders/cursor_jump.h"

@@ -33,16 +33,18 @@ TEST(DecoderChoice, EverySetupReadsBackAsWritten) {
     }
     EXPECT_EQ(back.Stack, c.Stack);
   }
-  EXPECT_EQ(ChoiceText(stack), "sigrok spi:c.cs=1:c.clk=2:c.mosi=16:o.cpol=1:o.bitorder=lsb-first,"
-                               "spiflash:o.chip=a%3Ab%2Cc%3Dd%25e 中文");
+  EXPECT_EQ(ChoiceText(stack),
+            "sigrok spi:c.cs=1:c.clk=2:c.mosi=16:o.cpol=1:o.bitorder=lsb-first,"
+            "spiflash:o.chip=a%3Ab%2Cc%3Dd%25e 中文");
   EXPECT_EQ(StackTitle(stack.Stack, 0), "spi (cs 1, clk 2, mosi 16)");
   EXPECT_EQ(StackTitle(stack.Stack, 1), "spiflash (叠加于 spi)");
 }
 
 TEST(DecoderChoice, LinesItDidNotWriteAreRefused) {
-  for (const char* line : {"", "builtin", "builtin can 1 2", "builtin i2c 1", "builtin i2c 1 2 3", "builtin uart 0 9600 5 8",
-                           "sigrok ", "sigrok spi,", "sigrok spi:cs=1", "sigrok spi:c.cs=x", "sigrok spi:c.cs=123",
-                           "sigrok spi:o.x=%4", "sigrok spi:o.x=%G1", "sigrok spi:q.x=1", "uart:rx=1"}) {
+  for (const char* line :
+       {"", "builtin", "builtin can 1 2", "builtin i2c 1", "builtin i2c 1 2 3", "builtin uart 0 9600 5 8", "sigrok ",
+        "sigrok spi,", "sigrok spi:cs=1", "sigrok spi:c.cs=x", "sigrok spi:c.cs=123", "sigrok spi:o.x=%4",
+        "sigrok spi:o.x=%G1", "sigrok spi:q.x=1", "uart:rx=1"}) {
     EXPECT_THROW(ParseChoice(line), std::invalid_argument) << line;
   }
 }

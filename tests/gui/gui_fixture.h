@@ -7,13 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
-#include <QToolBar>
+#include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolBar>
 #include <cstdlib>
 #include <functional>
 #include <memory>

@@ -179,8 +179,7 @@ TEST_F(SigrokLayerTest, Eeprom24xxOnI2cPickedByItsNameShowsWhatDecodePdPrints) {
   dlg->findChild<QPushButton*>("BtnOk")->click();
   WaitForRuns();
   ASSERT_EQ(layer->Store().Entries().size(), 2u);
-  const std::string out =
-      Cli(kEeprom, "i2c:scl=1:sda=2,eeprom24xx:chip=onsemi_cat24c256", "eeprom24xx");
+  const std::string out = Cli(kEeprom, "i2c:scl=1:sda=2,eeprom24xx:chip=onsemi_cat24c256", "eeprom24xx");
   ASSERT_NE(out.find("Control code bits: 1010"), std::string::npos);
   EXPECT_EQ(Printed(RunAt(1)), out);
 }
@@ -266,7 +265,8 @@ TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
 
 TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextCapture) {
   // The suite's settings live in its own configuration folder.
-  ASSERT_TRUE(QSettings().fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << QSettings().fileName().toStdString();
+  ASSERT_TRUE(QSettings().fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")))
+      << QSettings().fileName().toStdString();
   Import(kSpiFlash);
   AddSpiFlash();
   WaitForRuns();
