@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/form_reads.h"
 #include "model/frequency.h"
 #include "model/sample_period.h"
 
@@ -10,7 +11,8 @@ namespace zv {
 void UpdateFrequencyPanel(MainForm& f) {
   std::string& panel = f.StbInf.Panel[kPanelFrequency];
   const int item = f.CmbFreqChn.ItemIndex;
-  if (item < 1 || item > kChannels || IsExternalClock(CapturePeriodText(f))) {
+  const SamplePeriod* period = CapturePeriod(f);
+  if (item < 1 || item > kChannels || (period && period->External)) {
     panel = kTextFreqOff;
     return;
   }

@@ -1,7 +1,6 @@
 #include "decoders/decode_frame.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,10 +20,8 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
 }
 
 std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
-  const uint64_t t = uint64_t(index) * samplePeriodNs;
-  if (t == 0 || t % 1000 != 0) return std::to_string(t) + "ns";
-  if (t % 1000000 != 0) return std::to_string(t / 1000) + "us";
-  return std::to_string(t / 1000000) + "ms";
+  const SampleTime t = TimeOfSample(index, samplePeriodNs);
+  return std::to_string(t.Value).append(t.Unit);
 }
 
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {

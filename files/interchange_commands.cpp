@@ -13,22 +13,23 @@ namespace zv {
 
 namespace {
 
-uint32_t CapturePeriodNs(const MainForm& f) {
-  const SamplePeriod* p = FindSamplePeriod(CapturePeriodText(f));
+// The capture's period in ns, 0 for an external clock.
+uint32_t CaptureNs(const MainForm& f) {
+  const SamplePeriod* p = CapturePeriod(f);
   return p ? p->Ns : 0;
 }
 
 }  // namespace
 
 void ExportVcd(MainForm& f) {
-  const uint32_t ns = CapturePeriodNs(f);
+  const uint32_t ns = CaptureNs(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(VcdFileDialog()) : std::nullopt;
   if (!path) return;
   WriteFileAtomically(*path, WriteVcd(f.St, ns));
 }
 
 void ExportSigrok(MainForm& f) {
-  const uint32_t ns = CapturePeriodNs(f);
+  const uint32_t ns = CaptureNs(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(SigrokFileDialog()) : std::nullopt;
   if (!path) return;
   WriteFileAtomically(*path, WriteSigrokSession(f.St, ns));

@@ -4,13 +4,24 @@
 
 namespace zv {
 
-std::string CapturePeriodText(const MainForm& f) {
+const SamplePeriod* CapturePeriod(const MainForm& f) {
   const int i = f.St.CapturePeriodIndex;
-  if (i >= 0 && i < int(kSamplePeriods.size())) return std::string(kSamplePeriods[i].Text);
-  return f.TbCmbFre.Text();
+  if (i >= 0 && i < int(kSamplePeriods.size())) return &kSamplePeriods[size_t(i)];
+  return FindSamplePeriod(f.TbCmbFre.Text());
 }
 
-void ReadSamplePeriod(MainForm& f) { f.St.SamplePeriodNs = PeriodNs(CapturePeriodText(f)); }
+std::string CapturePeriodText(const MainForm& f) {
+  const SamplePeriod* p = CapturePeriod(f);
+  return p ? std::string(p->Text) : f.TbCmbFre.Text();
+}
+
+uint32_t CapturePeriodNs(const MainForm& f) {
+  const SamplePeriod* p = CapturePeriod(f);
+  if (p && !p->External) return p->Ns;
+  return PeriodNs(CapturePeriodText(f));
+}
+
+void ReadSamplePeriod(MainForm& f) { f.St.SamplePeriodNs = CapturePeriodNs(f); }
 
 void ReadPeriodAndCursors(MainForm& f) {
   ReadSamplePeriod(f);

@@ -4,12 +4,20 @@
 
 namespace zv {
 
-// The sample-period text of the capture in memory: the entry it was taken
-// with (or its file names), else, with nothing captured or opened yet, the
-// period box's item.
-std::string CapturePeriodText(const MainForm& f);
+struct SamplePeriod;
 
-// SamplePeriodNs from the capture's sample period (CapturePeriodText); the
+// The sample period of the capture in memory: the period box's entry it was
+// taken with (or its file names), else, with nothing captured or opened yet,
+// the entry of the period box's item; nullptr when that item is no entry.
+// Every routine that needs the capture's period asks here.
+const SamplePeriod* CapturePeriod(const MainForm& f);
+// Its text (the period box's item when it is no entry).
+std::string CapturePeriodText(const MainForm& f);
+// Its length in ns for the routines that measure times. Throws the
+// conversion error of its text (PeriodNs) for an external clock.
+uint32_t CapturePeriodNs(const MainForm& f);
+
+// SamplePeriodNs from the capture's sample period (CapturePeriodNs); the
 // cursors are left alone. Throws ConversionError for an external-clock
 // period (nothing changes then).
 void ReadSamplePeriod(MainForm& f);

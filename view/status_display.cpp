@@ -32,7 +32,7 @@ void StatusDisplay(MainForm& f) {
 
   // The time modes need a numeric sample period; with an external clock the
   // panels show coordinates.
-  const SamplePeriod* period = FindSamplePeriod(CapturePeriodText(f));
+  const SamplePeriod* period = CapturePeriod(f);
   if (!period || period->External) mode = Mode::Coor;
   const int64_t n = period ? period->Count : 0;
   const std::string unit = period ? std::string(period->Unit) : std::string();

@@ -8,6 +8,7 @@
 #include "files/vcd.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv {
 namespace {
