@@ -18,8 +18,6 @@
 #include "model/sample_period.h"
 
 #ifdef ZORVANE_HAS_SIGROKDECODE
-#include "decoders/sigrok/qt/sigrok_runner.h"
-#include "decoders/sigrok/to_annotations.h"
 #endif
 
 namespace zv {
@@ -219,17 +217,17 @@ void AnnotationLayer::StartSigrok(Setup& s) {
   req.Samples = std::make_shared<const std::vector<uint16_t>>(st.SampleBuf.begin(), st.SampleBuf.begin() + long(n));
   req.SampleRateHz = RateOf(CapturePeriod());
   const uint64_t key = s.Key, generation = store_.Generation();
-  s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const sigrok::RunResult& r) {
+  s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
     w_.Run([&] { Finished(key, generation, r); });
   });
 }
 
-void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const sigrok::RunResult& r) {
+void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r) {
   const auto it = std::find_if(setups_.begin(), setups_.end(), [key](const Setup& s) { return s.Key == key; });
   if (it == setups_.end()) return;
   it->Pending = 0;
-  if (r.State == sigrok::RunResult::Status::Failed) {
-    const Failure f{r.Error, false};
+  if (r.Run.State == sigrok::RunResult::Status::Failed) {
+    const Failure f{r.Run.Error, false};
     if (!it->Added) {
       Drop(it);  // a new setup the decoder refused: nothing is added
       Changed();
@@ -240,10 +238,8 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const sigrok::
     }
     return;
   }
-  const sigrok::Catalogue& cat = *sigrok_->Decoders();
-  for (size_t k = 0; k < r.Outputs.size() && k < it->Ids.size(); ++k) {
-    const sigrok::DecoderInfo* d = cat.Find(r.Outputs[k].DecoderId);
-    if (d) store_.SetRun(it->Ids[k], sigrok::ToAnnotationRun(*d, r.Outputs[k]), generation);
+  for (size_t k = 0; k < r.Runs.size() && k < it->Ids.size(); ++k) {
+    if (r.Runs[k]) store_.SetRun(it->Ids[k], r.Runs[k], generation);
   }
   it->Last = {};
   if (!it->Added) {

@@ -16,7 +16,7 @@
 #include "decoders/annotations.h"
 #include "decoders/decoder_choice.h"
 #ifdef ZORVANE_HAS_SIGROKDECODE
-#include "decoders/sigrok/engine.h"
+#include "decoders/sigrok/qt/sigrok_runner.h"
 #endif
 
 namespace zv {
@@ -88,7 +88,7 @@ class AnnotationLayer : public QObject {
   Failure Decode(Setup& s);
 #ifdef ZORVANE_HAS_SIGROKDECODE
   void StartSigrok(Setup& s);
-  void Finished(uint64_t key, uint64_t generation, const sigrok::RunResult& r);
+  void Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r);
 #endif
   void Drop(std::vector<Setup>::iterator s);
   void Remember() const;

@@ -295,4 +295,37 @@ TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextC
 
 }  // namespace
 }  // namespace zv
+
+#else  // a build without sigrok's decoders
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "decoders/qt/add_decoder_dialog.h"
+#include "decoders/qt/annotation_wiring.h"
+#include "gui/gui_fixture.h"
+
+namespace zv {
+namespace {
+
+class NoSigrokLayerTest : public guitest::MainWindowTest {};
+
+TEST_F(NoSigrokLayerTest, OnlyTheBuiltinDecodersAreListed) {
+  TFrmMain& w = Open();
+  w.show();
+  auto* layer = w.findChild<AnnotationLayer*>("AnnotationLayer");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->Sigrok(), nullptr);
+  layer->OpenAddDialog();
+  Pump();
+  auto* list = w.findChild<QComboBox*>("CmbDecoder");
+  ASSERT_NE(list, nullptr);
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  EXPECT_EQ(items, QStringList({"RS232", "I2C", "SPI"}));
+}
+
+}  // namespace
+}  // namespace zv
 #endif

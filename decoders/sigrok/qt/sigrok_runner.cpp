@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "decoders/sigrok/to_annotations.h"
+
 namespace zv {
 
 // What the worker's callbacks reach: the runner while it lives. The lock
@@ -42,7 +44,17 @@ uint64_t SigrokRunner::Start(sigrok::RunRequest request, Done done) {
   const uint64_t id = next_++;
   std::shared_ptr<Mailbox> box = mailbox_;
   const sigrok::RunId engineId = sigrok::Engine::Shared().Start(std::move(request), [box, id](sigrok::RunResult r) {
-    auto result = std::make_shared<const sigrok::RunResult>(std::move(r));
+    auto result = std::make_shared<Result>();
+    if (r.State == sigrok::RunResult::Status::Done) {
+      // A result implies the catalogue is loaded (read-only from then on).
+      const sigrok::Catalogue& cat = *sigrok::Engine::Shared().LoadedDecoders();
+      for (const sigrok::DecoderOutput& out : r.Outputs) {
+        const sigrok::DecoderInfo* d = cat.Find(out.DecoderId);
+        result->Runs.push_back(d ? sigrok::ToAnnotationRun(*d, out) : nullptr);
+      }
+      r.Outputs.clear();
+    }
+    result->Run = std::move(r);
     std::lock_guard<std::mutex> lock(box->Mutex);
     if (box->Target) emit box->Target->Finished(id, result);
   });
@@ -59,13 +71,13 @@ void SigrokRunner::Cancel(uint64_t id) {
   if (runs_.empty()) emit Busy(false);
 }
 
-void SigrokRunner::Take(quint64 id, const std::shared_ptr<const sigrok::RunResult>& result) {
+void SigrokRunner::Take(quint64 id, const std::shared_ptr<const Result>& result) {
   const auto it = runs_.find(id);
   if (it == runs_.end()) return;  // cancelled meanwhile
   Done done = std::move(it->second.second);
   runs_.erase(it);
   if (runs_.empty()) emit Busy(false);
-  if (result->State != sigrok::RunResult::Status::Cancelled && done) done(*result);
+  if (result->Run.State != sigrok::RunResult::Status::Cancelled && done) done(*result);
 }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "decoders/annotations.h"
 #include "decoders/sigrok/engine.h"
 
 namespace zv {
@@ -25,7 +26,14 @@ class SigrokRunner : public QObject {
   // starts the worker; Loaded follows).
   const sigrok::Catalogue* Decoders();
 
-  using Done = std::function<void(const sigrok::RunResult&)>;
+  // A finished run: the engine's result and, when it is done, an
+  // annotation run per decoder of the stack (made on the worker, so a
+  // large result costs the window's thread nothing).
+  struct Result {
+    sigrok::RunResult Run;
+    std::vector<std::shared_ptr<const AnnotationRun>> Runs;
+  };
+  using Done = std::function<void(const Result&)>;
   // Queues a run; done is called on this thread unless the run is
   // cancelled first. Returns its id (never 0).
   uint64_t Start(sigrok::RunRequest request, Done done);
@@ -38,11 +46,11 @@ class SigrokRunner : public QObject {
   // Running() changed.
   void Busy(bool running);
   // From the worker thread, queued to this thread.
-  void Finished(quint64 id, std::shared_ptr<const sigrok::RunResult> result);
+  void Finished(quint64 id, std::shared_ptr<const SigrokRunner::Result> result);
 
  private:
   struct Mailbox;
-  void Take(quint64 id, const std::shared_ptr<const sigrok::RunResult>& result);
+  void Take(quint64 id, const std::shared_ptr<const Result>& result);
 
   std::shared_ptr<Mailbox> mailbox_;
   std::map<uint64_t, std::pair<sigrok::RunId, Done>> runs_;
