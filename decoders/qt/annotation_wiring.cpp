@@ -17,9 +17,6 @@
 #include "model/qt/window_host.h"
 #include "model/sample_period.h"
 
-#ifdef ZORVANE_HAS_SIGROKDECODE
-#endif
-
 namespace zv {
 
 namespace {
