@@ -263,6 +263,18 @@ TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
   EXPECT_GT(RunAt(1).TotalCount(), 0u);
 }
 
+TEST_F(SigrokLayerTest, AWindowClosedWhileARunGoesTakesNoResultBack) {
+  Import(kSpiFlash);
+  AddSpiFlash();
+  ASSERT_TRUE(layer->Busy());
+  CloseWindow();
+  // The worker finishes or drops the run; nothing reaches the window gone.
+  QTest::qWait(1500);
+  auto r = sigrok::Engine::Shared().Start(sigrok::RunRequest{
+      {{"spi", {{"clk", 1}, {"mosi", 2}}, {}}}, std::make_shared<std::vector<uint16_t>>(64), 1000000});
+  EXPECT_EQ(r.get().State, sigrok::RunResult::Status::Done);
+}
+
 TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextCapture) {
   // The suite's settings live in its own configuration folder.
   ASSERT_TRUE(QSettings().fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")))
