@@ -19,11 +19,6 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
 }
 
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
-  const SampleTime t = TimeOfSample(index, samplePeriodNs);
-  return std::to_string(t.Value).append(t.Unit);
-}
-
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
   return std::to_string(index) + " / " + FormatTime(index, samplePeriodNs);
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/time_text.h"  // FormatTime, the time text of a sample index
+
 namespace zv {
 
 // One decoded item: its first and last sample index.
@@ -49,22 +51,7 @@ struct SampleRange {
 // Throws std::invalid_argument for an empty capture.
 std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
-// The time of a sample index: t = index * period (exact, 64 bits) in "ns"
-// when it is 0 or no multiple of 1000, else in "us" when no multiple of
-// 1000000, else in "ms". 20 ns: 7 -> 140 ns, 50 -> 1 us, 100000 -> 2 ms.
-struct SampleTime {
-  uint64_t Value;
-  std::string_view Unit;
-};
-constexpr SampleTime TimeOfSample(uint32_t index, uint32_t samplePeriodNs) {
-  const uint64_t t = uint64_t(index) * samplePeriodNs;
-  if (t == 0 || t % 1000 != 0) return {t, "ns"};
-  if (t % 1000000 != 0) return {t / 1000, "us"};
-  return {t / 1000000, "ms"};
-}
-// Its texts as the lists write them (LineWriter::Time and Pos): 20 ns,
-// 1250 -> "25us", "1250 / 25us".
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs);
+// Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
 std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
 
 class Listing;
@@ -110,9 +97,9 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
-  // Time text of a sample index (TimeOfSample): 20 ns, 7 -> "140ns".
+  // In place, as FormatTime writes it.
   LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
-    const SampleTime t = TimeOfSample(index, samplePeriodNs);
+    const TimeInUnit t = InTimeUnit(uint64_t(index) * samplePeriodNs);
     return Dec(t.Value).Put(t.Unit);
   }
   // Decimal index, " / ", Time: 20 ns, 1250 -> "1250 / 25us".

@@ -23,7 +23,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 Rate ParseRate(std::string_view text) {
   const std::string shown(Trim(text));
-  auto fail = [&]() -> Rate { throw FileError("invalid samplerate '" + shown + "'"); };
+  auto fail = [&]() -> Rate { throw FileError(Said{"invalid samplerate '", "无效的采样率'"} + shown + "'"); };
   std::string_view s = Trim(text);
   uint64_t num = 0, den = 1;
   int digits = 0;
@@ -72,10 +72,11 @@ std::string RateText(uint64_t hz) {
 
 uint32_t PeriodNsOfRate(const Rate& rate, std::string_view text) {
   const std::string shown(Trim(text));
-  if (rate.Num == 0) throw FileError("samplerate " + shown + " is zero");
+  if (rate.Num == 0) throw FileError(Said{"samplerate ", "采样率"} + shown + Said{" is zero", "为零"});
   const unsigned __int128 top = (unsigned __int128)1000000000u * rate.Den;
   if (top % rate.Num != 0 || top / rate.Num > UINT32_MAX) {
-    throw FileError("samplerate " + shown + " is not a whole number of nanoseconds per sample");
+    throw FileError(Said{"samplerate ", "采样率"} + shown +
+                    Said{" is not a whole number of nanoseconds per sample", "的采样周期不是整数纳秒"});
   }
   return uint32_t(top / rate.Num);
 }
@@ -108,9 +109,10 @@ std::string PeriodText(uint32_t ns) {
 }
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
-  if (options.PeriodNs == 0) throw NoSamplePeriod("raw sample words carry no sample period");
-  if (bytes.empty()) throw FileError("no samples in the file");
-  if (bytes.size() % 2 != 0) throw FileError("odd number of bytes: not 16-bit sample words");
+  if (options.PeriodNs == 0)
+    throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
+  if (bytes.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
+  if (bytes.size() % 2 != 0) throw FileError(Said{"odd number of bytes: not 16-bit sample words", "字节数为奇数：不是16位采样字"});
   ImportedCapture in;
   in.PeriodNs = options.PeriodNs;
   in.Channels = kChannels;
@@ -128,7 +130,7 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
 }
 
 void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
-  if (in.Samples.empty() || in.Samples.size() > kSampleWords) throw FileError("no samples in the file");
+  if (in.Samples.empty() || in.Samples.size() > kSampleWords) throw FileError(Said{"no samples in the file", "文件中没有采样"});
   size_t n = in.Samples.size();
   if (wholeK) n = (n + 1023) / 1024 * 1024;
   std::fill(st.SampleBuf.begin(), st.SampleBuf.end(), uint16_t(0));

@@ -5,6 +5,7 @@
 #include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
+#include "model/errors.h"
 #include "model/file_io.h"
 #include "model/form_reads.h"
 #include "model/sample_period.h"
@@ -50,7 +51,15 @@ void ImportFile(MainForm& f, const std::string& path) {
   LoadOptions options;
   options.Accept = {CaptureKind::Sigrok, CaptureKind::Vcd};
   options.WholeK = true;
-  LoadedCapture c = LoadCapture(path, options);
+  LoadedCapture c;
+  try {
+    c = LoadCapture(path, options);
+  } catch (const FileError& e) {
+    // Every refusal names its file (the readers of other tools' files
+    // do not know it).
+    if (std::string(e.what()).find(path) != std::string::npos) throw;
+    throw FileError(e.Text() + (": " + path));
+  }
   if (c.St->CapturePeriodIndex < 0) {
     f.ShowMessage(ImportRateMessage(c.PeriodNs()));
     return;

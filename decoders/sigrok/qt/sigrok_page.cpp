@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "decoders/qt/decoder_window.h"
-
 namespace zv {
 
 namespace {
@@ -25,7 +23,7 @@ QComboBox* ChannelCombo(const sigrok::ChannelInfo& c, bool optional, int index) 
   box->setAccessibleName(Q(c.Name));
   box->setToolTip(Q(c.Desc));
   if (optional) box->addItem(kNoChannel);
-  box->addItems(ChannelItems());
+  for (int i = 1; i <= 16; ++i) box->addItem(QString("Channel %1").arg(i));  // as the decoder windows list them
   box->setCurrentIndex(optional ? 0 : index);
   return box;
 }
