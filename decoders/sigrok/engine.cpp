@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -166,6 +167,11 @@ Catalogue Engine::Decoders(const std::vector<std::string>& ids) {
   std::future<Catalogue> f = promise.get_future();
   w_->Push(std::move(job));
   return f.get();
+}
+
+const Catalogue* Engine::LoadedDecoders() {
+  w_->QueueLoadAll();
+  return w_->Loaded.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? &w_->Cat : nullptr;
 }
 
 RunId Engine::Start(RunRequest request, std::function<void(RunResult)> done) {

@@ -53,8 +53,8 @@ using RunId = uint64_t;
 class Engine {
  public:
   // Load::All: every decoder is loaded as the worker starts. Load::AsNeeded:
-  // only those that runs and Decoders(ids) name, the rest once Decoders() is
-  // asked for; one stack starts in a fraction of the time.
+  // only those that runs and Decoders(ids) name, the rest once Decoders() or
+  // LoadedDecoders() is asked for; one stack starts in a fraction of the time.
   enum class Load { All, AsNeeded };
 
   // The process's engine; the worker starts at the first call.
@@ -67,6 +67,9 @@ class Engine {
   // has; others are left out), loading just those unless all are. Waits for
   // the worker.
   Catalogue Decoders(const std::vector<std::string>& ids);
+  // The decoders when the worker has loaded them, else null at once (for a
+  // caller that must not wait, the window's thread).
+  const Catalogue* LoadedDecoders();
 
   // Queues a run. done is called once on the worker thread with the result,
   // also for a run cancelled before it began.
