@@ -4,9 +4,9 @@
 
 namespace zv::cli {
 
-LoadedCapture LoadCapture(const std::string& path, uint32_t periodNs, std::ostream& notes) {
+LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes) {
   LoadOptions options;
-  options.PeriodNs = periodNs;
+  options.Rate = period;
   LoadedCapture lc;
   try {
     lc = zv::LoadCapture(path, options);

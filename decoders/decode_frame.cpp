@@ -20,15 +20,10 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
 }
 
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
-  const uint64_t t = uint64_t(index) * samplePeriodNs;
-  if (t == 0 || t % 1000 != 0) return std::to_string(t) + "ns";
-  if (t % 1000000 != 0) return std::to_string(t / 1000) + "us";
-  return std::to_string(t / 1000000) + "ms";
-}
+std::string FormatTime(uint32_t index, const SampleRate& rate) { return rate.TimeText(index); }
 
-std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
-  return std::to_string(index) + " / " + FormatTime(index, samplePeriodNs);
+std::string FormatPosition(uint32_t index, const SampleRate& rate) {
+  return std::to_string(index) + " / " + FormatTime(index, rate);
 }
 
 LineWriter& LineWriter::Hex(uint32_t v, int digits) {

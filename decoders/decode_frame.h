@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/sample_rate.h"
+
 namespace zv {
 
 // One decoded item: its first and last sample index.
@@ -31,7 +33,7 @@ enum class RangeChoice { All, Cursors };  // "全部" / "光标间"
 // range choice with the cursor snapshot.
 struct DecodeInput {
   std::span<const uint16_t> Samples;
-  uint32_t SamplePeriodNs = 0;
+  SampleRate Rate;  // its sample period
   RangeChoice Range = RangeChoice::All;
   uint32_t Cursor1Pos = 0;
   uint32_t Cursor2Pos = 0;
@@ -49,12 +51,13 @@ struct SampleRange {
 // Throws std::invalid_argument for an empty capture.
 std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
-// Time text of a sample index: t = index * period (exact, 64 bits) as
-// "ns" when it is 0 or no multiple of 1000, else "us" when no multiple of
-// 1000000, else "ms". 20 ns: 7 -> "140ns", 50 -> "1us", 100000 -> "2ms".
-std::string FormatTime(uint32_t index, uint32_t samplePeriodNs);
+// Time text of a sample index (SampleRate::TimeText): at a whole-ns period
+// t = index * period as "ns" when it is 0 or no multiple of 1000, else "us"
+// when no multiple of 1000000, else "ms". 20 ns: 7 -> "140ns", 50 -> "1us",
+// 100000 -> "2ms"; 62.5 ns: 20 -> "1.25us".
+std::string FormatTime(uint32_t index, const SampleRate& rate);
 // Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
-std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
+std::string FormatPosition(uint32_t index, const SampleRate& rate);
 
 class Listing;
 
@@ -99,13 +102,16 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
-  LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
-    const uint64_t t = uint64_t(index) * samplePeriodNs;
+  // SampleRate::TimeText, written in place for whole-ns periods.
+  LineWriter& Time(uint32_t index, const SampleRate& rate) {
+    const uint64_t ns = rate.Ns();
+    if (ns == 0) return Put(rate.TimeText(index));
+    const uint64_t t = uint64_t(index) * ns;
     if (t == 0 || t % 1000 != 0) return Dec(t).Put("ns");
     if (t % 1000000 != 0) return Dec(t / 1000).Put("us");
     return Dec(t / 1000000).Put("ms");
   }
-  LineWriter& Pos(uint32_t index, uint32_t samplePeriodNs) { return Dec(index).Put(" / ").Time(index, samplePeriodNs); }
+  LineWriter& Pos(uint32_t index, const SampleRate& rate) { return Dec(index).Put(" / ").Time(index, rate); }
   // Ends the line (once; a writer writes one line).
   void End(int32_t entry);
 

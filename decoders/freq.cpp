@@ -92,7 +92,7 @@ void CountEdges(const uint16_t* s, uint32_t begin, uint32_t end, std::array<Freq
 }  // namespace
 
 void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
-  if (in.SamplePeriodNs == 0) throw std::invalid_argument("frequency measurement needs a sample period");
+  if (!in.Rate.HasTimeBase()) throw std::invalid_argument("frequency measurement needs a sample period");
   if (!BeginDecode(in, r)) return;
   const SampleRange range = r.Range;
   for (FreqChannel& c : r.Channels) c = {range.Start, 0, 0, 0};
@@ -107,8 +107,7 @@ void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
     if (fc.PeriodCount < 2) {
       line.Put("0Hz");
     } else {
-      const double periodNs = double(fc.LastEdge - fc.FirstEdge) / fc.PeriodCount * in.SamplePeriodNs;
-      fc.Hz = 1000000000.0 / periodNs;
+      fc.Hz = in.Rate.FrequencyOf(double(fc.LastEdge - fc.FirstEdge), fc.PeriodCount);
       line.Put(FormatFrequency(fc.Hz));
     }
     line.End(c);

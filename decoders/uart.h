@@ -37,7 +37,7 @@ struct UartTiming {
   uint32_t HalfBit = 0;
 };
 // Throws ConversionError for a baud rate or period of 0 or less.
-UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs);
+UartTiming UartTimingOf(int32_t baud, const SampleRate& rate);
 
 // Lines: header "<pos>：解码开始"; per character "<pos>：开始", "<pos>：结束",
 // "数据：0x55" and "实际波特率：9615" (or "数据：Error，没有检测到停止位");

@@ -143,7 +143,8 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
         ++channelsInFile;
         if (channels >= kChannels) continue;
         slots.push_back({channels, b});
-        in.Names[channels] = ImportedName(width == 1 ? f[3] : f[3] + "[" + std::to_string(b) + "]", channels);
+        in.FullNames[channels] = width == 1 ? f[3] : f[3] + "[" + std::to_string(b) + "]";
+        in.Names[channels] = ImportedName(in.FullNames[channels], channels);
         ++channels;
       }
     } else if (!t.empty() && t[0] == '$') {
@@ -195,38 +196,38 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
       [&](std::string_view, std::string_view) { changeAfterLast = anyChange = true; });
   if (!anyChange) throw FileError("no value changes in the VCD file");
 
-  // Time units per sample.
-  auto ticksOf = [&](uint32_t ns) -> uint64_t {
-    const unsigned __int128 fs = (unsigned __int128)ns * 1000000u;
-    return fs % timescaleFs == 0 ? uint64_t(fs / timescaleFs) : 0;
-  };
-  uint64_t ticks = 0;
-  if (options.PeriodNs != 0) {
-    ticks = ticksOf(options.PeriodNs);
-    if (ticks == 0) throw FileError("the sample period " + PeriodText(options.PeriodNs) + " is no whole number of the file's time unit");
-    in.PeriodNs = options.PeriodNs;
-  } else {
-    if (!commentRate.empty()) {
-      try {
-        in.PeriodNs = PeriodNsOfRate(ParseRate(commentRate), commentRate);
-        ticks = ticksOf(in.PeriodNs);
-      } catch (const FileError&) {
-        ticks = 0;
-      }
-    }
-    if (ticks == 0) {
-      ticks = gcd == 0 ? 1 : gcd;
-      const unsigned __int128 fs = (unsigned __int128)ticks * timescaleFs;
-      if (fs % 1000000u != 0) {
-        throw NoSamplePeriod("the sample period of the VCD file (" + std::to_string(uint64_t(fs)) +
-                          " fs) is not a whole number of nanoseconds");
-      }
-      if (fs / 1000000u > UINT32_MAX) throw FileError("the sample period of the VCD file is longer than 4.29 s");
-      in.PeriodNs = uint32_t(fs / 1000000u);
+  // The sample period: given, else our (and sigrok's) comment, else the
+  // time unit times the greatest common divisor of the time stamps.
+  SampleRate rate = options.Rate;
+  if (!rate.HasTimeBase() && !commentRate.empty()) {
+    try {
+      rate = RateOf(ParseRate(commentRate), commentRate);
+    } catch (const FileError&) {
+      rate = {};
     }
   }
+  if (!rate.HasTimeBase()) {
+    const unsigned __int128 fs = (unsigned __int128)(gcd == 0 ? 1 : gcd) * timescaleFs;
+    if (fs > (unsigned __int128)UINT32_MAX * 1000000u) {
+      throw FileError("the sample period of the VCD file is longer than 4.29 s");
+    }
+    rate = SampleRate::OfPs(uint64_t(fs), 1000);
+  }
+  in.Rate = rate;
+  // Sample of a time stamp: period = pNum / pDen time units; a whole number
+  // of units divides, any other period rounds to the nearest sample (a dump
+  // at 12 MHz has its times rounded to its unit).
+  const unsigned __int128 pNum = (unsigned __int128)rate.PsNum() * 1000u;
+  const unsigned __int128 pDen = (unsigned __int128)rate.PsDen() * timescaleFs;
+  const bool whole = pNum % pDen == 0;
+  const uint64_t ticks = whole ? uint64_t(pNum / pDen) : 0;
+  auto sampleOf = [&](uint64_t t) -> uint64_t {
+    if (whole) return t / ticks;
+    const unsigned __int128 s = ((unsigned __int128)t * pDen * 2 + pNum) / (pNum * 2);
+    return s > UINT64_MAX ? UINT64_MAX : uint64_t(s);
+  };
 
-  in.SamplesInFile = lastTime / ticks + (changeAfterLast ? 1 : 0);
+  in.SamplesInFile = sampleOf(lastTime) + (changeAfterLast ? 1 : 0);
   if (in.SamplesInFile == 0) in.SamplesInFile = 1;
   const size_t n = size_t(std::min<uint64_t>(in.SamplesInFile, kSampleWords));
   in.Samples.assign(n, 0);
@@ -237,7 +238,7 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
   size_t cur = 0;
   walk(
       [&](uint64_t t) {
-        const uint64_t s = t / ticks;
+        const uint64_t s = sampleOf(t);
         if (s > cur) {
           const size_t to = size_t(std::min<uint64_t>(s, n));
           std::fill(in.Samples.begin() + long(cur), in.Samples.begin() + long(to), word);

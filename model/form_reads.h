@@ -4,14 +4,19 @@
 
 namespace zv {
 
+// The sample period of the capture in memory: the entry it was taken with,
+// the exact period its file names (FileRate), else, with nothing captured
+// or opened yet, the period box's entry. No time base on the external clock.
+SampleRate CaptureRate(const MainForm& f);
+
 // The sample-period text of the capture in memory: the entry it was taken
-// with (or its file names), else, with nothing captured or opened yet, the
-// period box's item.
+// with, its file's period ("62.5ns"), else, with nothing captured or opened
+// yet, the period box's item.
 std::string CapturePeriodText(const MainForm& f);
 
-// SamplePeriodNs from the capture's sample period (CapturePeriodText); the
-// cursors are left alone. Throws ConversionError for an external-clock
-// period (nothing changes then).
+// Rate from the capture's sample period (CaptureRate); the cursors are left
+// alone. Throws ConversionError for an external-clock period (nothing
+// changes then).
 void ReadSamplePeriod(MainForm& f);
 
 // ReadSamplePeriod, then Cursor1Pos/Cursor2Pos from the drawn cursor lines:

@@ -81,11 +81,10 @@ EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask) 
   return e;
 }
 
-std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, uint32_t samplePeriodNs) {
+std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, const SampleRate& rate) {
   std::string text = channelText + "频率：";
   if (edges.periods < 2) return text + "0Hz";
-  double period = double(edges.last - edges.first) / edges.periods * samplePeriodNs;
-  return text + FormatFrequency(1000000000.0 / period);
+  return text + FormatFrequency(rate.FrequencyOf(double(edges.last - edges.first), edges.periods));
 }
 
 }  // namespace zv

@@ -12,6 +12,7 @@
 
 #include "files/data_commands.h"
 #include "files/file_dialogs.h"
+#include "files/interchange_commands.h"
 #include "files/export.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
@@ -43,7 +44,8 @@ QString DroppedFile(const QMimeData* mime) {
   return {};
 }
 
-// A capture file dropped anywhere on the window opens as "打开" would.
+// A capture file dropped anywhere on the window opens as "打开" would (a
+// session, VCD or BIN file as "导入" would).
 class DropOpener : public QObject {
  public:
   // The window is kept as a plain pointer: the filter also sees the events
@@ -67,7 +69,7 @@ class DropOpener : public QObject {
         if (file.isEmpty()) return false;
         e->acceptProposedAction();
         const std::string path = file.toStdString();
-        w_.Run([this, path] { OpenDataFile(w_.Form(), path); });
+        w_.Run([this, path] { OpenCaptureFile(w_.Form(), path); });
         return true;
       }
       default: return false;
@@ -120,7 +122,7 @@ void OpenFromCommandLine(WindowHost& w, const QStringList& arguments) {
   for (const QString& a : arguments) {
     if (a.startsWith('-')) continue;
     const std::string path = a.toStdString();
-    w.Run([&w, path] { OpenDataFile(w.Form(), path); });
+    w.Run([&w, path] { OpenCaptureFile(w.Form(), path); });
     return;
   }
 }

@@ -82,7 +82,7 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_EQ(text(vcd), WriteVcd(st_, 50));
   EXPECT_NE(text(vcd).find("$var wire 3 \" ADDR $end"), std::string::npos);
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
-  EXPECT_EQ(back.PeriodNs, 50u);
+  EXPECT_EQ(back.Rate.Ns(), 50u);
   EXPECT_EQ(back.Samples, std::vector<uint16_t>(st_.SampleBuf.begin(), st_.SampleBuf.begin() + 1024));
 
   // A session at 125 ns: the CSV counts 125ns steps; the raw words back need --period.

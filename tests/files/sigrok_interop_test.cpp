@@ -50,13 +50,13 @@ TEST_F(SigrokInterop, DemoSessionsAndTheirVcdReadWithSigroksSamples) {
     ASSERT_EQ(expected.size(), 100000u);
 
     const ImportedCapture fromSr = ReadSigrokSession(ReadWholeFile(sr), {});
-    EXPECT_EQ(fromSr.PeriodNs, c.ns);
+    EXPECT_EQ(fromSr.Rate.Ns(), c.ns);
     EXPECT_EQ(fromSr.Names[0], "D0");
     EXPECT_EQ(fromSr.Samples, expected) << c.driver;
 
     ASSERT_EQ(test::RunCommand("sigrok-cli -i " + sr + " -O vcd -o " + vcd + " 2>/dev/null").Status, 0);
     const ImportedCapture fromVcd = ReadVcd(ReadWholeFile(vcd), {});
-    EXPECT_EQ(fromVcd.PeriodNs, c.ns);
+    EXPECT_EQ(fromVcd.Rate.Ns(), c.ns);
     EXPECT_EQ(fromVcd.Names[3], "D3");
     EXPECT_EQ(fromVcd.Samples, expected) << c.driver;
   }

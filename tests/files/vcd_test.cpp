@@ -54,7 +54,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
     if (p.External) continue;
     const std::string text = WriteVcd(st, p.Ns);
     const ImportedCapture in = ReadVcd(Bytes(text), {});
-    EXPECT_EQ(in.PeriodNs, p.Ns) << p.Text;
+    EXPECT_EQ(in.Rate.Ns(), p.Ns) << p.Text;
     ASSERT_EQ(in.Samples.size(), 2048u) << p.Text;
     EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin())) << p.Text;
     EXPECT_EQ(in.Channels, 16);
@@ -63,7 +63,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   }
   // A period that is no rate of whole Hz still comes back, through the time stamps.
   const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, 30)), {});
-  EXPECT_EQ(in.PeriodNs, 30u);
+  EXPECT_EQ(in.Rate.Ns(), 30u);
   EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
 }
 
@@ -75,7 +75,7 @@ TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
       "$upscope $end $enddefinitions $end\n"
       "$dumpvars 0a bx b# r1.5 r $end\n#0\n#40000 1a b10 b#\n#80000 0a b1 b# za\n#120000 1a\n";
   const ImportedCapture in = ReadVcd(Bytes(gtk), {});
-  EXPECT_EQ(in.PeriodNs, 40u);
+  EXPECT_EQ(in.Rate.Ns(), 40u);
   EXPECT_EQ(in.Channels, 3);
   EXPECT_EQ(in.Names[0], "clk");
   EXPECT_EQ(in.Names[1], "data[0]");

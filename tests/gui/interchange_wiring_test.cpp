@@ -55,7 +55,7 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   Entry("MenuVCD")->trigger();
   const std::vector<uint8_t> vcd = ReadWholeFile(Path("again.vcd"));
   const ImportedCapture back = ReadVcd(vcd, {});
-  EXPECT_EQ(back.PeriodNs, 5000u);
+  EXPECT_EQ(back.Rate.Ns(), 5000u);
   EXPECT_EQ(back.Samples.size(), 3072u);  // whole K, the last sample repeated
   EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, other.SampleBuf.begin()));
   EXPECT_EQ(back.Names[0], "CLK");
