@@ -10,7 +10,7 @@ LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std
   LoadedCapture lc;
   try {
     lc = zv::LoadCapture(path, options);
-  } catch (const NoSamplePeriod& e) { throw FileError(std::string(e.what()) + ": give one with --period"); }
+  } catch (const NoSamplePeriod& e) { throw FileError(std::string(e.what()) + " (give one with --period)"); }
   for (const std::string& n : lc.Notes) notes << path << ": " << n << "\n";
   return lc;
 }

@@ -91,12 +91,10 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   ASSERT_EQ(test::Cli({"export", "csv", s125, c125}).Status, 0);
   EXPECT_NE(text(c125).find("\r\n1250ns,1,"), std::string::npos) << text(c125).substr(0, 300);
   EXPECT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr")}).Err,
-            "Error: raw sample words carry no sample period: give one with --period\n");
+            "Error: raw sample words carry no sample period: " + bin + " (give one with --period)\n");
   const std::string ps = dir_.File("ps.vcd");
   test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
-  EXPECT_EQ(test::Cli({"info", ps}).Err,
-            "Error: the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: give one with "
-            "--period\n");
+  EXPECT_NE(test::Cli({"info", ps}).Out.find("Sample period: 0.003ns\n"), std::string::npos);
   ASSERT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr"), "--period", "50ns"}).Status, 0);
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
 }

@@ -137,15 +137,11 @@ TEST_F(CaptureLoader, RefusesWhatItCannotReadNamingTheFile) {
 
 TEST_F(CaptureLoader, AMissingPeriodIsTheErrorAPeriodMends) {
   const std::string bin = WriteAs("a.bin", CaptureKind::Bin);
-  const std::string vcd = dir_.File("ps.vcd");
-  test::PutFile(vcd, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
-  for (const std::string& path : {bin, vcd}) {
-    EXPECT_TRUE(MissingPeriod(path)) << path;
-    LoadOptions given;
-    given.Rate = 20;
-    EXPECT_EQ(LoadCapture(path, given).Rate().Ns(), 20u) << path;
-  }
-  EXPECT_EQ(ErrorOf(bin), "raw sample words carry no sample period");
+  EXPECT_TRUE(MissingPeriod(bin));
+  LoadOptions given;
+  given.Rate = SampleRate::OfHz(16000000);
+  EXPECT_EQ(LoadCapture(bin, given).Rate(), SampleRate::OfPs(62500));
+  EXPECT_EQ(ErrorOf(bin), "raw sample words carry no sample period: " + bin);
   // A damaged file is a plain file error: no period mends it.
   const std::string bad = dir_.File("bad.vcd");
   test::PutFile(bad, "$var wire 1 ! a $end");

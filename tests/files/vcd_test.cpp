@@ -82,12 +82,13 @@ TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
   EXPECT_EQ(in.Names[2], "data[1]");
   EXPECT_EQ(in.Samples, (std::vector<uint16_t>{0b000, 0b101, 0b010, 0b011}));
 
-  // --period decides instead (and must be a whole number of time units).
+  // --period decides instead; a time between samples goes to the nearest.
   const ImportedCapture fine = ReadVcd(Bytes(gtk), {20});
   EXPECT_EQ(fine.Samples.size(), 7u);
   EXPECT_EQ(fine.Samples[2], 0b101);
-  EXPECT_THROW(ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {20}),
-               FileError);
+  EXPECT_EQ(ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {30})
+                .Samples.size(),
+            167u);  // 5 us / 30 ns = 166.7
 }
 
 TEST(Vcd, OversizedDumpsAreCutWithANote) {
@@ -131,8 +132,6 @@ TEST(Vcd, DamagedDumpsGiveTheirReason) {
       {"$var wire 1 ! a $end $enddefinitions $end #0 1! q", "damaged VCD file: 'q'"},
       {"$var wire 1 ! a $end $enddefinitions $end #0 b1", "damaged VCD file: value without identifier"},
       {"$comment open", "damaged VCD file: $comment without $end"},
-      {"$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!",
-       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds"},
   };
   for (const auto& c : cases) {
     try {
