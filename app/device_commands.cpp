@@ -31,6 +31,7 @@ void ReadBackDone(MainForm& f, uint8_t mode, bool ok) {
   f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
   f.St.FileRate = {};
   SyncPeriodBox(f);
+  ++f.St.CaptureSerial;
   f.RequestRedraw();
 }
 

@@ -13,6 +13,13 @@ const Option* Find(const Command& cmd, const std::string& name) {
   return nullptr;
 }
 
+const Option* FindShort(const Command& cmd, char c) {
+  for (const Option& o : cmd.Options) {
+    if (o.Short != 0 && o.Short == c) return &o;
+  }
+  return nullptr;
+}
+
 std::string Usage(const Command& cmd) {
   std::string u = "zorvane-cli " + cmd.Name;
   for (const std::string& p : cmd.Positional) u += " " + p;
@@ -38,15 +45,23 @@ Parsed ParseArgs(const Command& cmd, const std::vector<std::string>& args) {
       p.Flags.insert("help");
       continue;
     }
-    if (a.rfind("--", 0) != 0) throw UsageError("Unknown option " + a);
-    std::string name = a.substr(2), value;
-    const size_t eq = name.find('=');
-    const bool inlineValue = eq != std::string::npos;
-    if (inlineValue) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
+    const Option* o = nullptr;
+    std::string name, value;
+    bool inlineValue = false;
+    if (a.rfind("--", 0) != 0) {
+      o = a.size() == 2 ? FindShort(cmd, a[1]) : nullptr;
+      if (o == nullptr) throw UsageError("Unknown option " + a);
+      name = o->Name;
+    } else {
+      name = a.substr(2);
+      const size_t eq = name.find('=');
+      inlineValue = eq != std::string::npos;
+      if (inlineValue) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+      }
+      o = Find(cmd, name);
     }
-    const Option* o = Find(cmd, name);
     if (o == nullptr) throw UsageError("Unknown option --" + name);
     if (o->ValueName.empty()) {
       if (inlineValue) throw UsageError("Option --" + name + " takes no value");
@@ -58,6 +73,7 @@ Parsed ParseArgs(const Command& cmd, const std::vector<std::string>& args) {
       value = args[++i];
     }
     p.Values[name] = value;
+    p.All[name].push_back(value);
   }
   if (p.Flags.count("help")) return p;
   if (p.Positionals.size() < cmd.Positional.size()) {
@@ -74,7 +90,8 @@ std::string CommandHelp(const Command& cmd) {
   if (!cmd.Description.empty()) h += cmd.Description + "\n\n";
   std::vector<std::pair<std::string, std::string>> rows{{"-h, --help", "Show help options"}};
   for (const Option& o : cmd.Options) {
-    rows.emplace_back("--" + o.Name + (o.ValueName.empty() ? "" : " " + o.ValueName), o.Help);
+    const std::string lead = o.Short != 0 ? std::string("-") + o.Short + ", --" : "--";
+    rows.emplace_back(lead + o.Name + (o.ValueName.empty() ? "" : " " + o.ValueName), o.Help);
   }
   size_t width = 0;
   for (const auto& r : rows) width = std::max(width, r.first.size());

@@ -21,12 +21,14 @@ struct Option {
   std::string Name;       // long name without "--"
   std::string ValueName;  // "" for a flag
   std::string Help;       // one line; the default in brackets where there is one
+  char Short = 0;         // 'P' for -P VALUE as well, 0 for none
 };
 
 struct Parsed {
   std::vector<std::string> Positionals;
   std::map<std::string, std::string> Values;
   std::set<std::string> Flags;
+  std::map<std::string, std::vector<std::string>> All;  // every value of an option given more than once
   bool Has(const std::string& name) const { return Values.count(name) != 0 || Flags.count(name) != 0; }
   std::string Value(const std::string& name, const std::string& fallback) const {
     const auto it = Values.find(name);

@@ -13,6 +13,8 @@ std::vector<Command> AllCommands() {
   std::vector<Command> all;
   all.push_back(InfoCommand());
   for (Command& c : DecodeCommands()) all.push_back(std::move(c));
+  for (Command& c : SigrokDecodeCommands()) all.push_back(std::move(c));
+  all.push_back(DecodersCommand());
   for (Command& c : ExportCommands()) all.push_back(std::move(c));
   all.push_back(GlitchCommand());
   all.push_back(CaptureCommand());

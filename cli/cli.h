@@ -19,6 +19,10 @@ std::vector<Command> DecodeCommands();
 std::vector<Command> ExportCommands();
 Command GlitchCommand();
 Command CaptureCommand();
+// sigrok's decoders: 'decoders' (in every build) and 'decode pd' (only when
+// built with libsigrokdecode).
+Command DecodersCommand();
+std::vector<Command> SigrokDecodeCommands();
 
 // --period (no time base when not given); UsageError for a bad text.
 SampleRate ReadPeriodOption(const Parsed& p);

@@ -1,8 +1,10 @@
 // decode uart|i2c|spi|freq FILE: the decoder windows' lists on stdout.
 #include <cstdio>
 
+#include "cli/annotation_print.h"
 #include "cli/cli.h"
 #include "cli/load.h"
+#include "decoders/annotation_sources.h"
 #include "decoders/freq.h"
 #include "decoders/i2c.h"
 #include "decoders/spi.h"
@@ -15,6 +17,19 @@ namespace {
 
 const Option kRange{"range", "all|A:B", "Decode range: all (\"全部\"), or between the cursors at samples A and B (\"光标间\") [all]"};
 const Option kCsv{"csv", "", "One row per decoded item instead: start sample, end sample, then its values"};
+const Option kAnnotations{"annotations", "",
+                          "The decoder pane's annotations instead: start, end, row, class, longest text (tabs)"};
+const Option kJson{"json", "", "With --annotations: one JSON object per line {\"start\",\"end\",\"row\",\"class\",\"text\"}"};
+
+// --annotations [--json]: true when they were asked for and printed.
+bool PrintedAnnotations(const Parsed& p, const DecodeResult& r, const std::function<std::shared_ptr<AnnotationRun>()>& run,
+                        Io& io) {
+  if (p.Has("json") && !p.Has("annotations")) throw UsageError("--json needs --annotations");
+  if (p.Has("csv") && p.Has("annotations")) throw UsageError("--csv and --annotations exclude each other");
+  if (!p.Has("annotations") || r.Refused) return false;
+  PrintAnnotations(*run(), p.Has("json") ? AnnotationFormat::Json : AnnotationFormat::Tabs, io.Out);
+  return true;
+}
 
 // The capture and the decode range of the options.
 struct Input {
@@ -82,6 +97,7 @@ int Uart(const Parsed& p, Io& io) {
   o.DataBits = IntOption(p, "data-bits", 8, 6, 9);
   const Input x = Prepare(p, io);
   const UartResult r = DecodeUart(x.In, o);
+  if (PrintedAnnotations(p, r, [&] { return UartAnnotations(r, o); }, io)) return 0;
   if (!p.Has("csv") || r.Refused) {
     PrintLines(r, io);
     return 0;
@@ -106,6 +122,7 @@ int I2c(const Parsed& p, Io& io) {
   const Input x = Prepare(p, io);
   return Guard([&] {
     const I2cResult r = DecodeI2c(x.In, o);
+    if (PrintedAnnotations(p, r, [&] { return I2cAnnotations(r); }, io)) return 0;
     if (!p.Has("csv") || r.Refused) {
       PrintLines(r, io);
       return 0;
@@ -130,6 +147,7 @@ int Spi(const Parsed& p, Io& io) {
   const Input x = Prepare(p, io);
   return Guard([&] {
     const SpiResult r = DecodeSpi(x.In, o);
+    if (PrintedAnnotations(p, r, [&] { return SpiAnnotations(r); }, io)) return 0;
     if (!p.Has("csv") || r.Refused) {
       PrintLines(r, io);
       return 0;
@@ -169,6 +187,12 @@ Command Decoder(const std::string& name, const std::string& summary, const std::
                   "the external clock has no period in ns: give one with --period.";
   options.push_back(kRange);
   options.push_back(kCsv);
+  if (name != "freq") {
+    options.push_back(kAnnotations);
+    options.push_back(kJson);
+    c.Description += "\n--annotations prints the rows the waveform's decoder pane draws; with --range, those\n"
+                     "of the range.";
+  }
   options.push_back(PeriodOption());
   c.Options = std::move(options);
   c.Run = std::move(run);

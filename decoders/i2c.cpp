@@ -81,11 +81,17 @@ class I2cScan {
           if (sda) value = uint8_t(value + (1u << (8 - state)));
         }
       } else if (state == 9) {
-        if (sclFalls) {
-          state = 1;
+        // The acknowledge bit was read at the clock's rising edge: it is
+        // listed whether the clock falls or a stop or repeated start ends it.
+        auto Acknowledge = [&] {
           if (nack) Line(kNackText, ackIdx, {ackIdx, j}, I2cItem::Kind::Nack);
           else Line(kAckText, ackIdx, {ackIdx, j}, I2cItem::Kind::Ack);
+        };
+        if (sclFalls) {
+          state = 1;
+          Acknowledge();
         } else if (sclHigh && (sdaRises || sdaFalls)) {
+          Acknowledge();
           StopOrReStart(kStopInAckText, I2cItem::Kind::StopInAck);
         } else if (sclRises) {
           nack = sda;

@@ -29,7 +29,9 @@ struct I2cResult : DecodeResult {
 // Lines: header "解码开始：<pos>", "Start              @ <pos>",
 // "Data = 0xA0 @ <pos>", "ACK              @ <pos>" / "NACK            @ <pos>"
 // (the acknowledge clock's rising edge), "Stop              @ <pos>",
-// "Stop: <pos>" (stop during the acknowledge clock), "ReStart         @ <pos>",
+// "Stop: <pos>" (stop during the acknowledge clock, after that clock's ACK
+// or NACK line), "ReStart         @ <pos>" (during the acknowledge clock also
+// after its ACK or NACK line),
 // footer "解码结束：<pos>". Entry k belongs to line k; header and footer hold
 // the whole range.
 // Throws DecodeRefused with "SCL与SDA不能设置为同一通道" when both are one

@@ -1,7 +1,13 @@
 #include "decoders/uart.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/errors.h"
 
@@ -19,111 +25,145 @@ UartTiming UartTimingOf(int32_t baud, const SampleRate& rate) {
 
 namespace {
 
+// The first sample in j..end with the channel at the level `low`, or
+// end + 1; eight samples a step.
+uint32_t FindLevel(const uint16_t* s, uint32_t j, uint32_t end, uint16_t mask, bool low) {
+  uint64_t i = j;
+#if defined(__SSE2__)
+  const __m128i m = _mm_set1_epi16(short(mask));
+  const unsigned flip = low ? 0u : 0xFFFFu;  // two bits a word
+  for (; i + 7 <= end; i += 8) {
+    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), m);
+    const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, _mm_setzero_si128()))) ^ flip;
+    if (hits != 0) return uint32_t(i + unsigned(std::countr_zero(hits) >> 1));
+  }
+#endif
+  for (; i <= end; ++i)
+    if (((s[i] & mask) == 0) == low) return uint32_t(i);
+  return uint32_t(i);
+}
+
+// How many samples in a..b have the channel low.
+uint64_t CountLow(const uint16_t* s, uint32_t a, uint32_t b, uint16_t mask) {
+  uint64_t i = a, n = 0;
+#if defined(__SSE2__)
+  const __m128i m = _mm_set1_epi16(short(mask));
+  while (i + 7 <= b) {
+    // Eight 16-bit counters (a low lane compares to -1), emptied before
+    // they can wrap.
+    __m128i counts = _mm_setzero_si128();
+    for (int k = 0; k < 8192 && i + 7 <= b; ++k, i += 8) {
+      const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), m);
+      counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(x, _mm_setzero_si128()));
+    }
+    alignas(16) uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    for (uint16_t c : lanes) n += c;
+  }
+#endif
+  for (; i <= b; ++i) n += (s[i] & mask) == 0;
+  return n;
+}
+
 // The character being received.
 struct Char {
-  uint32_t Start = 0;
-  uint64_t LowSamples = 0;
+  uint32_t Start = 0;  // the first low sample of its start bit
   uint32_t LowBits = 0;
   uint16_t Value = 0;
 };
 
+// Bit positions count from the start bit's first low sample f: bit k
+// (0 = start, then data, parity, stop) fills [f + round(k * Nominal),
+// f + round((k + 1) * Nominal)) and is read at its middle sample,
+// f + ceil(k * Nominal + (Nominal - 1) / 2). A run of the other level
+// shorter than a quarter bit around that sample is a glitch, not the bit.
 class UartScan {
  public:
   UartScan(const DecodeInput& in, const UartOptions& opt, const UartTiming& t, UartResult& r)
       : s_(in.Samples.data()), mask_(uint16_t(1u << opt.Channel)), period_(in.Rate), t_(t), r_(r) {
     dataBits_ = opt.DataBits;
     parity_ = opt.Parity != UartParity::None;
-    // Bit k after the start bit ends round(k * Nominal) samples after it:
-    // every bit gets its exact share, so the sampling point does not walk.
-    const int bits = dataBits_ + (parity_ ? 1 : 0) + 1;
-    off_[0] = 0;
-    for (int k = 1; k <= bits; ++k) off_[k] = uint32_t(std::llround(k * t.Nominal));
-    stopLen_ = off_[bits] - off_[bits - 1];
-    stopHalf_ = stopLen_ / 2;
+    stop_ = dataBits_ + (parity_ ? 1 : 0) + 1;
+    // Whole-number figures of up to 12 bits of at most 2^32 samples: exact
+    // in a double, and they fit 64 bits.
+    for (int k = 0; k <= stop_; ++k) mid_[k] = uint64_t(std::ceil(k * t.Nominal + (t.Nominal - 1) / 2 - 1e-9));
+    stopSlot_ = uint64_t(std::llround(stop_ * t.Nominal));
+    stopLen_ = uint64_t(std::llround((stop_ + 1) * t.Nominal)) - stopSlot_;
+    maxGlitch_ = uint32_t(std::ceil(t.Nominal / 4 - 1e-9)) - 1;
   }
 
-  void Run(uint32_t j, uint32_t end) {
-    if (t_.BitLen == 0) return;  // no start bit can ever qualify
-    // A line low at the start of the range is inside a character: no start
-    // bit until it has been high.
-    while (j <= end && Low(j)) ++j;
-    bool endWasLow = false;
-    while (j <= end) {
-      // Start bit: BitLen low samples in a row.
-      while (j <= end && !Low(j)) ++j;
+  void Run(uint32_t begin, uint32_t end) {
+    if (t_.BitLen == 0) return;  // above half the sampling rate: no start bit can be read
+    begin_ = begin;
+    end_ = end;
+    // A line low at the start of the range is inside a character (or a
+    // break): the first start bit follows a high sample.
+    bool needHigh = true;
+    uint32_t j = begin;
+    for (;;) {
+      if (needHigh) j = FindLevel(s_, j, end, mask_, false);
+      if (j <= end) j = FindLevel(s_, j, end, mask_, true);
       if (j > end) return;
-      Char c;
-      if (endWasLow) {
-        c.Start = j - 1;
-        c.LowSamples = 1;
-      } else {
-        c.Start = j;
-      }
-      c.LowBits = 1;
-      endWasLow = false;
-      uint32_t phase = 1;
-      uint32_t q = j;  // sample at which the start bit qualifies
-      while (phase < t_.BitLen) {
-        if (++q > end) return;
-        if (!Low(q)) break;
-        ++c.LowSamples;
-        ++phase;
-      }
-      if (phase < t_.BitLen) {  // a low pulse shorter than BitLen: dropped
-        j = q;
+      const uint32_t f = j;
+      if (uint64_t(f) + mid_[stop_] > end) return;  // cut off by the range end
+      if (!LowAt(uint32_t(f + mid_[0]))) {          // high at its middle: no start bit
+        j = uint32_t(f + mid_[0]);
+        needHigh = true;
         continue;
       }
-      // Data and parity bits: [q + 1 + off[n-1], q + off[n]].
-      const int dp = dataBits_ + (parity_ ? 1 : 0);
-      if (uint64_t(q) + off_[dp] > end) return;  // cut off by the range end
-      const uint32_t first = q + 1;
-      for (uint32_t i = first; i <= q + off_[dp]; ++i) c.LowSamples += Low(i);
+      Char c{f, 1, 0};
       for (int n = 1; n <= dataBits_; ++n) {
-        const uint32_t at = first + off_[n - 1] + (off_[n] - off_[n - 1]) / 2;
-        if (Low(at)) ++c.LowBits;
+        if (LowAt(uint32_t(f + mid_[n]))) ++c.LowBits;
         else c.Value = uint16_t(c.Value | (1u << (n - 1)));
       }
-      if (parity_) {
-        const uint32_t half = (off_[dp] - off_[dp - 1]) / 2;
-        if (half > 0 && Low(first + off_[dp - 1] + half - 1)) ++c.LowBits;
+      if (parity_ && LowAt(uint32_t(f + mid_[stop_ - 1]))) ++c.LowBits;
+      const auto stopAt = uint32_t(f + mid_[stop_]);
+      if (LowAt(stopAt)) {
+        // No stop bit (a framing error or a break): the next start bit
+        // follows the line's return to high, however long it stays low.
+        Missing(c, stopAt);
+        j = stopAt + 1;
+        needHigh = true;
+        continue;
       }
-      // Stop phase.
-      j = q + off_[dp] + 1;
-      phase = 0;
-      bool stopSeen = false;
-      for (;; ++j) {
-        if (j > end) return;
-        const bool low = Low(j);
-        if (low) ++c.LowSamples;
-        ++phase;
-        if (phase == stopLen_ || (stopSeen && (low || j == end))) {
-          if (low) {
-            Normal(c, j - 1);
-            endWasLow = true;
-          } else {
-            Normal(c, j);
-          }
-          break;
-        }
-        if (!stopSeen) {
-          if (!low) {
-            stopSeen = true;
-            phase = 0;
-          } else if (phase == stopHalf_) {
-            Missing(c, j);
-            break;
-          }
-        }
-      }
+      j = EndOfStop(f, stopAt);
+      Normal(c, j);
       ++j;
+      needHigh = false;
     }
   }
 
  private:
   bool Low(uint32_t j) const { return (s_[j] & mask_) == 0; }
 
+  // The level at sample m: its own, unless m lies in a run shorter than a
+  // quarter bit with the other level on both sides.
+  bool LowAt(uint32_t m) const {
+    const bool low = Low(m);
+    if (maxGlitch_ == 0) return low;
+    uint32_t a = m, b = m;
+    while (b - a < maxGlitch_ && a > begin_ && Low(a - 1) == low) --a;
+    while (b - a < maxGlitch_ && b < end_ && Low(b + 1) == low) ++b;
+    if (b - a >= maxGlitch_) return low;       // long enough to be the bit
+    if (a == begin_ || b == end_) return low;  // the range cuts the run
+    return !low;
+  }
+
+  // The character's last sample once its stop bit was high at its middle:
+  // the stop bit lasts one bit from its first high sample, unless the next
+  // start bit (or the range end) comes first.
+  uint32_t EndOfStop(uint32_t f, uint32_t stopAt) const {
+    const uint32_t firstHigh = std::min(FindLevel(s_, uint32_t(f + stopSlot_), end_, mask_, false), end_);
+    uint32_t j = stopAt;
+    while (j < end_ && Low(j)) ++j;  // a tolerated glitch at the middle
+    const auto last = uint32_t(std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_));
+    if (j >= last) return j;
+    return FindLevel(s_, j + 1, last, mask_, true) - 1;  // the sample before the next low one, or last
+  }
+
   void Normal(const Char& c, uint32_t charEnd) {
-    const uint32_t baud = period_.BaudOf(c.LowSamples, c.LowBits);
+    const uint64_t lowSamples = CountLow(s_, c.Start, charEnd, mask_);
+    const uint32_t baud = period_.BaudOf(lowSamples, c.LowBits);
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
     LineWriter(l).Pos(c.Start, period_).Put("：开始").End(entry);
@@ -149,11 +189,14 @@ class UartScan {
   SampleRate period_;
   UartTiming t_;
   UartResult& r_;
+  uint32_t begin_ = 0, end_ = 0;
   int dataBits_ = 8;
   bool parity_ = false;
-  uint32_t off_[12] = {};
-  uint32_t stopLen_ = 0;
-  uint32_t stopHalf_ = 0;
+  int stop_ = 9;           // the stop bit's number
+  uint64_t mid_[12] = {};  // bit k's middle sample, from the start bit's first
+  uint64_t stopSlot_ = 0;  // where the stop bit's slot begins, from the same
+  uint64_t stopLen_ = 0;
+  uint32_t maxGlitch_ = 0;  // longest run shorter than a quarter bit
 };
 
 }  // namespace

@@ -11,18 +11,18 @@ namespace zv {
 enum class UartParity { None = 0, Odd = 1, Even = 2 };  // CmbParity's item index
 
 struct UartOptions {
-  int Channel = 0;       // 0..15: bit of the sample word (CmbChn's item index)
-  int32_t Baud = 9600;   // EdtBound's value
+  int Channel = 0;                       // 0..15: bit of the sample word (CmbChn's item index)
+  int32_t Baud = 9600;                   // EdtBound's value
   UartParity Parity = UartParity::None;  // a parity bit follows the data (not checked)
-  int DataBits = 8;      // 6..9
+  int DataBits = 8;                      // 6..9
 };
 
 // One listed character.
 struct UartItem {
-  uint32_t Start = 0;       // CharStart
-  uint32_t End = 0;         // CharEnd
-  uint16_t Value = 0;       // data bits (0 for a character without stop bit)
-  bool StopBit = true;      // false: "数据：Error，没有检测到停止位"
+  uint32_t Start = 0;         // CharStart
+  uint32_t End = 0;           // CharEnd
+  uint16_t Value = 0;         // data bits (0 for a character without stop bit)
+  bool StopBit = true;        // false: "数据：Error，没有检测到停止位"
   uint32_t MeasuredBaud = 0;  // the "实际波特率" figure (0 without stop bit)
 };
 
@@ -32,13 +32,20 @@ struct UartResult : DecodeResult {
 
 // Working figures of a decode, from the baud rate and the period.
 struct UartTiming {
-  double Nominal = 0;      // samples per bit, exact
-  uint32_t BitLen = 0;     // start-bit qualification: trunc(trunc(Nominal) * 98 / 100) low samples
-  uint32_t HalfBit = 0;
+  double Nominal = 0;    // samples per bit, exact: the bit positions
+  uint32_t BitLen = 0;   // trunc(trunc(Nominal) * 98 / 100); 0 (under two samples a bit) decodes nothing
+  uint32_t HalfBit = 0;  // BitLen / 2
 };
 // Throws ConversionError for a baud rate or period of 0 or less.
 UartTiming UartTimingOf(int32_t baud, const SampleRate& rate);
 
+// A character starts at a falling edge (the line high before it) whose
+// start bit is still low at its middle; every bit is read at its middle,
+// counted from that edge, where a run of the other level shorter than a
+// quarter bit is a glitch and not the bit. A stop bit low at its middle is
+// listed as missing, and the next start bit waits for the line to be high
+// again (a break gives one such item). The character ends one bit after its
+// stop bit's first high sample, or one sample before the next start bit.
 // Lines: header "<pos>：解码开始"; per character "<pos>：开始", "<pos>：结束",
 // "数据：0x55" and "实际波特率：9615" (or "数据：Error，没有检测到停止位");
 // footer "<pos>：解码结束". Header and footer select no span.

@@ -54,6 +54,7 @@ void ApplyLoadedCapture(MainForm& f, LoadedCapture& c) {
   SyncPeriodBox(f);
   f.EdtTrigPst.Text = c.TrigText;
   f.EdtAddrEnd.Text = c.DepthText;
+  ++st.CaptureSerial;  // new samples: what was derived from the old ones is redone
   f.RequestRedraw();
 }
 

@@ -94,6 +94,10 @@ struct CaptureState {
   // The entry the last successful start command was sent with (-1: none
   // this run); its read-back makes it the capture's period.
   int StartPeriodIndex = -1;
+  // Grows whenever new samples arrive in SampleBuf (a capture or test
+  // pattern read back, a file opened or imported): what was derived from the
+  // old samples (decoder annotations) is redone.
+  uint64_t CaptureSerial = 0;
   uint32_t Cursor1Pos = 0;
   uint32_t Cursor2Pos = 0;
   uint32_t BusLabelCount = 0;

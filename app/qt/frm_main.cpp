@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -90,7 +92,7 @@ TFrmMain::~TFrmMain() {
   const QList<QDialog*> dialogs = findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
   qDeleteAll(dialogs);
   delete toolBar_;
-  delete central_;
+  delete splitter_;
 }
 
 void TFrmMain::BuildWindow() {
@@ -107,9 +109,14 @@ void TFrmMain::BuildWindow() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
 
-  central_ = new QWidget(this);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName("SplLogic");
+  splitter_->setChildrenCollapsible(false);
+  central_ = new QWidget(splitter_);
   central_->installEventFilter(this);
-  setCentralWidget(central_);
+  splitter_->addWidget(central_);
+  splitter_->setStretchFactor(0, 1);
+  setCentralWidget(splitter_);
   for (int i = 0; i < kChannels; ++i) {
     channelLabels_[i] = new QLabel(central_);
     channelLabels_[i]->setObjectName(QString("LbChannel%1").arg(i + 1));
@@ -249,6 +256,17 @@ void TFrmMain::Sync() {
   plot_->update();
   syncing_ = false;
 }
+
+void TFrmMain::AddDockWidget(QDockWidget* dock) {
+  addDockWidget(Qt::BottomDockWidgetArea, dock);
+}
+
+void TFrmMain::AddPlotPane(QWidget* pane) {
+  splitter_->addWidget(pane);
+  splitter_->setStretchFactor(splitter_->indexOf(pane), 0);
+}
+
+QRect TFrmMain::PlotDataView() const { return plot_->DataViewRect().translated(plot_->pos()); }
 
 void TFrmMain::PostPlotRedraw() {
   QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PlotRedrawEventType())));

@@ -15,6 +15,7 @@
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QSplitter;
 class QTimer;
 class QToolBar;
 class QAction;
@@ -64,7 +65,13 @@ class TFrmMain : public QMainWindow, public WindowHost {
   // Key presses on the main window that no control took (shortcuts).
   void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) override { keyHandler_ = std::move(handler); }
 
+  void AddDockWidget(QDockWidget* dock) override;
+  void AddPlotPane(QWidget* pane) override;
+  QRect PlotDataView() const override;
+
   PlotWidget* Plot() const override { return plot_; }
+  // The plot, its scroll bar and the label column (the splitter's first part).
+  QWidget* PlotArea() const { return central_; }
   QScrollBar* ScrollBar() const override { return scroll_; }
   QTimer* PollTimer() const { return timer_; }
   QToolBar* ToolBar() const override { return toolBar_; }
@@ -93,6 +100,7 @@ class TFrmMain : public QMainWindow, public WindowHost {
   Prompter& prompter_;
   MainForm form_;
   QToolBar* toolBar_ = nullptr;
+  QSplitter* splitter_ = nullptr;  // the central widget: plot area, panes under it
   QWidget* central_ = nullptr;
   PlotWidget* plot_ = nullptr;
   QScrollBar* scroll_ = nullptr;

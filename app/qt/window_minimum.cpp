@@ -43,7 +43,7 @@ QSize MinimumWindowSize(TFrmMain& w) {
   // around it, the scroll bar under the plot.
   const int plotMargins = PlotMargins::kTop + PlotMargins::kBottom;
   const int centralHeight = kChannels * kMinRowPitch + plotMargins + 17 + 6;  // as TFrmMain::LayOut
-  w.centralWidget()->setMinimumHeight(centralHeight);
+  w.PlotArea()->setMinimumHeight(centralHeight);
   const int height = w.layout()->totalMinimumSize().height();
   return {width, height};
 }

@@ -1,10 +1,12 @@
 #include "app/qt/wiring.h"
 
 #include "app/qt/frm_main.h"
+#include "decoders/qt/annotation_wiring.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/files_wiring.h"
 #include "files/qt/interchange_wiring.h"
+#include "view/navigation.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -19,6 +21,8 @@ void WireAll(TFrmMain& w) {
   WireFiles(w);
   WireInterchange(w);  // after the files' "导出" entries
   WireDecoders(w);
+  // The view's go-to centres the view on a decoded item chosen in the table.
+  WireAnnotations(w, [&w](uint32_t sample) { GotoPosition(w.Form(), sample); });
 }
 
 }  // namespace zv

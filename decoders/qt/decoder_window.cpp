@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <span>
 
+#include "decoders/cursor_jump.h"
 #include "decoders/qt/listing_model.h"
 #include "model/qt/window_host.h"
 
@@ -146,10 +147,7 @@ void TDecoderWindow::ListDblClick(int row) {
   if (!Result()) return;
   const std::optional<DecodeSpan> span = JumpToSpan(*Result(), row);
   if (!span) return;
-  CaptureState& st = host_.Form().St;
-  st.Cursor1Pos = span->StartIdx;
-  st.Cursor2Pos = span->EndIdx;
-  host_.PostPlotRedraw();
+  CursorsOnSpan(host_.Form(), *span);
 }
 
 }  // namespace zv

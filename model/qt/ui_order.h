@@ -27,6 +27,7 @@ enum class UiOrder : int {
   // Menu "解码"
   MenuDecode = 5000,
   MenuDecUART = 5010, MenuDecI2C = 5011, MenuDecSPI = 5012, MenuDecFreq = 5013,
+  MenuDecAddToWave = 5020, MenuDecTable = 5021,
   // Menu "帮助"
   MenuHelp = 6000,
   MenuAbout = 6010,

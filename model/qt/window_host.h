@@ -4,6 +4,7 @@
 // targets, the redraw message and the window's hooks. The parts' Qt wiring
 // (view/qt, files/qt, dialogs/qt, decoders/qt) sees the window only through
 // this interface; app/qt/frm_main implements it.
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "model/qt/ui_order.h"
 
 class QAction;
+class QDockWidget;
 class QKeyEvent;
 class QMenu;
 class QScrollBar;
@@ -52,6 +54,16 @@ class WindowHost {
   virtual void SetRedrawHandler(std::function<void()> handler) = 0;
   virtual void SetTimerHandler(std::function<void()> handler) = 0;
   virtual void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) = 0;
+
+  // A dock of a part (the decoded-data table, measurements), in the
+  // window's bottom dock area; the part shows or hides it.
+  virtual void AddDockWidget(QDockWidget* dock) = 0;
+  // A pane under the plot and its scroll bar, in a splitter with them: the
+  // plot lays itself out in what the splitter leaves it.
+  virtual void AddPlotPane(QWidget* pane) = 0;
+  // The plot's data view in the plot area's pixels (a pane under the plot
+  // has the same x origin): where sample x of the X axis is drawn.
+  virtual QRect PlotDataView() const = 0;
 
   virtual PlotWidget* Plot() const = 0;
   virtual QScrollBar* ScrollBar() const = 0;

@@ -64,10 +64,12 @@ TEST(I2c, NackRepeatedStartInsideAByteAndStopDuringTheAcknowledgeClock) {
   m.at += 10;
   m.Byte(0x5A, true);
   for (int i = 0; i < 8; ++i) m.Bit(false);
-  // Acknowledge clock: SCL up with SDA low, then SDA rises while SCL is high.
+  // Acknowledge clock: SCL up with SDA low, then SDA rises while SCL is high:
+  // the ACK read at the rising edge, then the stop.
   m.Level(1, false);
   m.at += 10;
   m.Level(0, true);
+  const uint32_t ackRise = uint32_t(m.at);
   m.at += 10;
   m.Level(1, true);
   const uint32_t stopInAck = uint32_t(m.at);
@@ -75,13 +77,55 @@ TEST(I2c, NackRepeatedStartInsideAByteAndStopDuringTheAcknowledgeClock) {
   std::vector<I2cItem::Kind> kinds;
   for (const I2cItem& i : r.Items) kinds.push_back(i.What);
   using K = I2cItem::Kind;
-  EXPECT_EQ(kinds, (std::vector<K>{K::Start, K::Byte, K::Nack, K::ReStart, K::Byte, K::Ack, K::Byte, K::StopInAck}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::Start, K::Byte, K::Nack, K::ReStart, K::Byte, K::Ack, K::Byte, K::Ack,
+                                   K::StopInAck}));
   const auto t = r.Lines.Lines();
   EXPECT_EQ(t[3].substr(0, 18), "NACK            @ ");
   EXPECT_EQ(t[4], "ReStart         @ " + Pos(restart));
   EXPECT_EQ(r.Items[4].Value, 0x5A);
   EXPECT_EQ(r.Items[6].Value, 0x00);
-  EXPECT_EQ(t[8], "Stop: " + Pos(stopInAck));
+  EXPECT_EQ(t[8], "ACK              @ " + Pos(ackRise));
+  EXPECT_EQ(r.Spans[8], (DecodeSpan{ackRise, stopInAck}));  // the clock ends with the stop
+  EXPECT_EQ(t[9], "Stop: " + Pos(stopInAck));
+  EXPECT_EQ(t.size(), 11u);
+}
+
+// The acknowledge clock ended by a condition while it is high: its ACK or
+// NACK, then the condition.
+TEST(I2c, ConditionDuringTheAcknowledgeClockFollowsItsAcknowledge) {
+  using K = I2cItem::Kind;
+  struct Row {
+    const char* name;
+    bool ack;
+    bool sdaEnd;  // SDA's level after it moves while SCL is high
+    std::vector<K> tail;
+  };
+  const std::vector<Row> rows = {
+      {"ACK, then SDA rises: stop", true, true, {K::Ack, K::StopInAck}},
+      {"NACK, then SDA falls: repeated start", false, false, {K::Nack, K::ReStart}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Wave w(1000);
+    I2cWriter m{w, 0, 1, 10, 50};
+    m.Start();
+    for (int i = 0; i < 8; ++i) m.Bit(i % 2 == 0);
+    m.Level(1, !row.ack);
+    m.at += 10;
+    m.Level(0, true);
+    const uint32_t rise = uint32_t(m.at);
+    m.at += 10;
+    m.Level(1, row.sdaEnd);
+    const uint32_t cond = uint32_t(m.at);
+    const I2cResult r = DecodeI2c(w.Input(20), {});
+    ASSERT_EQ(r.Items.size(), 4u);
+    EXPECT_EQ(r.Items[1].Value, 0xAA);
+    EXPECT_EQ(r.Items[2].What, row.tail[0]);
+    EXPECT_EQ(r.Items[2].Start, rise);
+    EXPECT_EQ(r.Items[2].End, cond);
+    EXPECT_EQ(r.Items[3].What, row.tail[1]);
+    EXPECT_EQ(r.Items[3].Start, cond);
+  }
 }
 
 TEST(I2c, SdaFallingRightAfterSclRoseIsNoStartAndOneChannelIsRefused) {

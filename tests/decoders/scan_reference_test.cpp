@@ -43,9 +43,10 @@ std::vector<Span3> I2cReference(const std::vector<uint16_t>& s, uint32_t begin, 
         if (d) value += 1u << (8 - state);
       }
     } else {
-      if (falls) { state = 1; out.push_back({int(nack ? K::Nack : K::Ack), ackIdx, j}); }
-      else if (high && dRises) { out.push_back({int(K::StopInAck), j, j}); state = 0; }
-      else if (high && dFalls) { pending = true; out.push_back({int(K::ReStart), j, j}); state = 0; }
+      const Span3 ack{int(nack ? K::Nack : K::Ack), ackIdx, j};
+      if (falls) { state = 1; out.push_back(ack); }
+      else if (high && dRises) { out.push_back(ack); out.push_back({int(K::StopInAck), j, j}); state = 0; }
+      else if (high && dFalls) { out.push_back(ack); pending = true; out.push_back({int(K::ReStart), j, j}); state = 0; }
       else if (rises) { nack = d; ackIdx = j; }
     }
   }

@@ -8,9 +8,8 @@
 // - sigrok reports a frame whose stop bit is low with its data and a "Frame
 //   error"; our list shows it as "数据：Error，没有检测到停止位" without a
 //   value. Such frames compare by position and by the error alone.
-// - After a character without stop bit sigrok waits for the line to rise and
-//   fall again; we take a line still low as the next start bit (a break gives
-//   a run of items). The traffic compared here has no break.
+// - We read a run shorter than a quarter bit at a bit's middle as a glitch;
+//   sigrok reads the one sample. The lines compared have no such run there.
 // - A character cut off by the end of the samples: sigrok may still report
 //   its data bits; we list nothing. Frames that do not end inside the
 //   samples are left out of the comparison.
@@ -19,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "decoders/i2c.h"
 #include "decoders/spi.h"
 #include "decoders/uart.h"
 #include "simulator/scenario.h"
+#include "tests/decoders/signals.h"
 #include "tests/decoders/sigrok_oracle.h"
 
 namespace zv {
@@ -48,89 +49,74 @@ std::string Fixture(const std::string& rel) { return std::string(ZORVANE_SOURCE_
 // --- RS232 -----------------------------------------------------------------
 
 struct Frame {
-  uint64_t Start;
-  int Value;         // -1 for a frame error
-  uint64_t End = 0;  // ours: the character's last sample
+  uint64_t Start;  // ours: the first low sample; sigrok's start bit annotation may begin one sample later
+  int Value;       // -1 for a frame error
 };
 
 std::ostream& operator<<(std::ostream& o, const Frame& f) { return o << f.Start << ":" << f.Value; }
 
-// Our characters over samples[begin..end], positions from begin.
-std::vector<Frame> OurUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t begin, int ch, int32_t baud) {
+// Our characters over samples[begin..], positions from begin.
+std::vector<Frame> OurUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t begin, int ch, int32_t baud,
+                           int dataBits) {
   DecodeInput in{s, periodNs, RangeChoice::Cursors, begin, uint32_t(s.size() - 1)};
   if (begin == 0) in.Range = RangeChoice::All;
   std::vector<Frame> out;
-  for (const UartItem& i : DecodeUart(in, {ch, baud}).Items) out.push_back({i.Start - begin, i.StopBit ? i.Value : -1, i.End - begin});
+  for (const UartItem& i : DecodeUart(in, {ch, baud, UartParity::None, dataBits}).Items)
+    out.push_back({i.Start - begin, i.StopBit ? i.Value : -1});
   return out;
 }
 
-// sigrok's frames (start bit position, data or -1 after a frame error),
-// those that end inside n samples.
-std::vector<Frame> SigrokUart(const std::vector<uint16_t>& words, uint64_t rateHz, int ch, int32_t baud) {
+// sigrok's frames: "Start bit" opens one, its data give the value, a "Frame
+// error" before its "Stop bit" marks a low stop bit. A frame error with no
+// frame open is a start bit high at its middle: no frame (nor in our list).
+std::vector<Frame> SigrokUart(const std::vector<uint16_t>& words, uint64_t rateHz, int ch, int32_t baud,
+                              int dataBits) {
   RawFile raw(words);
-  const auto a = Sigrok(raw, rateHz, "uart:rx=" + std::to_string(ch) + ":baudrate=" + std::to_string(baud),
-                        "uart=rx-start:rx-data:rx-warnings");
-  const double bit = double(rateHz) / double(baud);
+  const auto a = Sigrok(raw, rateHz,
+                        "uart:rx=" + std::to_string(ch) + ":baudrate=" + std::to_string(baud) +
+                            ":data_bits=" + std::to_string(dataBits),
+                        "uart");  // its stop bits are not in their row's class here: all of them
+  auto isValue = [](const std::string& t) {  // the data, not a single data bit
+    return t.size() >= 2 && t.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+  };
   std::vector<Frame> out;
+  bool open = false;
   for (const Annotation& x : a) {
     if (x.Text == "Start bit") {
       out.push_back({x.Start, -2});
-    } else if (x.Text.size() == 2 && !out.empty() && out.back().Value == -2) {
+      open = true;
+    } else if (x.Text == "Stop bit") {
+      open = false;
+    } else if (x.Text.find("Frame error") != std::string::npos) {
+      if (open) out.back().Value = -1;
+    } else if (open && out.back().Value == -2 && isValue(x.Text)) {
       out.back().Value = int(std::stoul(x.Text, nullptr, 16));
-    } else if (x.Text.find("Frame error") != std::string::npos && !out.empty()) {
-      out.back().Value = -1;
     }
   }
-  while (!out.empty() && (out.back().Value == -2 || out.back().Start + 10 * bit >= double(words.size())))
-    out.pop_back();
   return out;
 }
 
-// Lock-step comparison. The two part only right after a frame error (where
-// their rules for the next start bit differ, see above) and must meet again
-// on a common start bit with the same result. A stop bit cut short by the
-// next start bit is accepted by us once the line was high in the first half
-// of its slot; sigrok samples it in its middle and reports a frame error
-// (only misframed traffic, after a start inside a character, has such stop
-// bits): there the two part too. Every other frame compared in step must
-// agree exactly.
+// Both lists, frame by frame, over the frames that end inside the samples.
+// Our rules are sigrok's (falling edge, every bit read at its middle, a
+// missing stop bit waits for the line to rise), except that we take a run
+// shorter than a quarter bit at a sampling point for a glitch: the lines
+// compared here have no such run at a sampling point.
 void CrossCheckUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t begin, int ch, int32_t baud,
-                    size_t atLeast, bool mayPart = false) {
+                    size_t atLeast, int dataBits = 8) {
   const std::vector<uint16_t> fed(s.begin() + begin, s.end());
-  const std::vector<Frame> sig = SigrokUart(fed, uint64_t(std::llround(1e9 / periodNs)), ch, baud);
-  const std::vector<Frame> ours = OurUart(s, periodNs, begin, ch, baud);
+  std::vector<Frame> sig = SigrokUart(fed, uint64_t(std::llround(1e9 / periodNs)), ch, baud, dataBits);
+  std::vector<Frame> ours = OurUart(s, periodNs, begin, ch, baud, dataBits);
+  const double frameLen = 1e9 / periodNs / baud * (dataBits + 2);
+  for (auto* l : {&sig, &ours})
+    while (!l->empty() && (l->back().Value == -2 || double(l->back().Start) + frameLen >= double(fed.size())))
+      l->pop_back();
   ASSERT_GE(sig.size(), atLeast);
-  const double bitLen = 1e9 / periodNs / baud;
-  size_t i = 0, j = 0, same = 0, skipped = 0;
-  bool parted = false;
-  while (i < sig.size() && j < ours.size()) {
-    const int64_t d = int64_t(ours[j].Start) - int64_t(sig[i].Start);
-    const bool together = std::abs(d) <= 1;
-    if (!parted) {
-      if (together) {
-        const bool shortStop = ours[j].Value >= 0 && sig[i].Value < 0 &&
-                               double(ours[j].End - ours[j].Start) < 9.5 * bitLen;
-        if (!(mayPart && shortStop)) EXPECT_EQ(ours[j].Value, sig[i].Value) << "frame at " << sig[i].Start;
-        parted = mayPart && sig[i].Value < 0;
-        ++i, ++j, ++same;
-        continue;
-      }
-      ADD_FAILURE() << "parted without a frame error at " << sig[i].Start << " / " << ours[j].Start;
-      return;
-    }
-    if (together && ours[j].Value == sig[i].Value && ours[j].Value >= 0) {
-      parted = false;  // met again: compare from here in step
-      continue;
-    }
-    if (together) ++i, ++j;
-    else if (d < 0) ++j;
-    else ++i;
-    ++skipped;
+  ASSERT_EQ(ours.size(), sig.size()) << "first ours " << (ours.empty() ? Frame{0, 0} : ours[0]) << ", sigrok's "
+                                     << sig[0];
+  for (size_t i = 0; i < sig.size(); ++i) {
+    const bool same = ours[i].Value == sig[i].Value && ours[i].Start <= sig[i].Start && sig[i].Start <= ours[i].Start + 1;
+    ASSERT_TRUE(same) << "frame " << i << ": ours " << ours[i] << ", sigrok's " << sig[i];
   }
-  EXPECT_GE(same, atLeast) << skipped << " frames apart";
-  if (!mayPart) EXPECT_EQ(skipped, 0u);
-  // Whatever is left is sigrok's tail that ends past the samples, or ours.
-  EXPECT_LE(sig.size() - i + ours.size() - j, 1u);
 }
 
 // 115200 baud at 8, 10, 20 and 100 samples per bit; the capture starts
@@ -144,13 +130,14 @@ TEST(SigrokCrossCheck, ScenarioRs232AtSeveralSamplesPerBit) {
   }
 }
 
+// Ranges that start inside back-to-back characters, on high and low
+// samples: both misframe alike and come back in step alike.
 TEST(SigrokCrossCheck, ScenarioRs232FromInsideACharacter) {
   const uint32_t period = 868;  // 10 samples per bit
   const auto s = Scenario(3'000'000, period, 3 * 3'000'000 / period);
-  // Inside character 3 ('l'), in its low data bits, and inside a high bit.
-  for (uint32_t begin : {uint32_t(3 * 10 * 10 + 33), uint32_t(3 * 10 * 10 + 48), uint32_t(7 * 10 * 10 + 5)}) {
-    SCOPED_TRACE(begin);
-    CrossCheckUart(s, period, begin, 0, scenario::kUartBaud, 50, true);
+  for (uint32_t begin : {333u, 348u, 705u, 1012u, 1047u, 1555u}) {
+    SCOPED_TRACE(testing::Message() << begin << ((s[begin] & 1) ? " high" : " low"));
+    CrossCheckUart(s, period, begin, 0, scenario::kUartBaud, 50);
   }
 }
 
@@ -158,13 +145,73 @@ TEST(SigrokCrossCheck, RealUartHelloWorldAt8Point7SamplesPerBit) {
   const auto s = test::SessionWords(Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr"), kSampleLimit);
   CrossCheckUart(s, 1000, 0, 0, 115200, 40);
   std::string text;
-  for (const Frame& f : OurUart(s, 1000, 0, 0, 115200)) text.push_back(char(f.Value));
+  for (const Frame& f : OurUart(s, 1000, 0, 0, 115200, 8)) text.push_back(char(f.Value));
   EXPECT_EQ(text.substr(0, 14), "Hello World!\r\n");
+  for (uint32_t begin = 19; begin < 110; begin += 13) {  // inside the first characters, high and low
+    SCOPED_TRACE(begin);
+    CrossCheckUart(s, 1000, begin, 0, 115200, 35);
+  }
 }
 
 TEST(SigrokCrossCheck, RealUartMax3232At100MHz) {
   const auto s = test::SessionWords(Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr"), kSampleLimit);
   CrossCheckUart(s, 10, 0, 2, 57600, 12);
+  const uint32_t first = uint32_t(OurUart(s, 10, 0, 2, 57600, 8).at(0).Start);
+  for (uint32_t begin : {first + 300, first + 1000, first + 2500}) {  // in its bits 1, 5 and 14
+    SCOPED_TRACE(begin);
+    CrossCheckUart(s, 10, begin, 2, 57600, 10);
+  }
+}
+
+// Messy lines at fractional samples per bit: characters at a rate off by
+// up to 3 %, breaks, stop bits held low, start bits that begin late, low
+// pulses of a quarter to half a bit on the idle line, idle gaps and none.
+// No run is shorter than a quarter bit (see CrossCheckUart).
+std::vector<uint16_t> MessyUart(std::mt19937& rng, double bit, int dataBits, size_t n) {
+  test::Wave w(n);
+  const auto quarter = size_t(std::ceil(bit / 4));
+  size_t at = 3 + rng() % 40;
+  bool high = true;  // the line before `at`
+  while (double(at) + 40 * bit < double(n)) {
+    const unsigned what = rng() % 16;
+    const double drift = 1.0 + (int(rng() % 7) - 3) / 100.0;
+    if (what == 0) {  // break, then at least a bit high
+      const auto len = size_t((10 + rng() % 15) * bit);
+      w.Set(0, at, at + len, false);
+      at += len + size_t(bit * (1 + rng() % 3));
+      high = true;
+    } else if (what == 1) {  // a low pulse, far from any character
+      at += size_t(2 * bit);
+      w.Set(0, at, at + quarter + rng() % (size_t(bit / 2) - quarter + 1), false);
+      at += size_t(2 * bit);
+      high = true;
+    } else {
+      const size_t start = at;
+      at = w.Uart(0, at, bit * drift, rng() & 0x1FF, dataBits, -1, what != 2);
+      if (what == 3 && high) w.Set(0, start, start + rng() % size_t(bit * 0.3 + 1), true);  // late start
+      high = what != 2;
+      if (rng() % 4 == 0) {  // an idle gap
+        at += quarter + size_t(rng() % size_t(3 * bit));
+        high = true;
+      }
+    }
+  }
+  return w.s;
+}
+
+TEST(SigrokCrossCheck, MessyRs232Lines) {
+  std::mt19937 rng(19);
+  for (double bit : {4.34, 8.68, 10.0, 17.36, 52.08}) {
+    for (int dataBits : {7, 8}) {
+      const uint32_t period = 50;
+      const auto baud = int32_t(std::llround(1e9 / period / bit));
+      const auto s = MessyUart(rng, bit, dataBits, size_t(bit * 2500));
+      for (uint32_t begin : {0u, uint32_t(rng() % size_t(bit * 30)) + 1}) {
+        SCOPED_TRACE(testing::Message() << bit << " samples a bit, " << dataBits << " data bits, from " << begin);
+        CrossCheckUart(s, period, begin, 0, baud, 100, dataBits);
+      }
+    }
+  }
 }
 
 // --- I2C -------------------------------------------------------------------
@@ -248,6 +295,50 @@ TEST(SigrokCrossCheck, RealI2cRtcAt200kHz) {
 TEST(SigrokCrossCheck, RealI2cPortExpanderAt1MHz) {
   const auto s = test::SessionWords(Fixture("i2c_mcp23017_counter/mcp23017_counter_a_write.sr"), kSampleLimit);
   CrossCheckI2c(s, 1000, 7, 6, 100);
+}
+
+TEST(SigrokCrossCheck, RealI2cEepromAt1MHz) {
+  const auto s = test::SessionWords(Fixture("i2c_cat24c256_eeprom/glasgow-firmware-flash.sr"), kSampleLimit);
+  CrossCheckI2c(s, 1000, 0, 1, 1000);
+}
+
+// Stops and repeated starts while the acknowledge clock is high, after an
+// ACK and after a NACK, between ordinary transfers.
+TEST(SigrokCrossCheck, I2cConditionsDuringTheAcknowledgeClock) {
+  test::Wave w(6000);
+  test::I2cWriter m{w, 0, 1, 6, 20};
+  auto ackThen = [&](bool ack, bool stop) {  // the ninth clock, then SDA moves while it is high
+    m.Level(1, !ack);
+    m.at += 6;
+    m.Level(0, true);
+    m.at += 6;
+    m.Level(1, stop);
+    m.at += 12;
+    if (stop) return;
+    m.Level(0, false);  // after the repeated start: SCL low, the next byte follows
+    m.at += 6;
+  };
+  auto bits = [&](unsigned v) {
+    for (int i = 7; i >= 0; --i) m.Bit((v >> i) & 1);
+  };
+  m.Start();
+  bits(0xA0);
+  ackThen(true, true);  // ACK, stop
+  m.at += 30;
+  m.Start();
+  bits(0xA1);
+  ackThen(false, false);  // NACK, repeated start
+  m.Byte(0x90, true);
+  bits(0x3C);
+  ackThen(true, true);
+  m.at += 30;
+  m.Start();
+  m.Byte(0x42, false);
+  m.Stop();
+  const auto ours = OurI2c(w.s, 1000, 0, 1);
+  EXPECT_EQ(ours, (std::vector<std::string>{"S", "A0", "A", "P", "S", "A1", "N", "Sr", "90", "A", "3C", "A", "P", "S",
+                                            "42", "N", "P"}));
+  CrossCheckI2c(w.s, 1000, 0, 1, 17);
 }
 
 // --- SPI -------------------------------------------------------------------

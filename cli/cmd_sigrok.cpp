@@ -1,0 +1,113 @@
+// decoders [--json] and decode pd FILE -P SPEC: sigrok's protocol decoders
+// (libsigrokdecode) on the command line.
+#include "cli/cli.h"
+#include "model/errors.h"
+
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include "cli/load.h"
+#include "cli/sigrok_print.h"
+#include "decoders/sigrok/engine.h"
+#endif
+
+namespace zv::cli {
+
+#ifndef ZORVANE_HAS_SIGROKDECODE
+
+Command DecodersCommand() {
+  Command c;
+  c.Name = "decoders";
+  c.Summary = "sigrok's protocol decoders (not in this build)";
+  c.Description = "This zorvane-cli was built without sigrok's protocol decoders (-DZORVANE_SIGROKDECODE=OFF).";
+  c.Options = {{"json", "", "One JSON object per decoder"}};
+  c.Run = [](const Parsed&, Io&) -> int {
+    throw FileError("zorvane-cli was built without sigrok's protocol decoders (ZORVANE_SIGROKDECODE=OFF)");
+  };
+  return c;
+}
+
+std::vector<Command> SigrokDecodeCommands() { return {}; }
+
+#else
+
+namespace {
+
+const sigrok::Catalogue& LoadedCatalogue() {
+  const sigrok::Catalogue& cat = sigrok::Engine::Shared().Decoders();
+  if (!cat.Error.empty()) throw FileError(cat.Error);
+  return cat;
+}
+
+int Decoders(const Parsed& p, Io& io) {
+  const sigrok::Catalogue& cat = LoadedCatalogue();
+  for (const sigrok::DecoderInfo& d : cat.Decoders) io.Out << (p.Has("json") ? DecoderJson(d) : DecoderText(d));
+  return 0;
+}
+
+
+int DecodePd(const Parsed& p, Io& io) {
+  if (!p.Has("protocol-decoders")) throw UsageError("Missing -P SPEC (e.g. -P uart:rx=1:baudrate=115200)");
+  if (p.Has("json") && p.Has("csv")) throw UsageError("--json and --csv exclude each other");
+  const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
+  const CaptureState& st = *lc.St;
+  const sigrok::Catalogue& cat = LoadedCatalogue();
+  sigrok::RunRequest req;
+  std::vector<Shown> shown;
+  try {
+    const std::vector<std::string> names(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
+    req.Stack = sigrok::ResolveStackSpec(cat, sigrok::ParseStackSpec(p.Value("protocol-decoders", "")), names);
+    const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
+    const auto it = p.All.find("annotations");
+    shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
+  } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
+  req.Samples =
+      std::make_shared<const std::vector<uint16_t> >(st.SampleBuf.begin(), st.SampleBuf.begin() + long(st.AddrEnd) + 1);
+  req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
+  const sigrok::RunResult r = sigrok::Engine::Shared().Start(std::move(req)).get();
+  if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
+  const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;
+  PrintRun(cat, r, shown, format, io.Out);
+  return 0;
+}
+
+}  // namespace
+
+Command DecodersCommand() {
+  Command c;
+  c.Name = "decoders";
+  c.Summary = "sigrok's protocol decoders, with their channels and options";
+  c.Description =
+      "Lists the protocol decoders of libsigrokdecode that 'decode pd' runs: id, name,\n"
+      "what they take and give (for stacking), channels and options with their defaults\n"
+      "and allowed values.";
+  c.Options = {{"json", "", "One JSON object per decoder and line"}};
+  c.Run = Decoders;
+  return c;
+}
+
+std::vector<Command> SigrokDecodeCommands() {
+  Command c;
+  c.Name = "decode pd";
+  c.Positional = {"FILE"};
+  c.Summary = "A stack of sigrok's protocol decoders (see 'zorvane-cli decoders')";
+  c.Description =
+      "Runs libsigrokdecode's decoders over the capture and prints their annotations as\n"
+      "--annotations does, one a line in time order: first sample, last sample, row, class\n"
+      "and the longest text, tab-separated (sigrok's end sample is the one after the last).\n"
+      "SPEC is sigrok-cli's: decoder:key=value:...,stacked-decoder:..., e.g.\n"
+      "  -P uart:rx=1:baudrate=115200        -P spi:cs=1:clk=2:mosi=3:miso=4,spiflash\n"
+      "Channels are our numbers 1..16 or channel names. -A DECODER[=ROW:CLASS...] chooses\n"
+      "what is printed (rows or classes of a decoder; repeat -A or separate by commas);\n"
+      "without it the annotations of the top decoder of the stack.\n"
+      "Exit status 2 for a bad SPEC, 1 when the file cannot be read or a decoder fails.";
+  c.Options = {{"protocol-decoders", "SPEC", "The decoder stack", 'P'},
+               {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
+               {"json", "", "One JSON object per annotation and line {\"start\",\"end\",\"row\",\"class\",\"text\"}"},
+               {"csv", "", "start,end,row,class,text rows"},
+               PeriodOption()};
+  c.Run = DecodePd;
+  return {c};
+}
+
+#endif
+
+}  // namespace zv::cli

@@ -1,0 +1,189 @@
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include "cli/sigrok_print.h"
+
+#include <cstdio>
+
+#include "cli/annotation_print.h"
+#include "decoders/sigrok/to_annotations.h"
+
+namespace zv::cli {
+
+namespace {
+
+using sigrok::DecoderInfo;
+
+std::string Json(const std::string& s) {
+  std::string out = "\"";
+  for (const unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Csv(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (const char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> v;
+  size_t pos = 0;
+  while (true) {
+    const size_t at = s.find(sep, pos);
+    v.push_back(s.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
+    if (at == std::string::npos) return v;
+    pos = at + 1;
+  }
+}
+
+// The classes of d that name (a row id or a class id) stands for.
+std::set<int> ClassesNamed(const DecoderInfo& d, const std::string& name) {
+  for (const sigrok::RowInfo& r : sigrok::DisplayRows(d)) {
+    if (r.Id == name) return {r.Classes.begin(), r.Classes.end()};
+  }
+  for (size_t c = 0; c < d.Classes.size(); ++c) {
+    if (d.Classes[c].Id == name) return {int(c)};
+  }
+  throw sigrok::SetupError(d.Id + ": no annotation row or class '" + name + "'");
+}
+
+std::string ValueText(const sigrok::OptionValue& v) { return v.Text; }
+
+std::string JsonValue(const sigrok::OptionValue& v) {
+  return v.Type == sigrok::OptionValue::Kind::Text ? Json(v.Text) : v.Text;
+}
+
+}  // namespace
+
+std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& stack,
+                                    const std::vector<std::string>& values) {
+  std::vector<Shown> shown(stack.size());
+  auto all = [](const DecoderInfo& d) {
+    std::set<int> s;
+    for (size_t c = 0; c < d.Classes.size(); ++c) s.insert(int(c));
+    return s;
+  };
+  if (values.empty()) {
+    shown.back().Classes = all(*stack.back().Info);
+    return shown;
+  }
+  for (const std::string& value : values) {
+    for (const std::string& item : Split(value, ',')) {
+      const size_t eq = item.find('=');
+      const std::string id = item.substr(0, eq);
+      size_t level = 0;
+      while (level < stack.size() && stack[level].Info->Id != id) ++level;
+      if (level == stack.size()) throw sigrok::SetupError("-A " + item + ": '" + id + "' is not in the decoder stack");
+      const DecoderInfo& d = *stack[level].Info;
+      if (eq == std::string::npos) {
+        shown[level].Classes = all(d);
+        continue;
+      }
+      for (const std::string& name : Split(item.substr(eq + 1), ':')) {
+        const std::set<int> c = ClassesNamed(d, name);
+        shown[level].Classes.insert(c.begin(), c.end());
+      }
+    }
+  }
+  return shown;
+}
+
+void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
+              std::ostream& out) {
+  for (size_t level = 0; level < r.Outputs.size() && level < shown.size(); ++level) {
+    const std::set<int>& classes = shown[level].Classes;
+    const DecoderInfo* d = cat.Find(r.Outputs[level].DecoderId);
+    if (d == nullptr || classes.empty()) continue;
+    const auto run = sigrok::ToAnnotationRun(*d, r.Outputs[level], [&](int c) { return classes.count(c) != 0; });
+    if (f != PrintFormat::Csv) {
+      PrintAnnotations(*run, f == PrintFormat::Json ? AnnotationFormat::Json : AnnotationFormat::Tabs, out);
+      continue;
+    }
+    for (const AnnotationKey& k : InTimeOrder(*run)) {
+      const AnnotationRef a = run->At(k.Row, k.Index);
+      out << a.First << ',' << a.Last << ',' << Csv(run->Row(a.Row).Id) << ',' << Csv(run->Class(a.Class).Id) << ','
+          << Csv(std::string(run->LongestText(a.Texts))) << '\n';
+    }
+  }
+}
+
+std::string DecoderText(const DecoderInfo& d) {
+  std::string s = d.Id + " - " + d.LongName + "\n  " + d.Desc + "\n";
+  auto join = [](const std::vector<std::string>& v) {
+    std::string j;
+    for (const std::string& x : v) j += (j.empty() ? "" : ", ") + x;
+    return j.empty() ? std::string("nothing") : j;
+  };
+  s += "  takes " + join(d.Inputs) + "; gives " + join(d.Outputs) + "\n";
+  for (const auto* list : {&d.Channels, &d.OptionalChannels}) {
+    for (const sigrok::ChannelInfo& c : *list) {
+      s += "  channel " + c.Id + " (" + c.Name + "): " + c.Desc + (list == &d.Channels ? " [required]" : "") + "\n";
+    }
+  }
+  for (const sigrok::OptionInfo& o : d.Options) {
+    std::vector<std::string> values;
+    for (const sigrok::OptionValue& v : o.Values) values.push_back(ValueText(v));
+    s += "  option " + o.Id + ": " + o.Desc + " [" + o.Default.Text + "]" +
+         (values.empty() ? "" : " (" + join(values) + ")") + "\n";
+  }
+  for (const sigrok::RowInfo& r : sigrok::DisplayRows(d)) {
+    std::vector<std::string> classes;
+    for (int c : r.Classes) classes.push_back(d.Classes.at(size_t(c)).Id);
+    s += "  row " + r.Id + " (" + r.Desc + "): " + join(classes) + "\n";
+  }
+  return s;
+}
+
+std::string DecoderJson(const DecoderInfo& d) {
+  auto strings = [](const std::vector<std::string>& v) {
+    std::string j = "[";
+    for (size_t i = 0; i < v.size(); ++i) j += (i ? "," : "") + Json(v[i]);
+    return j + "]";
+  };
+  auto channels = [](const std::vector<sigrok::ChannelInfo>& v) {
+    std::string j = "[";
+    for (size_t i = 0; i < v.size(); ++i) {
+      j += std::string(i ? "," : "") + "{\"id\":" + Json(v[i].Id) + ",\"name\":" + Json(v[i].Name) +
+           ",\"desc\":" + Json(v[i].Desc) + "}";
+    }
+    return j + "]";
+  };
+  std::string s = "{\"id\":" + Json(d.Id) + ",\"name\":" + Json(d.Name) + ",\"longname\":" + Json(d.LongName) +
+                  ",\"desc\":" + Json(d.Desc) + ",\"license\":" + Json(d.License) + ",\"inputs\":" + strings(d.Inputs) +
+                  ",\"outputs\":" + strings(d.Outputs) + ",\"channels\":" + channels(d.Channels) +
+                  ",\"optional_channels\":" + channels(d.OptionalChannels) + ",\"options\":[";
+  for (size_t i = 0; i < d.Options.size(); ++i) {
+    const sigrok::OptionInfo& o = d.Options[i];
+    s += std::string(i ? "," : "") + "{\"id\":" + Json(o.Id) + ",\"desc\":" + Json(o.Desc) +
+         ",\"default\":" + JsonValue(o.Default) + ",\"values\":[";
+    for (size_t k = 0; k < o.Values.size(); ++k) s += (k ? "," : "") + JsonValue(o.Values[k]);
+    s += "]}";
+  }
+  s += "],\"classes\":[";
+  for (size_t c = 0; c < d.Classes.size(); ++c) {
+    s += std::string(c ? "," : "") + "{\"id\":" + Json(d.Classes[c].Id) + ",\"desc\":" + Json(d.Classes[c].Desc) + "}";
+  }
+  s += "],\"rows\":[";
+  const std::vector<sigrok::RowInfo> rows = sigrok::DisplayRows(d);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::vector<std::string> classes;
+    for (int c : rows[r].Classes) classes.push_back(d.Classes.at(size_t(c)).Id);
+    s += std::string(r ? "," : "") + "{\"id\":" + Json(rows[r].Id) + ",\"desc\":" + Json(rows[r].Desc) +
+         ",\"classes\":" + strings(classes) + "}";
+  }
+  return s + "]}\n";
+}
+
+}  // namespace zv::cli
+#endif

@@ -1,0 +1,33 @@
+#pragma once
+// What zorvane-cli prints of sigrok's decoders: the catalogue entries and a
+// run's annotations (those -A chose), as text, CSV or JSON lines.
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "decoders/sigrok/engine.h"
+
+namespace zv::cli {
+
+// The classes printed of the stack's decoder at the same index (empty: none).
+struct Shown {
+  std::set<int> Classes;
+};
+
+// -A values ("spi", "spi=mosi-data:miso-data", "uart,modbus") against the
+// checked stack; none given: every class of the top decoder. Throws
+// sigrok::SetupError for a decoder not in the stack or an unknown row/class.
+std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& stack,
+                                    const std::vector<std::string>& values);
+
+// The shown annotations of r, a decoder after the other (stack order), as
+// --annotations prints them (tabs or JSON) or as CSV rows of the same columns.
+enum class PrintFormat { Tabs, Csv, Json };
+void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
+              std::ostream& out);
+
+std::string DecoderText(const sigrok::DecoderInfo& d);
+std::string DecoderJson(const sigrok::DecoderInfo& d);
+
+}  // namespace zv::cli

@@ -1,0 +1,164 @@
+#include "decoders/annotation_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "decoders/decode_frame.h"
+
+namespace zv {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool ContainsNoCase(std::string_view text, std::string_view lowered) {
+  if (lowered.size() > text.size()) return false;
+  for (size_t i = 0; i + lowered.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < lowered.size() && Lower(text[i + k]) == lowered[k]) ++k;
+    if (k == lowered.size()) return true;
+  }
+  return false;
+}
+
+std::string CsvField(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+std::string TextField(std::string s) {
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+}  // namespace
+
+const char* AnnotationTable::ColumnTitle(int c) {
+  static const char* const kTitles[kColumns] = {"时间", "采样", "解码器", "行", "文本", "十六进制", "ASCII"};
+  return c >= 0 && c < kColumns ? kTitles[c] : "";
+}
+
+std::optional<uint8_t> HexByteQuery(std::string_view q) {
+  if (q.size() < 3 || q.size() > 4 || q[0] != '0' || (q[1] != 'x' && q[1] != 'X')) return std::nullopt;
+  unsigned v = 0;
+  for (char c : q.substr(2)) {
+    const char l = Lower(c);
+    if (l >= '0' && l <= '9') v = v * 16 + unsigned(l - '0');
+    else if (l >= 'a' && l <= 'f') v = v * 16 + unsigned(l - 'a' + 10);
+    else return std::nullopt;
+  }
+  return uint8_t(v);
+}
+
+void AnnotationTable::Build(const AnnotationStore& store) {
+  runs_.clear();
+  all_.clear();
+  for (const AnnotationStore::Entry& e : store.Entries()) {
+    if (!e.Run) continue;
+    runs_.push_back({e.Id, e.Title.empty() ? e.Run->DecoderName() : e.Title, e.Run});
+  }
+  size_t total = 0;
+  for (const RunInfo& r : runs_) total += r.Run->TotalCount();
+  all_.reserve(total);
+  for (uint32_t i = 0; i < runs_.size(); ++i)
+    for (const AnnotationKey& k : InTimeOrder(*runs_[i].Run)) all_.push_back({i, k.Row, k.Index});
+  // Runs one after the other, each in time order: a stable sort by first
+  // sample merges them, runs in store order for equal starts.
+  std::stable_sort(all_.begin(), all_.end(), [this](const Line& a, const Line& b) {
+    return runs_[a.Run].Run->FirstSample(a.Row, a.Index) < runs_[b.Run].Run->FirstSample(b.Row, b.Index);
+  });
+  if (filterRun_ && std::none_of(runs_.begin(), runs_.end(), [&](const RunInfo& r) { return r.Id == *filterRun_; })) {
+    filterRun_.reset();
+    filterRow_.reset();
+  }
+  SetFilter(filterRun_, filterRow_);
+}
+
+void AnnotationTable::SetFilter(std::optional<AnnotationStore::RunId> id, std::optional<uint16_t> row) {
+  filterRun_ = id;
+  filterRow_ = id ? row : std::nullopt;
+  shown_.clear();
+  shown_.reserve(all_.size());
+  for (uint32_t i = 0; i < all_.size(); ++i) {
+    const Line& l = all_[i];
+    if (filterRun_ && runs_[l.Run].Id != *filterRun_) continue;
+    if (filterRow_ && l.Row != *filterRow_) continue;
+    shown_.push_back(i);
+  }
+}
+
+std::string AnnotationTable::Cell(size_t i, int c, const SampleRate& rate) const {
+  const Line& l = At(i);
+  const AnnotationRun& run = RunOf(l);
+  const AnnotationRef a = run.At(l.Row, l.Index);
+  switch (c) {
+    case kTime: return rate.HasTimeBase() ? FormatTime(a.First, rate) : std::string();
+    case kSample: return std::to_string(a.First);
+    case kDecoder: return runs_[l.Run].Title;
+    case kRow: return run.Row(l.Row).Name;
+    case kText: return std::string(run.LongestText(a.Texts));
+    case kHex: {
+      if (!a.Byte) return {};
+      char b[8];
+      std::snprintf(b, sizeof b, "%02X", *a.Byte);
+      return b;
+    }
+    case kAscii:
+      if (!a.Byte) return {};
+      return *a.Byte >= 0x20 && *a.Byte < 0x7F ? std::string(1, char(*a.Byte)) : std::string(".");
+    default: return {};
+  }
+}
+
+long AnnotationTable::Find(std::string_view query, long from, bool forward) const {
+  const long n = long(shown_.size());
+  if (n == 0 || query.empty()) return -1;
+  const std::optional<uint8_t> byte = HexByteQuery(query);
+  std::string lowered(query);
+  for (char& ch : lowered) ch = Lower(ch);
+  auto matches = [&](long i) {
+    const Line& l = all_[shown_[size_t(i)]];
+    const AnnotationRun& run = *runs_[l.Run].Run;
+    const AnnotationRef a = run.At(l.Row, l.Index);
+    if (byte) return a.Byte == byte;
+    for (size_t k = 0; k < run.TextCount(a.Texts); ++k)
+      if (ContainsNoCase(run.Text(a.Texts, k), lowered)) return true;
+    return false;
+  };
+  long i = std::clamp<long>(from, -1, n);
+  for (long step = 0; step < n; ++step) {
+    i = forward ? (i + 1 >= n ? 0 : i + 1) : (i - 1 < 0 ? n - 1 : i - 1);
+    if (matches(i)) return i;
+  }
+  return -1;
+}
+
+std::string AnnotationTable::Csv(const SampleRate& rate) const {
+  std::string s;
+  for (int c = 0; c < kColumns; ++c) s += std::string(c ? "," : "") + ColumnTitle(c);
+  s += "\r\n";
+  for (size_t i = 0; i < Size(); ++i) {
+    for (int c = 0; c < kColumns; ++c) s += (c ? "," : "") + CsvField(Cell(i, c, rate));
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::string AnnotationTable::Text(const SampleRate& rate) const {
+  std::string s;
+  for (int c = 0; c < kColumns; ++c) s += std::string(c ? "\t" : "") + ColumnTitle(c);
+  s += "\n";
+  for (size_t i = 0; i < Size(); ++i) {
+    for (int c = 0; c < kColumns; ++c) s += (c ? "\t" : "") + TextField(Cell(i, c, rate));
+    s += "\n";
+  }
+  return s;
+}
+
+}  // namespace zv

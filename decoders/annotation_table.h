@@ -1,0 +1,76 @@
+#pragma once
+// The decoded-data table: every annotation of every run in the store, in
+// time order, with its columns as text (time, sample, decoder, row, text,
+// hex, ASCII), a filter by run and row, a search and the CSV and text
+// exports. Plain C++ under the table dock's model.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decoders/annotations.h"
+#include "model/sample_rate.h"
+
+namespace zv {
+
+class AnnotationTable {
+ public:
+  enum Column { kTime, kSample, kDecoder, kRow, kText, kHex, kAscii, kColumns };
+  static const char* ColumnTitle(int c);
+
+  struct Line {
+    uint32_t Run;  // index into the runs taken from the store
+    uint16_t Row;
+    uint32_t Index;  // in its row
+  };
+
+  // Takes the store's runs (kept alive here) and lists their annotations
+  // in time order; the filter is kept where its run is still there.
+  void Build(const AnnotationStore& store);
+  // Only run `id` (nothing: all), only its row `row` (nothing: all rows).
+  void SetFilter(std::optional<AnnotationStore::RunId> id, std::optional<uint16_t> row);
+
+  size_t Size() const { return shown_.size(); }
+  const Line& At(size_t i) const { return all_[shown_[i]]; }
+  const AnnotationRun& RunOf(const Line& l) const { return *runs_[l.Run].Run; }
+  AnnotationRef Ref(size_t i) const { return RunOf(At(i)).At(At(i).Row, At(i).Index); }
+  // The run's entry id of line i.
+  AnnotationStore::RunId RunIdOf(size_t i) const { return runs_[At(i).Run].Id; }
+  // Runs in the table: id and title.
+  struct RunInfo {
+    AnnotationStore::RunId Id;
+    std::string Title;
+    std::shared_ptr<const AnnotationRun> Run;
+  };
+  const std::vector<RunInfo>& Runs() const { return runs_; }
+
+  // Column c of line i; the time in the capture's unit (empty without a
+  // sample period), hex and ASCII empty where the annotation carries no byte.
+  std::string Cell(size_t i, int c, const SampleRate& rate) const;
+
+  // The next line after `from` (before it, backwards) that matches, round
+  // the end; -1 for none. A query "0x5A" (one or two hex digits) matches
+  // the lines carrying that byte; any other query is found in a line's
+  // texts, ignoring the case of ASCII letters. An empty query matches
+  // nothing.
+  long Find(std::string_view query, long from, bool forward) const;
+
+  // The shown lines with a header line: CSV (UTF-8, RFC 4180 quoting, CRLF)
+  // and text (tab-separated, UTF-8, LF).
+  std::string Csv(const SampleRate& rate) const;
+  std::string Text(const SampleRate& rate) const;
+
+ private:
+  std::vector<RunInfo> runs_;
+  std::vector<Line> all_;
+  std::vector<uint32_t> shown_;  // indexes into all_
+  std::optional<AnnotationStore::RunId> filterRun_;
+  std::optional<uint16_t> filterRow_;
+};
+
+// "0x5A", "0X5a", "0x7": the byte; anything else: nothing.
+std::optional<uint8_t> HexByteQuery(std::string_view q);
+
+}  // namespace zv

@@ -1,0 +1,224 @@
+#include "decoders/annotations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zv {
+
+AnnotationRun::AnnotationRun(std::string decoderId, std::string decoderName)
+    : decoderId_(std::move(decoderId)), decoderName_(std::move(decoderName)) {}
+
+uint16_t AnnotationRun::AddClass(std::string id, std::string name, bool error) {
+  if (classes_.size() >= 0xFFFF) throw std::invalid_argument("too many annotation classes");
+  classes_.push_back({std::move(id), std::move(name), error});
+  return uint16_t(classes_.size() - 1);
+}
+
+uint16_t AnnotationRun::AddRow(std::string id, std::string name, std::vector<uint16_t> classes) {
+  if (rows_.size() >= 0xFFFF) throw std::invalid_argument("too many annotation rows");
+  for (uint16_t c : classes)
+    if (c >= classes_.size()) throw std::invalid_argument("annotation row names an unknown class");
+  RowData r;
+  r.Id = std::move(id);
+  r.Name = std::move(name);
+  r.Classes = std::move(classes);
+  rows_.push_back(std::move(r));
+  return uint16_t(rows_.size() - 1);
+}
+
+int AnnotationRun::RowOfClass(uint16_t c) const {
+  for (size_t r = 0; r < rows_.size(); ++r)
+    if (std::find(rows_[r].Classes.begin(), rows_[r].Classes.end(), c) != rows_[r].Classes.end()) return int(r);
+  return -1;
+}
+
+uint32_t AnnotationRun::InternTexts(std::span<const std::string_view> texts) {
+  if (texts.empty()) throw std::invalid_argument("an annotation needs a text");
+  std::string key;
+  for (std::string_view t : texts) {
+    key.append(t);
+    key.push_back('\0');
+  }
+  const auto [it, added] = setIndex_.try_emplace(std::move(key), uint32_t(sets_.size()));
+  if (!added) return it->second;
+  sets_.push_back({uint32_t(texts_.size()), uint32_t(texts.size())});
+  for (std::string_view t : texts) {
+    texts_.push_back({uint32_t(pool_.size()), uint32_t(t.size())});
+    pool_.append(t);
+  }
+  return it->second;
+}
+
+std::string_view AnnotationRun::Text(uint32_t set, size_t k) const {
+  const TextRef& t = texts_[sets_[set].First + k];
+  return std::string_view(pool_).substr(t.Offset, t.Size);
+}
+
+void AnnotationRun::Add(uint32_t first, uint32_t last, uint16_t cls, uint16_t row, uint32_t texts,
+                        std::optional<uint8_t> byte) {
+  if (cls >= classes_.size()) throw std::invalid_argument("annotation class out of range");
+  if (row >= rows_.size()) throw std::invalid_argument("annotation row out of range");
+  if (texts >= sets_.size()) throw std::invalid_argument("annotation text set out of range");
+  if (last < first) throw std::invalid_argument("annotation ends before it starts");
+  RowData& r = rows_[row];
+  if (!r.Items.empty() && r.Items.back().First > first) finished_ = false;
+  r.Items.push_back({first, last, texts, cls, byte ? uint16_t(*byte) : kNoByte});
+  // Kept up to date while items come in start order, so a source adding in
+  // order needs no sort at all.
+  r.MaxLast.push_back(r.MaxLast.empty() ? last : std::max(r.MaxLast.back(), last));
+}
+
+void AnnotationRun::Finish() {
+  for (RowData& r : rows_) {
+    const bool sorted =
+        std::is_sorted(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
+    if (!sorted) {
+      std::stable_sort(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
+      uint32_t m = 0;
+      for (size_t k = 0; k < r.Items.size(); ++k) r.MaxLast[k] = m = std::max(m, r.Items[k].Last);
+    }
+  }
+  finished_ = true;
+}
+
+size_t AnnotationRun::TotalCount() const {
+  size_t n = 0;
+  for (const RowData& r : rows_) n += r.Items.size();
+  return n;
+}
+
+AnnotationRef AnnotationRun::At(size_t row, size_t k) const {
+  const Item& i = rows_[row].Items[k];
+  AnnotationRef a;
+  a.First = i.First;
+  a.Last = i.Last;
+  a.Class = i.Class;
+  a.Row = uint16_t(row);
+  if (i.Byte != kNoByte) a.Byte = uint8_t(i.Byte);
+  a.Texts = i.Texts;
+  return a;
+}
+
+std::pair<size_t, size_t> AnnotationRun::Overlapping(size_t row, uint32_t a, uint32_t b) const {
+  const RowData& r = rows_[row];
+  if (b < a) return {0, 0};
+  // Items [0, begin) all end before a (their running maximum does);
+  // items [end, n) all start after b.
+  const size_t begin = size_t(std::lower_bound(r.MaxLast.begin(), r.MaxLast.end(), a) - r.MaxLast.begin());
+  const size_t end = size_t(
+      std::upper_bound(r.Items.begin(), r.Items.end(), b, [](uint32_t v, const Item& i) { return v < i.First; }) -
+      r.Items.begin());
+  return {begin, std::max(begin, end)};
+}
+
+void AnnotationRun::Summarize(size_t row, double x0, double w, int columns, std::vector<ColumnSummary>& out) const {
+  out.assign(size_t(std::max(columns, 0)), ColumnSummary{});
+  const RowData& r = rows_[row];
+  if (r.Items.empty() || w <= 0) return;
+  const double maxSample = double(UINT32_MAX);
+  for (int c = 0; c < columns; ++c) {
+    const double lo = x0 + c * w, hi = x0 + (c + 1) * w;  // [lo, hi)
+    if (hi <= 0) continue;
+    if (lo > maxSample) break;
+    const auto a = uint32_t(std::max(0.0, std::ceil(lo)));
+    const double hiLast = std::ceil(hi) - 1;  // last whole sample below hi
+    if (hiLast < a) continue;                 // no whole sample in the column
+    const auto b = uint32_t(std::min(maxSample, hiLast));
+    const auto [begin, end] = Overlapping(row, a, b);
+    if (begin == end) continue;
+    ColumnSummary& s = out[size_t(c)];
+    s.Count = uint32_t(end - begin);
+    s.First = uint32_t(begin);
+    s.Last = uint32_t(end - 1);
+    const Item& only = r.Items[begin];
+    s.Merged = s.Count > 1 || double(only.Last - only.First + 1) < w;
+  }
+}
+
+std::vector<AnnotationKey> InTimeOrder(const AnnotationRun& run) {
+  std::vector<AnnotationKey> keys;
+  keys.reserve(run.TotalCount());
+  for (size_t r = 0; r < run.RowCount(); ++r)
+    for (size_t k = 0; k < run.Count(r); ++k) keys.push_back({uint16_t(r), uint32_t(k)});
+  // Rows are sorted already and appended row by row: a stable sort by first
+  // sample keeps rows and their order for equal starts.
+  std::stable_sort(keys.begin(), keys.end(), [&run](const AnnotationKey& a, const AnnotationKey& b) {
+    return run.FirstSample(a.Row, a.Index) < run.FirstSample(b.Row, b.Index);
+  });
+  return keys;
+}
+
+// --- AnnotationStore ---
+
+AnnotationStore::RunId AnnotationStore::Add(std::shared_ptr<const AnnotationRun> run, std::string title) {
+  Entry e;
+  e.Id = nextId_++;
+  e.Title = std::move(title);
+  if (run) e.HiddenRows.assign(run->RowCount(), false);
+  e.Run = std::move(run);
+  entries_.push_back(std::move(e));
+  ++revision_;
+  return entries_.back().Id;
+}
+
+bool AnnotationStore::Remove(RunId id) {
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.Id == id; });
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  ++revision_;
+  return true;
+}
+
+void AnnotationStore::Clear() {
+  entries_.clear();
+  ++generation_;
+  ++revision_;
+}
+
+void AnnotationStore::NewCapture() {
+  for (Entry& e : entries_) e.Run.reset();
+  ++generation_;
+  ++revision_;
+}
+
+bool AnnotationStore::SetRun(RunId id, std::shared_ptr<const AnnotationRun> run, uint64_t generation) {
+  Entry* e = FindMutable(id);
+  if (e == nullptr || generation != generation_) return false;
+  // Hidden rows stay hidden across captures while the decoder keeps them.
+  const size_t rows = run ? run->RowCount() : 0;
+  e->HiddenRows.resize(std::max(rows, e->HiddenRows.size()), false);
+  e->Run = std::move(run);
+  ++revision_;
+  return true;
+}
+
+bool AnnotationStore::SetRowHidden(RunId id, size_t row, bool hidden) {
+  Entry* e = FindMutable(id);
+  // A row the run has, or one it had before this capture's decode came.
+  const size_t rows = std::max(e ? e->HiddenRows.size() : 0, e && e->Run ? e->Run->RowCount() : 0);
+  if (e == nullptr || row >= rows) return false;
+  if (e->HiddenRows.size() <= row) e->HiddenRows.resize(row + 1, false);
+  e->HiddenRows[row] = hidden;
+  ++revision_;
+  return true;
+}
+
+bool AnnotationStore::RowHidden(RunId id, size_t row) const {
+  const Entry* e = Find(id);
+  return e != nullptr && row < e->HiddenRows.size() && e->HiddenRows[row];
+}
+
+const AnnotationStore::Entry* AnnotationStore::Find(RunId id) const {
+  for (const Entry& e : entries_)
+    if (e.Id == id) return &e;
+  return nullptr;
+}
+
+AnnotationStore::Entry* AnnotationStore::FindMutable(RunId id) {
+  for (Entry& e : entries_)
+    if (e.Id == id) return &e;
+  return nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,78 @@
+#pragma once
+// The decoded-data table dock ("解码数据表"): a model over AnnotationTable
+// (no widget per line, so 100,000 lines scroll as ten do), filters by
+// decoder and row, a search with next and previous, and the CSV and text
+// exports. Selecting a line hands it to OnSelect.
+#include <QAbstractTableModel>
+#include <QDockWidget>
+#include <functional>
+
+#include "decoders/annotation_table.h"
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+
+namespace zv {
+
+class WindowHost;
+
+class AnnotationTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  AnnotationTableModel(const AnnotationTable& table, const SampleRate& periodNs, QObject* parent)
+      : QAbstractTableModel(parent), table_(table), period_(periodNs) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(table_.Size()); }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : AnnotationTable::kColumns;
+  }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  // Around a change of the table underneath.
+  void Begin() { beginResetModel(); }
+  void End() { endResetModel(); }
+
+ private:
+  const AnnotationTable& table_;
+  const SampleRate& period_;
+};
+
+class DecodedTableDock : public QDockWidget {
+  Q_OBJECT
+ public:
+  DecodedTableDock(WindowHost& host, const AnnotationStore& store);
+
+  // After the store changed (new runs, a removed one, a new capture).
+  void StoreChanged(const SampleRate& rate);
+  const AnnotationTable& Table() const { return table_; }
+  QTableView* View() const { return view_; }
+
+  // "下一个" / "上一个": the next line matching the search box from the
+  // selected one, selected (and so handed to OnSelect); a message when none.
+  void FindNext(bool forward);
+  void ExportCsv();
+  void ExportText();
+  void Select(long line);
+
+  std::function<void(const AnnotationRef& a)> OnSelect;
+
+ private:
+  void FillDecoders();
+  void FillRows();
+  void ApplyFilter();
+
+  WindowHost& host_;
+  const AnnotationStore& store_;
+  AnnotationTable table_;
+  SampleRate period_;
+  AnnotationTableModel* model_;
+  QComboBox* decoder_;
+  QComboBox* row_;
+  QLineEdit* search_;
+  QTableView* view_;
+  bool filling_ = false;
+};
+
+inline constexpr const char* kTextNotFound = "没有找到";
+
+}  // namespace zv

@@ -1,0 +1,79 @@
+#pragma once
+// libsigrokdecode's protocol decoders over our 16-bit sample words.
+//
+// libsigrokdecode 0.5.3 is not safe for free use from several threads
+// (sessions made or destroyed while another decodes crash) and all its
+// decoders share one Python interpreter. So one worker thread of the process
+// owns the library: it initialises it and loads every decoder once, and makes
+// every call. Callers only queue runs and receive finished results (on the
+// worker thread through a callback, or through a future); a run can be
+// cancelled, and stops between chunks of samples.
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "decoders/sigrok/catalogue.h"
+#include "decoders/sigrok/setup.h"
+
+namespace zv::sigrok {
+
+struct RunRequest {
+  std::vector<DecoderSetup> Stack;                       // bottom decoder first
+  std::shared_ptr<const std::vector<uint16_t>> Samples;  // bit i of a word = channel i+1
+  uint64_t SampleRateHz = 0;                             // 0: external clock, the rate is unknown
+  size_t ChunkSamples = 65536;                           // samples per call into the library
+};
+
+struct Annotation {
+  uint64_t Start = 0;              // first sample
+  uint64_t End = 0;                // the sample after the last one, as sigrok counts
+  int Class = 0;                   // index into the decoder's classes
+  int Row = 0;                     // index into DisplayRows(decoder)
+  std::vector<std::string> Texts;  // longest first
+};
+
+// The annotations of one decoder of the stack, in the order it gave them.
+struct DecoderOutput {
+  std::string DecoderId;
+  std::vector<Annotation> Annotations;
+};
+
+struct RunResult {
+  enum class Status { Done, Failed, Cancelled };
+  Status State = Status::Done;
+  std::string Error;                   // Failed: names the decoder and what went wrong
+  std::vector<DecoderOutput> Outputs;  // one per decoder of the stack (Done only)
+};
+
+using RunId = uint64_t;
+
+class Engine {
+ public:
+  // The process's engine; the worker starts at the first call.
+  static Engine& Shared();
+
+  // The decoders; waits for the worker to have loaded them. Error is set
+  // when the library could not be initialised.
+  const Catalogue& Decoders();
+
+  // Queues a run. done is called once on the worker thread with the result,
+  // also for a run cancelled before it began.
+  RunId Start(RunRequest request, std::function<void(RunResult)> done);
+  std::future<RunResult> Start(RunRequest request);
+  // Cancels a queued or running run; no effect on a finished one.
+  void Cancel(RunId id);
+
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+ private:
+  Engine();
+  struct Worker;
+  std::unique_ptr<Worker> w_;
+};
+
+}  // namespace zv::sigrok

@@ -1,0 +1,159 @@
+// One run of a decoder stack in a libsigrokdecode session.
+#include <libsigrokdecode/libsigrokdecode.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "decoders/sigrok/srd_library.h"
+#include "decoders/sigrok/srd_log.h"
+
+namespace zv::sigrok::srd {
+
+namespace {
+
+struct Failure {
+  std::string Message;
+};
+
+// A hash table of GVariants keyed by strings, as the library takes them.
+struct VariantTable {
+  GHashTable* T =
+      g_hash_table_new_full(g_str_hash, g_str_equal, g_free, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+  ~VariantTable() { g_hash_table_destroy(T); }
+  void Put(const std::string& key, GVariant* v) {
+    g_hash_table_insert(T, g_strdup(key.c_str()), g_variant_ref_sink(v));
+  }
+};
+
+GVariant* ToVariant(const OptionValue& v) {
+  switch (v.Type) {
+    case OptionValue::Kind::Integer: return g_variant_new_int64(v.Integer);
+    case OptionValue::Kind::Number: return g_variant_new_double(v.Number);
+    case OptionValue::Kind::Text: break;
+  }
+  return g_variant_new_string(v.Text.c_str());
+}
+
+// What the annotation callback fills: the instance of each stack level.
+// The callback runs on the decoders' own threads while the worker waits in
+// the library; the mutex makes the hand-over of what they wrote explicit.
+struct Collect {
+  std::mutex Mutex;
+  std::vector<const srd_decoder_inst*> Instances;
+  std::vector<std::vector<int>> RowOfClass;
+  RunResult* Result = nullptr;
+};
+
+void OnAnnotation(srd_proto_data* pdata, void* data) {
+  auto* c = static_cast<Collect*>(data);
+  std::lock_guard<std::mutex> lock(c->Mutex);
+  const auto it = std::find(c->Instances.begin(), c->Instances.end(), pdata->pdo->di);
+  if (it == c->Instances.end()) return;
+  const size_t level = size_t(it - c->Instances.begin());
+  const auto* pda = static_cast<const srd_proto_data_annotation*>(pdata->data);
+  Annotation a;
+  a.Start = pdata->start_sample;
+  a.End = pdata->end_sample;
+  a.Class = pda->ann_class;
+  const std::vector<int>& rows = c->RowOfClass[level];
+  a.Row = a.Class >= 0 && size_t(a.Class) < rows.size() ? rows[size_t(a.Class)] : 0;
+  for (char** t = pda->ann_text; t && *t; ++t) a.Texts.emplace_back(*t);
+  c->Result->Outputs[level].Annotations.push_back(std::move(a));
+}
+
+// The decoder a library message names ("... instance uart-1 ..."), else the
+// bottom one.
+std::string Culprit(const std::vector<CheckedSetup>& stack, const std::vector<std::string>& errors) {
+  for (auto e = errors.rbegin(); e != errors.rend(); ++e) {
+    for (auto s = stack.rbegin(); s != stack.rend(); ++s) {
+      if (e->find(s->Info->Id + "-") != std::string::npos) return s->Info->Id;
+    }
+  }
+  return stack.front().Info->Id;
+}
+
+class Session {
+ public:
+  Session() {
+    if (srd_session_new(&s_) != SRD_OK) throw Failure{"sigrok decoders: no session could be made"};
+  }
+  ~Session() { srd_session_destroy(s_); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  srd_session* operator*() const { return s_; }
+
+ private:
+  srd_session* s_ = nullptr;
+};
+
+srd_decoder_inst* NewInstance(srd_session* s, const CheckedSetup& c, const LogCapture& log) {
+  VariantTable options;
+  for (const CheckedOption& o : c.Options) options.Put(o.Id, ToVariant(o.Value));
+  srd_decoder_inst* di = srd_inst_new(s, c.Info->Id.c_str(), options.T);
+  if (di == nullptr) throw Failure{c.Info->Id + ": the decoder did not start" + log.Detail()};
+  VariantTable channels;
+  for (const auto& [id, bit] : c.Channels) channels.Put(id, g_variant_new_int32(bit));
+  if (srd_inst_channel_set_all(di, channels.T) != SRD_OK) {
+    throw Failure{c.Info->Id + ": its channels were refused" + log.Detail()};
+  }
+  return di;
+}
+
+std::string RunError(const std::vector<CheckedSetup>& stack, const RunRequest& request, int rc, const LogCapture& log) {
+  const std::string who = Culprit(stack, log.Errors());
+  const std::string detail = log.Detail();
+  if (request.SampleRateHz == 0 && detail.find("SamplerateError") != std::string::npos) {
+    return who + ": needs the sample rate, and this capture was sampled on an external clock (no known rate)";
+  }
+  return who + ": decoding failed" + (detail.empty() ? " (" + std::string(srd_strerror(rc)) + ")" : detail);
+}
+
+// Creates the instances of the stack in s, stacked, with the sample rate.
+void Build(srd_session* s, const std::vector<CheckedSetup>& stack, const RunRequest& request, const LogCapture& log,
+           Collect& collect) {
+  srd_decoder_inst* below = nullptr;
+  for (const CheckedSetup& c : stack) {
+    srd_decoder_inst* di = NewInstance(s, c, log);
+    if (below != nullptr && srd_inst_stack(s, below, di) != SRD_OK) {
+      throw Failure{c.Info->Id + ": cannot stack on " + below->decoder->id + log.Detail()};
+    }
+    below = di;
+    collect.Instances.push_back(di);
+    collect.RowOfClass.push_back(RowOfClass(*c.Info));
+    collect.Result->Outputs.push_back({c.Info->Id, {}});
+  }
+  // The rate goes to the instances there are.
+  if (request.SampleRateHz != 0)
+    srd_session_metadata_set(s, SRD_CONF_SAMPLERATE, g_variant_new_uint64(request.SampleRateHz));
+  srd_pd_output_callback_add(s, SRD_OUTPUT_ANN, OnAnnotation, &collect);
+}
+
+}  // namespace
+
+RunResult Decode(const std::vector<CheckedSetup>& stack, const RunRequest& request, const std::atomic<bool>& cancel) {
+  RunResult result;
+  LogCapture log;
+  Collect collect;  // outlives the session and its threads
+  collect.Result = &result;
+  int rc = SRD_OK;
+  try {
+    Session s;
+    Build(*s, stack, request, log, collect);
+    rc = srd_session_start(*s);
+    const std::vector<uint16_t>& words = *request.Samples;
+    const size_t chunk = std::max<size_t>(request.ChunkSamples, 1);
+    for (size_t at = 0; rc == SRD_OK && at < words.size(); at += chunk) {
+      if (cancel.load()) return {RunResult::Status::Cancelled, "", {}};
+      const size_t n = std::min(chunk, words.size() - at);
+      rc = srd_session_send(*s, at, at + n, reinterpret_cast<const uint8_t*>(words.data() + at), n * 2, 2);
+    }
+    // The session ends here: a decoder's Python exception is logged when
+    // its thread is joined.
+  } catch (const Failure& f) { return {RunResult::Status::Failed, f.Message, {}}; }
+  if (rc != SRD_OK) return {RunResult::Status::Failed, RunError(stack, request, rc, log), {}};
+  std::lock_guard<std::mutex> lock(collect.Mutex);
+  return result;
+}
+
+}  // namespace zv::sigrok::srd

@@ -1,0 +1,104 @@
+// zorvane-cli decode ... --annotations: the pane's annotations of the same
+// decode, tab-separated or as JSON lines, and the options that exclude each
+// other.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/annotation_print.h"
+#include "cli_test_util.h"
+#include "common/run_command.h"
+#include "decoders/annotation_sources.h"
+#include "files/sigrok_session.h"
+#include "model/file_io.h"
+#include "simulator/scenario.h"
+
+namespace zv {
+namespace {
+
+std::string Printed(const AnnotationRun& run, cli::AnnotationFormat f) {
+  std::ostringstream o;
+  cli::PrintAnnotations(run, f, o);
+  return o.str();
+}
+
+class CliAnnotations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    st_.AddrEnd = 262143;  // 5.2 ms at 20 ns: two I2C rounds, a text line
+    zorvane::sim::scenario::Fill(0, 20, st_.SampleBuf.data(), 262144);
+    sr_ = dir_.File("scenario.sr");
+    WriteFileAtomically(sr_, WriteSigrokSession(st_, 20));
+    in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf.data(), 262144), 20};
+  }
+  test::TempDir dir_;
+  CaptureState st_;
+  std::string sr_;
+  DecodeInput in_;
+};
+
+TEST_F(CliAnnotations, EachDecoderPrintsItsRunInTimeOrder) {
+  const UartOptions uo{0, 115200, UartParity::None, 8};
+  const test::CliRun uart = test::Cli({"decode", "uart", sr_, "--channel", "1", "--baud", "115200", "--annotations"});
+  ASSERT_EQ(uart.Status, 0) << uart.Err;
+  EXPECT_EQ(uart.Out, Printed(*UartAnnotations(DecodeUart(in_, uo), uo), cli::AnnotationFormat::Tabs));
+  EXPECT_NE(uart.Out.find("\tdata\tdata\t数据：0x48 'H'\n"), std::string::npos);
+
+  const test::CliRun i2c = test::Cli({"decode", "i2c", sr_, "--scl", "2", "--sda", "3", "--annotations"});
+  ASSERT_EQ(i2c.Status, 0) << i2c.Err;
+  EXPECT_EQ(i2c.Out, Printed(*I2cAnnotations(DecodeI2c(in_, {1, 2})), cli::AnnotationFormat::Tabs));
+  // start, the address write to 0xA0 and its ACK, one line each.
+  std::istringstream lines(i2c.Out);
+  std::string l1, l2, l3;
+  std::getline(lines, l1);
+  std::getline(lines, l2);
+  std::getline(lines, l3);
+  EXPECT_NE(l1.find("\tdata\tstart\tStart"), std::string::npos) << l1;
+  EXPECT_NE(l2.find("\tdata\taddress-write\t地址写：0xA0"), std::string::npos) << l2;
+  EXPECT_NE(l3.find("\tdata\tack\tACK"), std::string::npos) << l3;
+
+  // Both SPI rows, MOSI first at the same start.
+  const test::CliRun spi = test::Cli(
+      {"decode", "spi", sr_, "--cs", "4", "--sck", "5", "--miso", "7", "--mosi", "6", "--annotations", "--json"});
+  ASSERT_EQ(spi.Status, 0) << spi.Err;
+  SpiOptions so{3, 4, 6, 5, true, true};
+  const auto run = SpiAnnotations(DecodeSpi(in_, so));
+  ASSERT_GT(run->Count(0), 0u);
+  EXPECT_EQ(spi.Out, Printed(*run, cli::AnnotationFormat::Json));
+  const std::string first = spi.Out.substr(0, spi.Out.find('\n'));
+  EXPECT_EQ(first, "{\"start\":" + std::to_string(run->At(0, 0).First) + ",\"end\":" +
+                       std::to_string(run->At(0, 0).Last) + ",\"row\":\"mosi\",\"class\":\"mosi\",\"text\":\"" +
+                       std::string(run->LongestText(run->At(0, 0).Texts)) + "\"}");
+}
+
+TEST(AnnotationPrint, TextsWithQuotesTabsAndControlsStayOneLine) {
+  AnnotationRun run("x", "X");
+  run.AddClass("c", "C");
+  run.AddRow("r", "R", {0});
+  run.Add(5, 9, 0, 0, {"a\"b\\c\td\ne\x01"});
+  run.Add(1, 2, 0, 0, {"早"});
+  run.Finish();
+  EXPECT_EQ(Printed(run, cli::AnnotationFormat::Tabs), "1\t2\tr\tc\t早\n5\t9\tr\tc\ta\"b\\c d e \n");
+  EXPECT_EQ(Printed(run, cli::AnnotationFormat::Json),
+            "{\"start\":1,\"end\":2,\"row\":\"r\",\"class\":\"c\",\"text\":\"早\"}\n"
+            "{\"start\":5,\"end\":9,\"row\":\"r\",\"class\":\"c\",\"text\":\"a\\\"b\\\\c\\td\\ne\\u0001\"}\n");
+}
+
+TEST_F(CliAnnotations, JsonWithoutAnnotationsCsvWithThemAndFreqAreRefused) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"decode", "i2c", sr_, "--json"},
+                                             {"decode", "i2c", sr_, "--annotations", "--csv"},
+                                             {"decode", "freq", sr_, "--annotations"}}) {
+    const test::CliRun r = test::Cli(args);
+    EXPECT_EQ(r.Status, 2) << args[1];
+    EXPECT_EQ(r.Out, "");
+    EXPECT_NE(r.Err, "");
+  }
+  // The window's refusal stays its message.
+  const test::CliRun same = test::Cli({"decode", "i2c", sr_, "--scl", "2", "--sda", "2", "--annotations"});
+  EXPECT_EQ(same.Status, 2);
+  EXPECT_NE(same.Err.find("SCL与SDA不能设置为同一通道"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,100 @@
+// zorvane-cli decoders and decode pd: sigrok's decoders on the command line.
+#include <gtest/gtest.h>
+
+#include "cli_test_util.h"
+
+namespace zv {
+namespace {
+
+#ifdef ZORVANE_HAS_SIGROKDECODE
+
+const char* const kUart = "uart_hello_world_8n1_115200/hello_world_8n1_115200.sr";
+
+TEST(CliSigrok, DecodersListsEveryDecoderWithChannelsAndOptions) {
+  const test::CliRun text = test::Cli({"decoders"});
+  ASSERT_EQ(text.Status, 0) << text.Err;
+  EXPECT_NE(text.Out.find("uart - Universal Asynchronous Receiver/Transmitter\n"), std::string::npos);
+  EXPECT_NE(text.Out.find("  channel rx (RX): UART receive line\n"), std::string::npos);
+  EXPECT_NE(text.Out.find("  option parity: Parity [none] (none, odd, even, zero, one, ignore)\n"), std::string::npos);
+  EXPECT_NE(text.Out.find("  channel scl (SCL): Serial clock line [required]\n"), std::string::npos);
+  const test::CliRun json = test::Cli({"decoders", "--json"});
+  ASSERT_EQ(json.Status, 0);
+  size_t lines = 0;
+  for (char c : json.Out) lines += c == '\n';
+  EXPECT_GT(lines, 100u);
+  EXPECT_NE(json.Out.find("{\"id\":\"baudrate\",\"desc\":\"Baud rate\",\"default\":115200,\"values\":[]}"),
+            std::string::npos);
+}
+
+TEST(CliSigrok, DecodePdPrintsTheTopDecodersAnnotationsOrTheChosenRows) {
+  const std::string file = test::Fixture(kUart);
+  const test::CliRun all = test::Cli({"decode", "pd", file, "-P", "uart:rx=1:baudrate=115200"});
+  ASSERT_EQ(all.Status, 0) << all.Err;
+  // In time order, the last sample the one before sigrok's end.
+  EXPECT_EQ(all.Out.rfind("5\t13\trx-data\trx-start\tStart bit\n14\t22\trx-data-bits\trx-data-bits\t0\n"
+                          "14\t83\trx-data\trx-data\t48\n",
+                          0),
+            0u)
+      << all.Out.substr(0, 200);
+  // A row by id, the channel by its name in the file; CSV and JSON.
+  const test::CliRun csv = test::Cli({"decode", "pd", file, "-P", "uart:rx=TX", "-A", "uart=rx-data", "--csv"});
+  ASSERT_EQ(csv.Status, 0) << csv.Err;
+  EXPECT_EQ(csv.Out.rfind("5,13,rx-data,rx-start,Start bit\n14,83,rx-data,rx-data,48\n", 0), 0u)
+      << csv.Out.substr(0, 200);
+  EXPECT_EQ(csv.Out.find("rx-data-bits"), std::string::npos);
+  const test::CliRun json = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", "uart=rx-data", "--json"});
+  EXPECT_NE(json.Out.find("{\"start\":14,\"end\":83,\"row\":\"rx-data\",\"class\":\"rx-data\",\"text\":\"48\"}\n"),
+            std::string::npos)
+      << json.Out.substr(0, 400);
+  // A stack: spiflash's commands on spi.
+  const test::CliRun flash =
+      test::Cli({"decode", "pd", test::Fixture("spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr"), "-P",
+                 "spi:cs=1:clk=2:mosi=3:miso=4,spiflash", "-A", "spiflash=commands"});
+  ASSERT_EQ(flash.Status, 0) << flash.Err;
+  EXPECT_EQ(flash.Out.rfind("149\t186\tcommands\trdsr\tCommand: Read status register (RDSR)\n", 0), 0u) << flash.Out;
+}
+
+TEST(CliSigrok, BadSpecsGiveStatusTwoAndDecoderErrorsOne) {
+  const std::string file = test::Fixture(kUart);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {{"-P", "uart:rx"}, 2, "zorvane-cli: uart: 'rx' is no key=value setting\n"},
+      {{"-P", ",uart"}, 2, "zorvane-cli: empty decoder id in ',uart'\n"},
+      {{"-P", "uart:rx=RX"}, 2, "zorvane-cli: uart: channel 'rx': 'RX' is no channel number 1..16 or channel name\n"},
+      {{"-P", "uart:rx=0"}, 2, "zorvane-cli: uart: channel 'rx' is 0: channels are 1..16\n"},
+      {{"-P", "uart:rx=1:bogus=3"},
+       2,
+       "zorvane-cli: uart: no channel or option 'bogus' (channels: rx, tx; options: baudrate, data_bits, parity, "
+       "stop_bits, bit_order, format, invert_rx, invert_tx, rx_packet_delim, tx_packet_delim, rx_packet_len, "
+       "tx_packet_len)\n"},
+      {{"-P", "uart:rx=1", "-A", "i2c"}, 2, "zorvane-cli: -A i2c: 'i2c' is not in the decoder stack\n"},
+      {{"-P", "uart:rx=1", "-A", "uart=nope"}, 2, "zorvane-cli: uart: no annotation row or class 'nope'\n"},
+      {{}, 2, "zorvane-cli: Missing -P SPEC (e.g. -P uart:rx=1:baudrate=115200)\n"},
+      {{"-P", "uart:rx=1:baudrate=0"}, 1, "Error: uart: decoding failed: ZeroDivisionError: float division by zero\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"decode", "pd", file};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const test::CliRun r = test::Cli(args);
+    EXPECT_EQ(r.Status, c.status) << c.err;
+    EXPECT_EQ(r.Err, c.err);
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+#else
+
+TEST(CliSigrok, DecodersSayTheyAreNotBuiltIn) {
+  const test::CliRun r = test::Cli({"decoders"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "Error: zorvane-cli was built without sigrok's protocol decoders (ZORVANE_SIGROKDECODE=OFF)\n");
+  EXPECT_EQ(test::Cli({"decode", "pd", "x.sr", "-P", "uart"}).Status, 2);
+}
+
+#endif
+
+}  // namespace
+}  // namespace zv

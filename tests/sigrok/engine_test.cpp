@@ -1,0 +1,194 @@
+// The engine: its catalogue, refused setups and failing decoders (a clear
+// message naming the decoder, nothing else changes), the external clock,
+// cancelling, and runs started and cancelled while others decode.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "decoders/sigrok/engine.h"
+
+namespace zv {
+namespace {
+
+using sigrok::Engine;
+using sigrok::RunResult;
+
+// 115200 baud at 1 MHz on channel 1, "Hi" repeated, idle high between.
+std::shared_ptr<const std::vector<uint16_t>> UartWords(size_t bytes) {
+  auto w = std::make_shared<std::vector<uint16_t>>();
+  const double bit = 1e6 / 115200;
+  auto level = [&](bool high, double bits) { w->insert(w->end(), size_t(bits * bit + 0.5), uint16_t(high ? 1 : 0)); };
+  level(true, 4);
+  for (size_t i = 0; i < bytes; ++i) {
+    const uint8_t b = "Hi"[i % 2];
+    level(false, 1);
+    for (int k = 0; k < 8; ++k) level((b >> k) & 1, 1);
+    level(true, 2);
+  }
+  return w;
+}
+
+sigrok::RunRequest Uart(std::shared_ptr<const std::vector<uint16_t>> words, uint64_t rate = 1000000) {
+  return {{{"uart", {{"rx", 1}}, {{"baudrate", "115200"}}}}, std::move(words), rate};
+}
+
+TEST(SigrokEngine, CatalogueDescribesDecodersAsTheLibraryDoes) {
+  const sigrok::Catalogue& cat = Engine::Shared().Decoders();
+  ASSERT_EQ(cat.Error, "");
+  EXPECT_GT(cat.Decoders.size(), 100u);
+  const sigrok::DecoderInfo* uart = cat.Find("uart");
+  ASSERT_NE(uart, nullptr);
+  EXPECT_EQ(uart->Outputs, std::vector<std::string>{"uart"});
+  ASSERT_EQ(uart->OptionalChannels.size(), 2u);
+  EXPECT_EQ(uart->OptionalChannels[0].Id, "rx");
+  const auto baud =
+      std::find_if(uart->Options.begin(), uart->Options.end(), [](auto& o) { return o.Id == "baudrate"; });
+  ASSERT_NE(baud, uart->Options.end());
+  EXPECT_EQ(baud->Default.Type, sigrok::OptionValue::Kind::Integer);
+  EXPECT_EQ(baud->Default.Integer, 115200);
+  const sigrok::DecoderInfo* spiflash = cat.Find("spiflash");
+  ASSERT_NE(spiflash, nullptr);
+  EXPECT_TRUE(sigrok::Stacks(*cat.Find("spi"), *spiflash));
+  EXPECT_FALSE(sigrok::Stacks(*cat.Find("i2c"), *spiflash));
+  // Every class is in exactly one display row; rows name only classes there are
+  // (cc1101's own rows name a class it lacks).
+  for (const sigrok::DecoderInfo& d : cat.Decoders) {
+    const std::vector<int> row = sigrok::RowOfClass(d);
+    for (int r : row) EXPECT_GE(r, 0) << d.Id;
+    for (const sigrok::RowInfo& r : d.Rows) {
+      for (int c : r.Classes) EXPECT_LT(size_t(c), d.Classes.size()) << d.Id;
+    }
+  }
+}
+
+TEST(SigrokEngine, RefusedSetupsNameTheDecoderAndWhatIsWrong) {
+  const auto words = UartWords(4);
+  const struct {
+    std::vector<sigrok::DecoderSetup> stack;
+    const char* error;
+  } cases[] = {
+      {{{"nosuch", {}, {}}}, "nosuch: no such decoder (see 'zorvane-cli decoders')"},
+      {{}, "no decoder given"},
+      {{{"i2c", {{"scl", 1}}, {}}}, "i2c: required channel 'sda' (SDA) is not assigned"},
+      {{{"uart", {{"rx", 17}}, {}}}, "uart: channel 'rx' is 17: channels are 1..16"},
+      {{{"uart", {{"rxd", 1}}, {}}}, "uart: no channel 'rxd' (channels: rx, tx)"},
+      {{{"uart", {{"rx", 1}}, {{"baudrate", "fast"}}}}, "uart: option 'baudrate': 'fast' is not a whole number"},
+      {{{"uart", {{"rx", 1}}, {{"baudrate", "1e3"}}}}, "uart: option 'baudrate': '1e3' is not a whole number"},
+      {{{"uart", {{"rx", 1}}, {{"parity", "maybe"}}}},
+       "uart: option 'parity': 'maybe' is not one of none, odd, even, zero, one, ignore"},
+      {{{"uart", {{"rx", 1}}, {{"speed", "1"}}}},
+       "uart: no option 'speed' (options: baudrate, data_bits, parity, "
+       "stop_bits, bit_order, format, invert_rx, invert_tx, rx_packet_delim, tx_packet_delim, rx_packet_len, "
+       "tx_packet_len)"},
+      {{{"modbus", {}, {}}}, "modbus: takes uart, not samples: stack it on a decoder that gives that"},
+      {{{"uart", {{"rx", 1}}, {}}, {"spiflash", {}, {}}},
+       "spiflash: cannot stack on uart (it takes spi, uart gives uart)"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Engine::Shared().Start({c.stack, words, 1000000}).get();
+    EXPECT_EQ(r.State, RunResult::Status::Failed) << c.error;
+    EXPECT_EQ(r.Error, c.error);
+    EXPECT_TRUE(r.Outputs.empty());
+  }
+}
+
+TEST(SigrokEngine, DecoderFailuresEndTheRunAndTheNextRunsAsBefore) {
+  const auto words = UartWords(6);
+  const RunResult good = Engine::Shared().Start(Uart(words)).get();
+  ASSERT_EQ(good.State, RunResult::Status::Done) << good.Error;
+  // A Python exception inside the script.
+  sigrok::RunRequest zero = Uart(words);
+  zero.Stack[0].Options = {{"baudrate", "0"}};
+  const RunResult bad = Engine::Shared().Start(zero).get();
+  EXPECT_EQ(bad.State, RunResult::Status::Failed);
+  EXPECT_EQ(bad.Error, "uart: decoding failed: ZeroDivisionError: float division by zero");
+  // The external clock: no rate, uart refuses, i2c runs.
+  const RunResult ext = Engine::Shared().Start(Uart(words, 0)).get();
+  EXPECT_EQ(ext.State, RunResult::Status::Failed);
+  EXPECT_EQ(ext.Error,
+            "uart: needs the sample rate, and this capture was sampled on an external clock (no known rate)");
+  const RunResult i2c = Engine::Shared().Start({{{"i2c", {{"scl", 1}, {"sda", 2}}, {}}}, words, 0}).get();
+  EXPECT_EQ(i2c.State, RunResult::Status::Done) << i2c.Error;
+  // No sample words at all.
+  EXPECT_EQ(Engine::Shared().Start({Uart(words).Stack, nullptr, 1000000}).get().Error, "uart: no samples");
+
+  const RunResult again = Engine::Shared().Start(Uart(words)).get();
+  ASSERT_EQ(again.State, RunResult::Status::Done);
+  ASSERT_EQ(again.Outputs.size(), 1u);
+  EXPECT_EQ(again.Outputs[0].Annotations.size(), good.Outputs[0].Annotations.size());
+  std::string text;
+  for (const sigrok::Annotation& a : again.Outputs[0].Annotations) {
+    if (a.Class == 0) text += a.Texts.back();  // rx-data, shortest text: "48"
+  }
+  EXPECT_EQ(text, "486948694869");
+}
+
+TEST(SigrokEngine, SmallChunksGiveTheSameAnnotations) {
+  const auto words = UartWords(20);
+  sigrok::RunRequest small = Uart(words);
+  small.ChunkSamples = 7;
+  const RunResult a = Engine::Shared().Start(Uart(words)).get(), b = Engine::Shared().Start(small).get();
+  ASSERT_EQ(a.State, RunResult::Status::Done);
+  ASSERT_EQ(b.State, RunResult::Status::Done);
+  ASSERT_EQ(a.Outputs[0].Annotations.size(), b.Outputs[0].Annotations.size());
+  for (size_t k = 0; k < a.Outputs[0].Annotations.size(); ++k) {
+    EXPECT_EQ(a.Outputs[0].Annotations[k].Start, b.Outputs[0].Annotations[k].Start);
+    EXPECT_EQ(a.Outputs[0].Annotations[k].Texts, b.Outputs[0].Annotations[k].Texts);
+  }
+}
+
+TEST(SigrokEngine, CancelledRunsStopAndReportItOnce) {
+  const auto words = UartWords(4000);
+  sigrok::RunRequest slow = Uart(words);
+  slow.ChunkSamples = 64;
+  std::atomic<int> calls{0};
+  std::promise<RunResult> first;
+  const sigrok::RunId id = Engine::Shared().Start(slow, [&](RunResult r) {
+    ++calls;
+    first.set_value(std::move(r));
+  });
+  // Queued behind it, cancelled before it starts.
+  std::future<RunResult> queued = Engine::Shared().Start(Uart(words));
+  Engine::Shared().Cancel(id);
+  Engine::Shared().Cancel(id + 1);
+  EXPECT_EQ(first.get_future().get().State, RunResult::Status::Cancelled);
+  EXPECT_EQ(queued.get().State, RunResult::Status::Cancelled);
+  Engine::Shared().Cancel(id);  // finished: nothing happens
+  EXPECT_EQ(calls.load(), 1);
+}
+
+TEST(SigrokEngine, RunsStartedAndCancelledFromManyThreadsWhileOthersDecode) {
+  const auto words = UartWords(300);
+  const RunResult reference = Engine::Shared().Start(Uart(words)).get();
+  ASSERT_EQ(reference.State, RunResult::Status::Done);
+  std::atomic<int> done{0}, cancelled{0}, wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 8; ++i) {
+        sigrok::RunRequest req = Uart(words);
+        req.ChunkSamples = 512;
+        std::promise<RunResult> p;
+        const sigrok::RunId id = Engine::Shared().Start(req, [&p](RunResult r) { p.set_value(std::move(r)); });
+        if ((i + t) % 2 == 1) Engine::Shared().Cancel(id);
+        const RunResult r = p.get_future().get();
+        if (r.State == RunResult::Status::Cancelled) {
+          ++cancelled;
+        } else if (r.State == RunResult::Status::Done &&
+                   r.Outputs[0].Annotations.size() == reference.Outputs[0].Annotations.size()) {
+          ++done;
+        } else {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(done.load() + cancelled.load(), 32);
+  EXPECT_GE(done.load(), 16);  // only the cancelled half may be cut short
+}
+
+}  // namespace
+}  // namespace zv
