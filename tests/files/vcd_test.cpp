@@ -67,6 +67,30 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
 }
 
+TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
+  // 62.5 ns: 625 units of 100 ps; the comment names the rate.
+  const std::string v16 = WriteVcd(SmallCapture(), SampleRate::OfHz(16000000));
+  EXPECT_NE(v16.find("channels at 16 MHz\n$end\n$timescale 100 ps $end\n"), std::string::npos) << v16;
+  EXPECT_NE(v16.find("#625\n1!\n"), std::string::npos);
+  EXPECT_NE(v16.find("#1875\n0!\n"), std::string::npos);
+
+  CaptureState st;
+  st.AddrEnd = 4095;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (uint64_t hz : {16000000ull, 12000000ull, 24000000ull, 32000000ull, 6000000ull}) {
+    SCOPED_TRACE(hz);
+    const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, SampleRate::OfHz(hz))), {});
+    EXPECT_EQ(in.Rate, SampleRate::OfHz(hz));
+    ASSERT_EQ(in.Samples.size(), 4096u);
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+  }
+  // 12 MHz has no unit that divides it: ps, each time rounded (sample 1 at 83.333 ns).
+  const std::string v12 = WriteVcd(SmallCapture(), SampleRate::OfHz(12000000));
+  EXPECT_NE(v12.find("channels at 12 MHz\n$end\n$timescale 1 ps $end\n"), std::string::npos) << v12;
+  EXPECT_NE(v12.find("#83333\n1!\n"), std::string::npos);
+  EXPECT_NE(v12.find("#250000\n0!\n"), std::string::npos);
+}
+
 TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
   // No rate comment: the period is the timescale times the time stamps' common step.
   const std::string gtk =
