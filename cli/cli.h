@@ -29,7 +29,8 @@ SampleRate ReadPeriodOption(const Parsed& p);
 
 // The option every reading command has.
 inline Option PeriodOption() {
-  return {"period", "PERIOD", "Sample period for a .bin file, or in place of the file's own (20ns, 1us, 62.5ns, 16MHz, ...)"};
+  return {"period", "PERIOD",
+          "Sample period for a .bin file, or in place of the file's own (20ns, 1us, 62.5ns, 16MHz, ...)"};
 }
 
 }  // namespace zv::cli

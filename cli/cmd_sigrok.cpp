@@ -43,7 +43,6 @@ int Decoders(const Parsed& p, Io& io) {
   return 0;
 }
 
-
 int DecodePd(const Parsed& p, Io& io) {
   if (!p.Has("protocol-decoders")) throw UsageError("Missing -P SPEC (e.g. -P uart:rx=1:baudrate=115200)");
   if (p.Has("json") && p.Has("csv")) throw UsageError("--json and --csv exclude each other");

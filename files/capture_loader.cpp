@@ -116,9 +116,7 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
                                : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)
                                                               : ReadRawWords(bytes, io);
     LoadImported(in, options.WholeK, lc);
-  } catch (const NoSamplePeriod& e) {
-    throw NoSamplePeriod(named(e));
-  } catch (const FileError& e) {
+  } catch (const NoSamplePeriod& e) { throw NoSamplePeriod(named(e)); } catch (const FileError& e) {
     throw FileError(named(e));
   }
   return lc;

@@ -60,7 +60,7 @@ struct LoadedCapture {
   // Channel names as the file gives them, uncut (the channel table holds
   // what the label column shows); "" for channels the file has not.
   std::array<std::string, kChannels> FullNames;
-  std::string TrigText;    // trigger-position and depth box texts (K samples)
+  std::string TrigText;  // trigger-position and depth box texts (K samples)
   std::string DepthText;
   // What the reader left out of a longer or wider file, one sentence each.
   std::vector<std::string> Notes;

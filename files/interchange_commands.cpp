@@ -11,9 +11,7 @@
 
 namespace zv {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void ExportVcd(MainForm& f) {
   const SampleRate rate = CaptureRate(f);

@@ -108,9 +108,7 @@ class Line {
   const std::vector<uint16_t>& Samples() const { return s_; }
 
  private:
-  void Set(size_t k, int ch, bool high) {
-    s_[k] = uint16_t(high ? s_[k] | (1u << ch) : s_[k] & ~(1u << ch));
-  }
+  void Set(size_t k, int ch, bool high) { s_[k] = uint16_t(high ? s_[k] | (1u << ch) : s_[k] & ~(1u << ch)); }
   uint64_t rate_;
   std::vector<uint16_t> s_;
 };

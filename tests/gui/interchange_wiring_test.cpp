@@ -67,12 +67,12 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   prompter.SaveAnswers.push_back(Path("again.sr"));
   Entry("MenuSigrok")->trigger();
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples, back.Samples);
-
 }
 
 TEST_F(InterchangeWiringTest, A16MHzCaptureOpensAtItsExactPeriod) {
   // A real session at 16 MHz: 62.5 ns a sample, no entry of the box.
-  const std::string path = std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/spi_cc1101_16mhz/cc1101-read-write.sr";
+  const std::string path =
+      std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/spi_cc1101_16mhz/cc1101-read-write.sr";
   prompter.OpenAnswers.push_back(path);
   Entry("MenuImport")->trigger();
   QCoreApplication::sendPostedEvents();

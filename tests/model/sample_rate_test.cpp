@@ -25,7 +25,7 @@ TEST(SampleRate, RatesAndPeriodsAreHeldExactly) {
   EXPECT_EQ(SampleRate(125).Entry(), nullptr);
   EXPECT_EQ(SampleRate(1000).Entry(), &kSamplePeriods[6]);
   EXPECT_EQ(r12.TimePs(3), 250000u);
-  EXPECT_EQ(r12.TimePs(1), 83333u);  // 83333.33 ps, to the nearest ps
+  EXPECT_EQ(r12.TimePs(1), 83333u);                         // 83333.33 ps, to the nearest ps
   EXPECT_EQ(SampleRate::OfHz(24000000).TimePs(2), 83333u);  // 83333.33 again
 }
 
