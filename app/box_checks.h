@@ -10,8 +10,6 @@ namespace zv {
 // (FocusTarget::EdtTrigPst): the number boxes' filter, Enter running the
 // box's exit check at once.
 bool DepthBoxKeyAccepted(char32_t key, MainForm& f, FocusTarget box);
-inline bool EdtAddrEndKeyPress(MainForm& f, char32_t key) { return DepthBoxKeyAccepted(key, f, FocusTarget::EdtAddrEnd); }
-inline bool EdtTrigPstKeyPress(MainForm& f, char32_t key) { return DepthBoxKeyAccepted(key, f, FocusTarget::EdtTrigPst); }
 
 // Depth box left: empty, 0 and more than 512 are refused (message, focus
 // back); otherwise AddrEnd := depth * 1024 - 1, then the trigger box is

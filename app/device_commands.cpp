@@ -43,11 +43,6 @@ uint32_t PeriodDivider(const std::string& text) {
   return p->Divider;
 }
 
-std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,
-                                         uint32_t depthK, uint32_t trigK) {
-  return StartPacket(CaptureSettings{divider, {trigEn, trigPrev, trigNow}, depthK, trigK});
-}
-
 std::string VersionText(uint8_t hw, uint8_t fw) {
   return "HW:" + VersionNumber(hw) + " FW:" + VersionNumber(fw);
 }

@@ -26,10 +26,6 @@ using zorvane::protocol::kPatternCounter;
 // 0). Throws ConversionError for a text that is no item of the box.
 uint32_t PeriodDivider(const std::string& periodText);
 
-// The 16-byte start packet.
-std::array<uint8_t, 16> BuildStartPacket(uint32_t divider, uint16_t trigEn, uint16_t trigPrev, uint16_t trigNow,
-                                         uint32_t depthK, uint32_t trigK);
-
 // "HW:1.2 FW:1.10" from the version bytes.
 std::string VersionText(uint8_t hw, uint8_t fw);
 

@@ -4,6 +4,7 @@
 
 #include "files/settings_file.h"
 #include "model/errors.h"
+#include "model/frequency.h"
 #include "view/display_colors.h"
 #include "view/paint.h"
 #include "view/value_display.h"
@@ -11,7 +12,7 @@
 namespace zv {
 
 std::string InitialFrequencyPanel(const MainForm& f) {
-  if (f.CmbFreqChn.ItemIndex == 0) return "频率测量禁止";
+  if (f.CmbFreqChn.ItemIndex == 0) return kTextFreqOff;
   return f.CmbFreqChn.Text() + "频率: 0Hz";
 }
 
@@ -26,8 +27,8 @@ void FormCreate(MainForm& f) {
   for (int i = 0; i < kChannels; ++i) {
     auto& c = f.PlotLogic.Channel[i];
     c.Clear();
-    c.AddXY(0, 30.5 - 2 * i);
-    c.AddXY(16384, 30.5 - 2 * i);
+    c.AddXY(0, RowLowY(i));
+    c.AddXY(16384, RowLowY(i));
   }
   SetDefaultColors(f);
   s.ViewStart = 0;

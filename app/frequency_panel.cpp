@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/form_reads.h"
 #include "model/frequency.h"
 #include "model/sample_period.h"
 

@@ -11,6 +11,7 @@
 #include "simulator/sim_bus.h"
 #include "view/navigation.h"
 #include "zorvane.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace {
 

@@ -102,14 +102,13 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
-  // SampleRate::TimeText, written in place for whole-ns periods.
+  // SampleRate::TimeText, written in place for whole-ns periods
+  // (TimeOfSample): 20 ns, 7 -> "140ns".
   LineWriter& Time(uint32_t index, const SampleRate& rate) {
     const uint64_t ns = rate.Ns();
     if (ns == 0) return Put(rate.TimeText(index));
-    const uint64_t t = uint64_t(index) * ns;
-    if (t == 0 || t % 1000 != 0) return Dec(t).Put("ns");
-    if (t % 1000000 != 0) return Dec(t / 1000).Put("us");
-    return Dec(t / 1000000).Put("ms");
+    const SampleTime t = TimeOfSample(index, ns);
+    return Dec(t.Value).Put(t.Unit);
   }
   LineWriter& Pos(uint32_t index, const SampleRate& rate) { return Dec(index).Put(" / ").Time(index, rate); }
   // Ends the line (once; a writer writes one line).

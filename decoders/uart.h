@@ -56,7 +56,6 @@ UartResult DecodeUart(const DecodeInput& in, const UartOptions& opt);
 // allocates once). r is untouched when the decode throws.
 void DecodeUart(const DecodeInput& in, const UartOptions& opt, UartResult& r);
 
-inline constexpr const char* kTextEnterNumberDec = "请输入数字";
 inline constexpr const char* kTextUartNoStop = "数据：Error，没有检测到停止位";
 
 }  // namespace zv

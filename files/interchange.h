@@ -68,8 +68,8 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
 // Puts an imported capture into the capture state: samples (the rest of the
 // memory zeroed), AddrEnd, channel names (channels in the file shown, the
 // others hidden), no buses, no trigger words, trigger position 0, cursors at
-// 0, the period (SamplePeriodNs; CapturePeriodIndex when it is one of the
-// box's entries, else -1). wholeK: the depth is rounded up to whole K
+// 0, the period (Rate; CapturePeriodIndex when it is one of the box's
+// entries, else -1 with FileRate the exact period). wholeK: the depth is rounded up to whole K
 // samples, the last sample repeated (the window's depth box counts in K).
 void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK);
 

@@ -11,8 +11,6 @@
 
 namespace zv {
 
-namespace {}  // namespace
-
 void ExportVcd(MainForm& f) {
   const SampleRate rate = CaptureRate(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(VcdFileDialog()) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "model/frequency.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,29 +63,103 @@ std::string FormatFrequency(double hz) {
   return ShortestDecimal(Cut(hz * 1000) / 1000) + "Hz";
 }
 
-EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask) {
-  EdgeStats e;
-  bool prevHigh = (samples[0] & mask) != 0;
-  for (uint32_t k = 1; k <= addrEnd; ++k) {
-    bool cur = (samples[k] & mask) != 0;
-    if (cur && !prevHigh) {
-      if (e.last == 0) {
-        e.first = e.last = k;
-        e.periods = 0;
-      } else {
-        e.last = k;
-        ++e.periods;
-      }
-    }
-    prevHigh = cur;
+namespace {
+
+// Byte lane i of the result is bit i of the 8-bit index: 8 counters at once.
+struct Lanes {
+  uint64_t v[256];
+  constexpr Lanes() : v() {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (1 << i)) v[b] |= uint64_t(1) << (8 * i);
   }
-  return e;
+};
+constexpr Lanes kLanes;
+
+// First edges: forward until every channel that has one is found. Returns
+// the channels with an edge anywhere in the range.
+uint16_t FirstEdges(const uint16_t* s, uint32_t begin, uint32_t end, ChannelEdges& ch) {
+  uint16_t seen = 0;
+  uint16_t all = 0;
+  uint16_t prev = s[begin];
+  for (uint32_t i = begin + 1; i <= end; ++i) {
+    const uint16_t w = s[i];
+    const uint16_t rise = uint16_t(~prev & w);
+    all |= rise;
+    prev = w;
+    uint16_t fresh = uint16_t(rise & ~seen);
+    if (!fresh) continue;
+    seen |= fresh;
+    for (; fresh; fresh = uint16_t(fresh & (fresh - 1))) ch[std::countr_zero(unsigned(fresh))].first = i;
+    if (seen == 0xFFFF) break;
+  }
+  return all;
+}
+
+// Edge counts: eight byte-wide counters per 64-bit lane, flushed before they
+// can overflow.
+std::array<uint64_t, 16> EdgeCounts(const uint16_t* s, uint32_t begin, uint32_t end) {
+  std::array<uint64_t, 16> count{};
+  uint64_t lo = 0, hi = 0;
+  const auto flush = [&] {
+    for (int c = 0; c < 8; ++c) {
+      count[c] += (lo >> (8 * c)) & 0xFF;
+      count[c + 8] += (hi >> (8 * c)) & 0xFF;
+    }
+    lo = hi = 0;
+  };
+  int inLane = 0;
+  uint16_t prev = s[begin];
+  for (uint32_t i = begin + 1; i <= end; ++i) {
+    const uint16_t w = s[i];
+    const uint16_t rise = uint16_t(~prev & w);
+    prev = w;
+    lo += kLanes.v[rise & 0xFF];
+    hi += kLanes.v[rise >> 8];
+    if (++inLane == 255) {
+      flush();
+      inLane = 0;
+    }
+  }
+  flush();
+  return count;
+}
+
+// Last edges: backward until every channel with an edge is found.
+void LastEdges(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t all, ChannelEdges& ch) {
+  uint16_t found = 0;
+  for (uint32_t i = end; i > begin && found != all; --i) {
+    uint16_t fresh = uint16_t(~s[i - 1] & s[i] & ~found);
+    found |= fresh;
+    for (; fresh; fresh = uint16_t(fresh & (fresh - 1))) ch[std::countr_zero(unsigned(fresh))].last = i;
+  }
+}
+
+}  // namespace
+
+ChannelEdges CountRisingEdges(const uint16_t* samples, uint32_t begin, uint32_t end) {
+  ChannelEdges ch{};
+  const uint16_t all = FirstEdges(samples, begin, end, ch);
+  const std::array<uint64_t, 16> count = EdgeCounts(samples, begin, end);
+  LastEdges(samples, begin, end, all, ch);
+  for (int c = 0; c < 16; ++c) ch[c].periods = count[c] > 0 ? uint32_t(count[c] - 1) : 0;
+  return ch;
+}
+
+EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask) {
+  if (mask == 0) return {};
+  return CountRisingEdges(samples, 0, addrEnd)[std::countr_zero(unsigned(mask))];
+}
+
+double EdgeFrequencyHz(const EdgeStats& edges, const SampleRate& rate) {
+  if (edges.periods < 2) return 0;
+  return rate.FrequencyOf(double(edges.last - edges.first), edges.periods);
 }
 
 std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, const SampleRate& rate) {
   std::string text = channelText + "频率：";
   if (edges.periods < 2) return text + "0Hz";
-  return text + FormatFrequency(rate.FrequencyOf(double(edges.last - edges.first), edges.periods));
+  return text + FormatFrequency(EdgeFrequencyHz(edges, rate));
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 // Real-time frequency of one channel over a capture, and the frequency text
 // rule shared with the frequency window.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,15 +21,24 @@ std::string FormatFrequency(double hz);
 // point, no trailing zeros, no exponent.
 std::string ShortestDecimal(double v);
 
-// Rising edges of the channels in mask over samples[0..addrEnd]: first and
-// last are the sample indices of the first and last rising edge (0 when there
-// is none), periods the number of edges after the first.
+// Rising edges of one channel: first and last are the sample indices of the
+// first and last rising edge (0 when there is none), periods the number of
+// edges after the first.
 struct EdgeStats {
   uint32_t first = 0;
   uint32_t last = 0;
   uint32_t periods = 0;
 };
+// Rising edges of each of the 16 channels over samples[begin..end]: an edge
+// at i > begin where the channel's bit is 0 at i - 1 and 1 at i.
+using ChannelEdges = std::array<EdgeStats, 16>;
+ChannelEdges CountRisingEdges(const uint16_t* samples, uint32_t begin, uint32_t end);
+// The same for the one channel whose bit is mask, over samples[0..addrEnd].
 EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask);
+
+// The measured frequency: edges' periods over their span at the sample
+// period; 0 below three rising edges.
+double EdgeFrequencyHz(const EdgeStats& edges, const SampleRate& rate);
 
 // Status panel text of the measurement: channel text + "频率：" + frequency,
 // "0Hz" for fewer than three rising edges.

@@ -2,11 +2,17 @@
 
 namespace zv {
 
+NumberKey NumberBoxKey(char32_t key) {
+  if (key == kKeyBackspace || key == U'.' || (key >= U'0' && key <= U'9')) return NumberKey::Typed;
+  if (key == kKeyEnter || key == U'\n') return NumberKey::Enter;
+  return NumberKey::Refused;
+}
+
 bool NumberBoxKeyAccepted(char32_t key, MainForm& f, void (*enter)(MainForm&)) {
-  if (key == kKeyBackspace || key == U'.' || (key >= U'0' && key <= U'9')) return true;
-  if (key == kKeyEnter || key == U'\n') {
-    enter(f);
-    return false;
+  switch (NumberBoxKey(key)) {
+    case NumberKey::Typed: return true;
+    case NumberKey::Enter: enter(f); return false;
+    case NumberKey::Refused: break;
   }
   f.ShowMessage(kTextEnterNumber);
   return false;

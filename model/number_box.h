@@ -1,6 +1,6 @@
 #pragma once
-// The key filter of the tool bar's number boxes (depth, trigger position,
-// go-to position): what a typed character does in any of them.
+// The key filter of the number boxes (depth, trigger position, go-to
+// position, baud rate): what a typed character does in any of them.
 #include "model/main_form.h"
 
 namespace zv {
@@ -8,6 +8,11 @@ namespace zv {
 inline constexpr char32_t kKeyBackspace = U'\b';
 inline constexpr char32_t kKeyEnter = U'\r';
 inline constexpr const char* kTextEnterNumber = "请输入数字";
+
+// What a character typed into a number box is: digits, "." and backspace are
+// typed, "\r" and "\n" are Enter, any other character is refused.
+enum class NumberKey { Typed, Enter, Refused };
+NumberKey NumberBoxKey(char32_t key);
 
 // A character typed in a number box: digits, "." and backspace go into the
 // text (true); Enter ("\r" or "\n") runs enter(f) and is not taken into the

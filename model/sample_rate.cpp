@@ -99,10 +99,8 @@ std::string SampleRate::TimeText(int64_t index) const {
   const uint64_t n = Magnitude(index);
   const bool negative = index < 0;
   if (!WholeNs()) return DecimalTimeText(TimePs(n), negative);
-  const uint64_t t = n * Ns();
-  if (t == 0 || t % 1000 != 0) return Signed(negative, std::to_string(t) + "ns");
-  if (t % 1000000 != 0) return Signed(negative, std::to_string(t / 1000) + "us");
-  return Signed(negative, std::to_string(t / 1000000) + "ms");
+  const SampleTime t = TimeOfSample(n, Ns());
+  return Signed(negative, std::to_string(t.Value).append(t.Unit));
 }
 
 std::string SampleRate::CountedTime(int64_t v) const {

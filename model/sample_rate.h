@@ -15,10 +15,26 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/sample_period.h"
 
 namespace zv {
+
+// The time of a sample index at a whole-ns period: t = index * period
+// (exact, 64 bits) in "ns" when it is 0 or no multiple of 1000, else in "us"
+// when no multiple of 1000000, else in "ms". 20 ns: 7 -> 140 ns, 50 -> 1 us,
+// 100000 -> 2 ms.
+struct SampleTime {
+  uint64_t Value;
+  std::string_view Unit;
+};
+constexpr SampleTime TimeOfSample(uint64_t index, uint64_t periodNs) {
+  const uint64_t t = index * periodNs;
+  if (t == 0 || t % 1000 != 0) return {t, "ns"};
+  if (t % 1000000 != 0) return {t / 1000, "us"};
+  return {t / 1000000, "ms"};
+}
 
 class SampleRate {
  public:

@@ -95,145 +95,181 @@ double LabelMinStretch(const CaptureState& st, int digits) {
   return (double(st.ViewEnd) - double(st.ViewStart)) / 100.0 * (digits + 1);
 }
 
-void Paint(MainForm& f, uint32_t start, uint32_t end) {
-  CaptureState& st = f.St;
-  PlotModel& plot = f.PlotLogic;
-  // Never read past the sample memory.
-  if (end > kSampleWords) end = kSampleWords;
-  if (end == 0) end = 1;
-  if (start >= end) start = end - 1;
+namespace {
 
-  st.ViewStart = start;
-  st.ViewEnd = end;
-  ClearBusLabels(f);
-  const uint32_t span = end - start;
-  const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
-
-  RowPlan rows[kChannels];
-  const int n = LayOutRows(st.Channels, rows);
-  st.RowMask.fill(0);
-  for (int i = 0; i < kChannels; ++i) {
-    plot.Channel[i].Clear();
-    plot.Channel[16 + i].Clear();
+// One paint of the window [start, end): the rows, the walk over the samples
+// that changes them, and the lines and labels it leaves in the plot.
+class PaintPass {
+ public:
+  PaintPass(MainForm& f, uint32_t start, uint32_t end)
+      : f_(f), st_(f.St), plot_(f.PlotLogic), buf_(f.St.SampleBuf.data()), start_(start), end_(end) {
+    n_ = LayOutRows(st_.Channels, rows_);
   }
 
-  const uint16_t* buf = st.SampleBuf.data();
+  // Empties every row's lines (and lets go of the last paint's trace).
+  void ClearLines() {
+    st_.RowMask.fill(0);
+    for (int i = 0; i < kChannels; ++i) {
+      plot_.Channel[i].Clear();
+      plot_.Channel[16 + i].Clear();
+    }
+  }
 
   // Channel rows are drawn from the samples themselves: one snapshot of the
   // window, closed at End by the sample there (or, past the capture, by the
   // last one), shared by every channel row. Bus rows keep their points.
-  uint16_t busBits = 0;
-  bool channelRows = false;
-  for (int k = 0; k < n; ++k) {
-    if (rows[k].bus) busBits = uint16_t(busBits | rows[k].mask);
-    else channelRows = true;
+  void TakeTrace() {
+    bool channelRows = false;
+    for (int k = 0; k < n_; ++k) {
+      if (rows_[k].bus) busBits_ = uint16_t(busBits_ | rows_[k].mask);
+      else channelRows = true;
+    }
+    if (channelRows) trace_ = SampleTrace::Of(buf_, start_, end_, end_ > st_.AddrEnd ? buf_[end_ - 1] : buf_[end_]);
   }
-  std::shared_ptr<const SampleTrace> trace;
-  if (channelRows)
-    trace = SampleTrace::Of(buf, start, end, end > st.AddrEnd ? buf[end - 1] : buf[end]);
 
-  // The next sample of the walk: a block of the trace that holds only the
-  // word before it is passed over at once.
-  constexpr uint32_t B = SampleTrace::kBlockWords;
-  const auto next = [&](uint32_t s, uint16_t prev) {
-    ++s;
-    if (trace)
-      while ((s - start) % B == 0 && s + B <= end && trace->BlockIs(s, prev)) s += B;
-    return s;
-  };
-
-  // Count the changes per bus row first, so every bus line gets its points
+  // Counts the changes per bus row first, so every bus line gets its points
   // in one allocation of the exact size.
-  if (busBits) {
-    uint16_t prev = buf[start];
-    for (uint32_t s = start + 1; s < end; s = next(s, prev)) {
-      const uint16_t cur = buf[s];
+  void CountBusChanges() {
+    if (!busBits_) return;
+    uint16_t prev = buf_[start_];
+    for (uint32_t s = start_ + 1; s < end_; s = Next(s, prev)) {
+      const uint16_t cur = buf_[s];
       if (cur == prev) continue;
       const uint16_t x = uint16_t(cur ^ prev);
-      if (x & busBits)
-        for (int k = 0; k < n; ++k) rows[k].changes += rows[k].bus && (x & rows[k].mask) != 0;
+      if (x & busBits_)
+        for (int k = 0; k < n_; ++k) rows_[k].changes += rows_[k].bus && (x & rows_[k].mask) != 0;
       prev = cur;
     }
   }
 
-  const double x0 = start;
-  for (int k = 0; k < n; ++k) {
-    RowPlan& row = rows[k];
-    st.RowMask[k] = row.mask;
-    row.seg = x0;
-    row.needed = LabelMinStretch(st, LabelDigits(row.width));
-    PlotChannel& a = plot.Channel[row.chn];
-    if (!row.bus) {
-      a.Color = st.DisplayColor[kSlotChannel];
-      a.SetSampleLine({trace, row.mask, row.low});
-    } else {
-      PlotChannel& b = plot.Channel[16 + row.chn];
-      a.Color = st.DisplayColor[kSlotBus];
-      b.Color = st.DisplayColor[kSlotBus];
+  // Starts the rows' lines: a channel row's line is the trace, a bus row's
+  // two lines come in from X = 0.
+  void StartLines() {
+    for (int k = 0; k < n_; ++k) {
+      RowPlan& row = rows_[k];
+      st_.RowMask[k] = row.mask;
+      row.seg = start_;
+      row.needed = LabelMinStretch(st_, LabelDigits(row.width));
+      PlotChannel& a = plot_.Channel[row.chn];
+      if (!row.bus) {
+        a.Color = st_.DisplayColor[kSlotChannel];
+        a.SetSampleLine({trace_, row.mask, row.low});
+        continue;
+      }
+      PlotChannel& b = plot_.Channel[16 + row.chn];
+      a.Color = st_.DisplayColor[kSlotBus];
+      b.Color = st_.DisplayColor[kSlotBus];
       ReserveLine(a, 2 * row.changes + 2);
       ReserveLine(b, 2 * row.changes + 2);
-      a.AddXY(0, row.low);  // both lines come in from X = 0
+      a.AddXY(0, row.low);
       b.AddXY(0, row.low + 1);
     }
   }
 
+  // Walks the window: labels, and bus points where a bus's value changes.
+  // Returns the last word of the window.
+  uint16_t Walk() {
+    const uint32_t span = end_ - start_;
+    const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
+    uint16_t prev = buf_[start_];
+    for (uint32_t s = start_ + 1; s < end_; s = Next(s, prev)) {
+      const uint16_t cur = buf_[s];
+      if (cur == prev) continue;
+      const uint16_t x = uint16_t(cur ^ prev);
+      const double xs = s;
+      for (int k = 0; k < n_; ++k) {
+        RowPlan& row = rows_[k];
+        if ((x & row.mask) == 0) continue;
+        if (!row.bus) {
+          Label(row, uint16_t((prev & row.mask) ? 1 : 0), xs);
+        } else {
+          PlotChannel& a = plot_.Channel[row.chn];
+          PlotChannel& b = plot_.Channel[16 + row.chn];
+          a.AddXY(xs - w, row.low + row.up);
+          b.AddXY(xs - w, row.low + 1 - row.up);
+          row.up ^= 1;
+          a.AddXY(xs, row.low + row.up);
+          b.AddXY(xs, row.low + 1 - row.up);
+          Label(row, RowValue(row, prev), xs);
+        }
+        row.seg = xs;
+      }
+      prev = cur;
+    }
+    return prev;
+  }
+
+  // Closes every row at X = end (a channel row's line closes itself); no
+  // sample beyond the capture is read.
+  void CloseRows(uint16_t last) {
+    const double xe = end_;
+    for (int k = 0; k < n_; ++k) {
+      RowPlan& row = rows_[k];
+      if (!row.bus) {
+        Label(row, uint16_t((last & row.mask) ? 1 : 0), xe);
+        continue;
+      }
+      plot_.Channel[row.chn].AddXY(xe, row.low + row.up);
+      plot_.Channel[16 + row.chn].AddXY(xe, row.low + 1 - row.up);
+      Label(row, RowValue(row, last), xe);
+    }
+  }
+
+ private:
+  // The next sample of the walk: a block of the trace that holds only the
+  // word before it is passed over at once.
+  uint32_t Next(uint32_t s, uint16_t prev) const {
+    constexpr uint32_t B = SampleTrace::kBlockWords;
+    ++s;
+    if (trace_)
+      while ((s - start_) % B == 0 && s + B <= end_ && trace_->BlockIs(s, prev)) s += B;
+    return s;
+  }
   // A label goes only where its stretch is wide enough; the test here is the
   // one AddBusLabel makes, done before the call.
-  auto label = [&](const RowPlan& row, uint16_t value, double endX) {
-    if (endX - row.seg >= row.needed) AddBusLabel(f, row.fromBottom, value, row.seg, endX, row.width);
-  };
-
-  // Walk the window: labels, and bus points where a bus's value changes.
-  uint16_t prev = buf[start];
-  for (uint32_t s = start + 1; s < end; s = next(s, prev)) {
-    const uint16_t cur = buf[s];
-    if (cur == prev) continue;
-    const uint16_t x = uint16_t(cur ^ prev);
-    const double xs = s;
-    for (int k = 0; k < n; ++k) {
-      RowPlan& row = rows[k];
-      if ((x & row.mask) == 0) continue;
-      if (!row.bus) {
-        label(row, uint16_t((prev & row.mask) ? 1 : 0), xs);
-      } else {
-        PlotChannel& a = plot.Channel[row.chn];
-        PlotChannel& b = plot.Channel[16 + row.chn];
-        a.AddXY(xs - w, row.low + row.up);
-        b.AddXY(xs - w, row.low + 1 - row.up);
-        row.up ^= 1;
-        a.AddXY(xs, row.low + row.up);
-        b.AddXY(xs, row.low + 1 - row.up);
-        label(row, RowValue(row, prev), xs);
-      }
-      row.seg = xs;
-    }
-    prev = cur;
+  void Label(const RowPlan& row, uint16_t value, double endX) {
+    if (endX - row.seg >= row.needed) AddBusLabel(f_, row.fromBottom, value, row.seg, endX, row.width);
   }
 
-  // Close every row at X = end (a channel row's line closes itself); no
-  // sample beyond the capture is read.
-  const double xe = end;
-  for (int k = 0; k < n; ++k) {
-    RowPlan& row = rows[k];
-    if (!row.bus) {
-      label(row, uint16_t((prev & row.mask) ? 1 : 0), xe);
-    } else {
-      PlotChannel& a = plot.Channel[row.chn];
-      PlotChannel& b = plot.Channel[16 + row.chn];
-      a.AddXY(xe, row.low + row.up);
-      b.AddXY(xe, row.low + 1 - row.up);
-      label(row, RowValue(row, prev), xe);
-    }
-  }
+  MainForm& f_;
+  CaptureState& st_;
+  PlotModel& plot_;
+  const uint16_t* buf_;
+  const uint32_t start_, end_;
+  RowPlan rows_[kChannels];
+  int n_ = 0;
+  uint16_t busBits_ = 0;
+  std::shared_ptr<const SampleTrace> trace_;
+};
 
-  // Scroll range for a window of this length.
+// Scroll range and X axis for the window [start, start + span).
+void SetScrollAndAxis(MainForm& f, uint32_t start, uint32_t span) {
   ScrollBarModel& sb = f.SbLogic;
-  sb.Max = span > st.AddrEnd ? 0 : int(st.AddrEnd - span + 1);
+  sb.Max = span > f.St.AddrEnd ? 0 : int(f.St.AddrEnd - span + 1);
   if (sb.Position > sb.Max) sb.Position = sb.Max;
-
-  PlotTrig(f, st.TrigPst);
-  plot.XAxis.SetMinSpan(start, span);
+  PlotTrig(f, f.St.TrigPst);
+  f.PlotLogic.XAxis.SetMinSpan(start, span);
   sb.LargeChange = int(span / 16);
+}
+
+}  // namespace
+
+void Paint(MainForm& f, uint32_t start, uint32_t end) {
+  // Never read past the sample memory.
+  if (end > kSampleWords) end = kSampleWords;
+  if (end == 0) end = 1;
+  if (start >= end) start = end - 1;
+  f.St.ViewStart = start;
+  f.St.ViewEnd = end;
+  ClearBusLabels(f);
+
+  PaintPass pass(f, start, end);
+  pass.ClearLines();
+  pass.TakeTrace();
+  pass.CountBusChanges();
+  pass.StartLines();
+  pass.CloseRows(pass.Walk());
+  SetScrollAndAxis(f, start, end - start);
 }
 
 void PlotTrig(MainForm& f, uint32_t position) { f.PlotLogic.SetMarker(PlotModel::kTriggerLine, position); }

@@ -38,7 +38,6 @@ struct PlotView {
   }
   bool Valid() const { return Width > 0 && Height > 0 && XSpan > 0 && YSpan > 0; }
   // Fractional pixel position of an axis value (no clamping).
-  double PixelX(double x) const { return (x - XMin) * (Width / XSpan); }
   double PixelY(double y) const { return (YMin + YSpan - y) * (Height / YSpan); }
   int Column(double x) const;  // for X inside [XMin, XMin + XSpan]
   int Row(double y) const;

@@ -13,7 +13,6 @@ namespace zv {
 
 struct PlotRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
-  bool Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }
   bool operator==(const PlotRect&) const = default;
 };
 

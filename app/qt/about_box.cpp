@@ -9,6 +9,7 @@
 #include "app/about.h"
 #include "model/capture_state.h"
 #include "app/qt/resources.h"
+#include "model/qt/main_lock.h"
 
 namespace zv {
 
@@ -70,7 +71,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
 void TAboutBox::hideEvent(QHideEvent* event) {
   // Closing the box (close box, Escape) always leaves the main window
   // usable, even when a dialog had disabled it.
-  if (!event->spontaneous() && parentWidget()) parentWidget()->setEnabled(true);
+  if (!event->spontaneous() && parentWidget()) EnableMain(parentWidget());
   QDialog::hideEvent(event);
 }
 

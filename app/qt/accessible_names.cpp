@@ -21,8 +21,18 @@ void NameControls(TFrmMain& w) {
     QWidget* c = bar->widgetForAction(a);
     if (c && c->accessibleName().isEmpty() && !a->toolTip().isEmpty()) c->setAccessibleName(a->toolTip());
   }
+  OrderToolBarForReaders(bar);
   w.Plot()->setAccessibleName("波形");
   w.ScrollBar()->setAccessibleName("波形位置");
+}
+
+// A widget's raise() moves it to the end of its parent's children, and a
+// screen reader reads a container's children in that order.
+void OrderToolBarForReaders(QToolBar* bar) {
+  for (QAction* a : bar->actions())
+    if (QWidget* c = bar->widgetForAction(a)) c->raise();
+  if (auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly))
+    overflow->raise();
 }
 
 }  // namespace zv

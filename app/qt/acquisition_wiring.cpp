@@ -20,6 +20,7 @@
 #include "app/qt/frm_main.h"
 #include "app/qt/led_widget.h"
 #include "app/qt/wiring.h"
+#include "model/qt/item_sync.h"
 #include "model/qt/typed_key.h"
 
 namespace zv {
@@ -99,12 +100,7 @@ QComboBox* AddCombo(TFrmMain& w, UiOrder order, const char* name, const QString&
 
 void SyncCombo(QComboBox* combo, const ComboModel& m) {
   const QSignalBlocker block(combo);
-  bool same = combo->count() == int(m.Items.size());
-  for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i).toStdString() == m.Items[size_t(i)];
-  if (!same) {
-    combo->clear();
-    for (const auto& item : m.Items) combo->addItem(QString::fromStdString(item));
-  }
+  SyncItems(combo, int(m.Items.size()), [&](int i) { return QString::fromStdString(m.Items[size_t(i)]); });
   if (combo->currentIndex() != m.ItemIndex) combo->setCurrentIndex(m.ItemIndex);
 }
 

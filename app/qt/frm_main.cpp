@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "model/errors.h"
+#include "model/qt/main_lock.h"
 #include "app/device_commands.h"
 #include "app/form_create.h"
 #include "app/qt/accessible_names.h"
@@ -24,6 +25,7 @@
 #include "app/qt/ordered_entries.h"
 #include "app/qt/tool_icons.h"
 #include "app/qt/resources.h"
+#include "app/qt/window_layout.h"
 #include "app/qt/window_minimum.h"
 #include "app/qt/wiring.h"
 #include "view/qt/plot_widget.h"
@@ -165,11 +167,10 @@ void TFrmMain::LayOut() {
   const int w = central_->width();
   const int h = central_->height();
   const int plotLeft = kLabelColumnWidth;
-  const int plotWidth = std::max(100, w - plotLeft - 20);
-  const int scrollHeight = 17;
-  const int plotHeight = std::max(100, h - scrollHeight - 6);
+  const int plotWidth = std::max(kPlotMinSide, w - plotLeft - kPlotRightMargin);
+  const int plotHeight = std::max(kPlotMinSide, h - kBelowPlot);
   plot_->setGeometry(plotLeft, 0, plotWidth, plotHeight);
-  scroll_->setGeometry(plotLeft, plotHeight + 2, plotWidth, scrollHeight);
+  scroll_->setGeometry(plotLeft, plotHeight + kScrollBarGap, plotWidth, kScrollBarHeight);
   const QRect dv = plot_->DataViewRect();
   SetLabelFrame(form_, plot_->y() + dv.top(), dv.height());
   const int sbw = statusBar()->width();
@@ -214,6 +215,12 @@ void TFrmMain::Run(const std::function<void()>& handler) {
   Guarded(prompter_, handler);
   --runDepth_;
   Sync();
+}
+
+// A menu or tool entry: nothing while a window over the main window is shown
+// (its entries are disabled then; this holds for any that is not).
+void TFrmMain::RunEntry(const std::function<void()>& handler) {
+  if (!MainDisabled(this)) Run(handler);
 }
 
 void TFrmMain::Sync() {
@@ -301,7 +308,7 @@ QMenu* TFrmMain::MenuFor(UiOrder order) {
 QAction* TFrmMain::AddMenuAction(UiOrder order, const QString& caption, std::function<void()> handler) {
   QMenu* menu = MenuFor(order);
   auto* action = new QAction(caption, menu);
-  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { RunEntry(handler); });
   InsertOrdered(menu, action, order);
   menu->menuAction()->setVisible(true);
   return action;
@@ -325,7 +332,7 @@ QAction* TFrmMain::AddToolButton(UiOrder order, const QString& caption, const QS
                                  std::function<void()> handler) {
   auto* action = new QAction(caption, toolBar_);
   action->setToolTip(hint);
-  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { RunEntry(handler); });
   action->setIcon(ToolIcon(order));
   InsertOrdered(toolBar_, action, order);
   if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {

@@ -96,6 +96,7 @@ class TFrmMain : public QMainWindow, public WindowHost {
   void BuildWindow();
   void LayOut();
   QMenu* MenuFor(UiOrder order);
+  void RunEntry(const std::function<void()>& handler);
 
   Prompter& prompter_;
   MainForm form_;

@@ -9,12 +9,13 @@ namespace zv {
 
 namespace {
 
-// What a screen reader learns of the LED: an indicator named by its hint
-// ("设备运行指示灯"), checked while lit, with the value "亮" (lit) or "灭"
-// (out).
+// What a screen reader learns of the LED: a status indicator named by its
+// hint ("设备运行指示灯"), checked while lit, with the value "亮" (lit) or
+// "灭" (out). Its role is the status one: the desktop's accessibility bus
+// has no role for Qt's Indicator and announces it as "unknown".
 class AccessibleLed : public QAccessibleWidget {
  public:
-  explicit AccessibleLed(TLedRound* led) : QAccessibleWidget(led, QAccessible::Indicator) {}
+  explicit AccessibleLed(TLedRound* led) : QAccessibleWidget(led, QAccessible::StatusBar) {}
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.checkable = true;

@@ -9,8 +9,10 @@
 #include <algorithm>
 
 #include "app/qt/frm_main.h"
+#include "app/qt/window_layout.h"
 #include "model/capture_state.h"
 #include "view/plot_layout.h"
+#include "view/value_display.h"
 
 namespace zv {
 
@@ -37,12 +39,12 @@ QSize MinimumWindowSize(TFrmMain& w) {
   width = std::max(width, statusWidth);
 
   // The plot keeps at least some width right of the label column.
-  width = std::max(width, 165 + 300 + 20);
+  width = std::max(width, kLabelColumnWidth + 300 + kPlotRightMargin);
 
   // Height: 16 rows of kMinRowPitch in the data view, the plot's margins
   // around it, the scroll bar under the plot.
   const int plotMargins = PlotMargins::kTop + PlotMargins::kBottom;
-  const int centralHeight = kChannels * kMinRowPitch + plotMargins + 17 + 6;  // as TFrmMain::LayOut
+  const int centralHeight = kChannels * kMinRowPitch + plotMargins + kBelowPlot;
   w.PlotArea()->setMinimumHeight(centralHeight);
   const int height = w.layout()->totalMinimumSize().height();
   return {width, height};

@@ -8,6 +8,8 @@
 #include "decoders/qt/decoder_windows.h"
 #include "decoders/uart.h"
 #include "model/errors.h"
+#include "model/number_box.h"
+#include "model/qt/typed_key.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -52,28 +54,14 @@ TFrmDecUART::TFrmDecUART(WindowHost& host) : TDecoderWindow(host, "TFrmDecUART",
   g->addWidget(cmbDatBit_, 3, 1);
 }
 
-// EdtBoundKeyPress: digits, ".", Backspace and Enter are typed; any other
-// character is refused with "请输入数字". Keys that type nothing (arrows,
-// Delete, Tab) and shortcuts are the edit's own.
+// EdtBoundKeyPress: the number boxes' key filter; a refused character
+// shows "请输入数字". Enter, keys that type nothing (arrows, Delete, Tab) and
+// the editing shortcuts are the edit's own.
 bool TFrmDecUART::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edtBound_ || event->type() != QEvent::KeyPress) return TDecoderWindow::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Delete:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return false;
-    default:
-      break;
-  }
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const QString text = key->text();
-  if (text.isEmpty() || !text.front().isPrint()) return false;
-  if (text.size() == 1 && (text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return false;
-  Host().Run([&] { Host().Prompt().Message(kTextEnterNumberDec); });
+  const char32_t key = TypedKey(static_cast<QKeyEvent*>(event));
+  if (key == 0 || NumberBoxKey(key) != NumberKey::Refused) return false;
+  Host().Run([&] { Host().Prompt().Message(kTextEnterNumber); });
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "decoders/qt/decoder_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,9 +15,22 @@
 
 #include "decoders/cursor_jump.h"
 #include "decoders/qt/listing_model.h"
+#include "model/qt/main_lock.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
+
+namespace {
+
+// A decoder window is a dialog of the main window for a screen reader too,
+// as the settings dialogs are (a plain window would be read as a filler).
+QAccessibleInterface* DecoderWindowFactory(const QString& className, QObject* object) {
+  if (className == "zv::TDecoderWindow" && object && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  return nullptr;
+}
+
+}  // namespace
 
 QStringList ChannelItems() {
   QStringList items;
@@ -28,10 +43,18 @@ TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QStr
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       host_(host) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&DecoderWindowFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName(name);
   setWindowTitle(caption);
   // The main window alone decides when the program ends.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Every way of closing ("退出", the title bar's close button, the window
+  // system) hides the window and enables the main window again.
+  DisableMainWhileShown(host.Window(), this);
 
   auto* top = new QHBoxLayout;
   options_ = new QGridLayout;
@@ -92,21 +115,7 @@ void TDecoderWindow::Open() {
   if (main->windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
   const QRect mainFrame = main->frameGeometry();
   move(mainFrame.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  show();
-  raise();
-  activateWindow();
-}
-
-void TDecoderWindow::showEvent(QShowEvent* e) {
-  host_.Window()->setEnabled(false);
-  QWidget::showEvent(e);
-}
-
-// Every way of closing hides the window: "退出", the title bar's close
-// button, the window system.
-void TDecoderWindow::hideEvent(QHideEvent* e) {
-  host_.Window()->setEnabled(true);
-  QWidget::hideEvent(e);
+  ShowOverMain(this);
 }
 
 DecodeInput TDecoderWindow::Input() const {

@@ -30,8 +30,7 @@ class TDecoderWindow : public QWidget {
   // main window, and disables the main window until it is closed.
   void Open();
 
-  // The decode of the window's Part ("解码"), run inside the window's error
-  // guard. DecodeRefused shows its text in a message box.
+  // The window's decode ("解码"), run inside the window's error guard. DecodeRefused shows its text in a message box.
   void BtnStartClick();
   // Saves the list as text ("保存").
   void BtnSaveDataClick();
@@ -49,9 +48,6 @@ class TDecoderWindow : public QWidget {
   // The decode itself; the result replaces the shown one.
   virtual std::shared_ptr<const DecodeResult> Decode(const DecodeInput& in) = 0;
   WindowHost& Host() const { return host_; }
-
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
 
  private:
   WindowHost& host_;

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +14,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/qt/modeless.h"
+#include "dialogs/qt/settings_dialog.h"
+#include "model/qt/item_sync.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -24,22 +24,37 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);  // Enter in an edit presses nothing
-  return b;
-}
-
 }  // namespace
 
 TFrmChannelSet::TFrmChannelSet(WindowHost& host)
-    : QDialog(host.Window(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      host_(host) {
-  setObjectName("FrmChannelSet");
-  setWindowTitle("通道设置");
-  setModal(false);
+    : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
+  SetUpSettingsDialog(this, host.Window(), "FrmChannelSet", "通道设置");
 
+  QGridLayout* rows = ChannelRows();
+  QGroupBox* group = BusGroup();
+  btnOK_ = DialogButton("确定", "BtnOK", this);
+  auto* right = new QVBoxLayout;
+  right->addWidget(group, 1);
+  right->addWidget(btnOK_);
+  auto* top = new QHBoxLayout(this);
+  top->addLayout(rows);
+  top->addSpacing(12);
+  top->addLayout(right);
+  ConnectBusControls();
+
+  // Context menu "MenuChannel".
+  const FileMenu menu = AddFileContextMenu(
+      this, [this] { Handle([this] { MenuOpenClick(model_, host_.Form()); }); },
+      [this] { Handle([this] { MenuSaveClick(model_, host_.Form()); }); });
+  menuOpen_ = menu.Open;
+  menuSave_ = menu.Save;
+
+  Sync();
+}
+
+// A row per channel under the headings: number, name edit, check box, bus
+// box; each control writes its row of the model.
+QGridLayout* TFrmChannelSet::ChannelRows() {
   auto* rows = new QGridLayout;
   rows->setVerticalSpacing(3);
   const char* headings[] = {"通道", "通道名称", "生效", "总线设置"};
@@ -63,19 +78,23 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
     connect(chbChn_[i], &QCheckBox::toggled, this, [this, i](bool on) { model_.Rows[i].Valid = on; });
     connect(cmbGrpChn_[i], &QComboBox::activated, this, [this, i](int pos) { Handle([this, i, pos] { SelectRowBus(model_, i, pos); }); });
   }
+  return rows;
+}
 
+// "总线名称": the bus name edit, 增加 and 删除, the bus list, 上移 and 下移.
+QGroupBox* TFrmChannelSet::BusGroup() {
   auto* group = new QGroupBox("总线名称", this);
   group->setObjectName("GrbGroup");
   edtGroup_ = new QLineEdit(group);
   edtGroup_->setObjectName("EdtGroup");
   edtGroup_->setMaxLength(kChannelNameChars);
-  btnAdd_ = Button("增加", "BtnAdd", group);
-  btnDel_ = Button("删除", "BtnDel", group);
+  btnAdd_ = DialogButton("增加", "BtnAdd", group);
+  btnDel_ = DialogButton("删除", "BtnDel", group);
   lstGroup_ = new QListWidget(group);
   lstGroup_->setObjectName("LstGroup");
   lstGroup_->setSelectionMode(QAbstractItemView::SingleSelection);
-  btnUp_ = Button("上移", "BtnUp", group);
-  btnDown_ = Button("下移", "BtnDown", group);
+  btnUp_ = DialogButton("上移", "BtnUp", group);
+  btnDown_ = DialogButton("下移", "BtnDown", group);
   auto* g = new QVBoxLayout(group);
   g->addWidget(edtGroup_);
   auto* addDel = new QHBoxLayout;
@@ -87,16 +106,12 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
   upDown->addWidget(btnUp_);
   upDown->addWidget(btnDown_);
   g->addLayout(upDown);
+  return group;
+}
 
-  btnOK_ = Button("确定", "BtnOK", this);
-  auto* right = new QVBoxLayout;
-  right->addWidget(group, 1);
-  right->addWidget(btnOK_);
-  auto* top = new QHBoxLayout(this);
-  top->addLayout(rows);
-  top->addSpacing(12);
-  top->addLayout(right);
-
+// The bus controls and OK run the model's handlers; OK closes the dialog
+// once its check passed.
+void TFrmChannelSet::ConnectBusControls() {
   connect(edtGroup_, &QLineEdit::textEdited, this, [this](const QString& t) { model_.EdtGroup = t.toStdString(); });
   connect(lstGroup_, &QListWidget::currentRowChanged, this, [this](int row) { model_.LstGroupIndex = row; });
   connect(btnAdd_, &QPushButton::clicked, this, [this] { Handle([this] { BtnAddClick(model_); }); });
@@ -111,15 +126,6 @@ TFrmChannelSet::TFrmChannelSet(WindowHost& host)
     });
     if (done) accept();
   });
-
-  // Context menu "MenuChannel".
-  const FileMenu menu = AddFileContextMenu(
-      this, [this] { Handle([this] { MenuOpenClick(model_, host_.Form()); }); },
-      [this] { Handle([this] { MenuSaveClick(model_, host_.Form()); }); });
-  menuOpen_ = menu.Open;
-  menuSave_ = menu.Save;
-
-  Sync();
 }
 
 void TFrmChannelSet::Handle(const std::function<void()>& handler) {
@@ -144,23 +150,12 @@ void TFrmChannelSet::Sync() {
     chbChn_[i]->setEnabled(r.ValidEnabled);
     QComboBox* box = cmbGrpChn_[i];
     const QSignalBlocker blockBox(box);
-    bool same = box->count() == names.size();
-    for (int k = 0; same && k < names.size(); ++k) same = box->itemText(k) == names[k];
-    if (!same) {
-      box->clear();
-      box->addItems(names);
-    }
+    SyncItems(box, names);
     box->setCurrentIndex(r.Grp);
   }
   {
     const QSignalBlocker blockList(lstGroup_);
-    QStringList list = names.mid(1);
-    bool same = lstGroup_->count() == list.size();
-    for (int k = 0; same && k < list.size(); ++k) same = lstGroup_->item(k)->text() == list[k];
-    if (!same) {
-      lstGroup_->clear();
-      lstGroup_->addItems(list);
-    }
+    SyncItems(lstGroup_, names.mid(1));
     lstGroup_->setCurrentRow(model_.LstGroupIndex);
     if (model_.LstGroupIndex < 0) lstGroup_->clearSelection();
   }
@@ -171,11 +166,6 @@ void TFrmChannelSet::Sync() {
 void TFrmChannelSet::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Handle([this] { Reload(model_, host_.Form().St.Channels); });
   QDialog::showEvent(event);
-}
-
-void TFrmChannelSet::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) EnableMain(host_);
-  QDialog::hideEvent(event);
 }
 
 }  // namespace zv

@@ -11,6 +11,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -40,9 +42,11 @@ class TFrmChannelSet : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
+  QGridLayout* ChannelRows();
+  QGroupBox* BusGroup();
+  void ConnectBusControls();
   void Handle(const std::function<void()>& handler);
   void Sync();
 

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,7 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/qt/modeless.h"
+#include "dialogs/qt/settings_dialog.h"
 #include "model/qt/window_host.h"
 
 namespace zv {
@@ -23,21 +22,11 @@ namespace {
 constexpr const char* kRadioName[4] = {"RdbTrigHi", "RdbTrigLo", "RdbTrigRi", "RdbTrigFl"};
 constexpr const char* kRadioCaption[4] = {"1", "0", "1", "0"};
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TFrmTrigSet::TFrmTrigSet(WindowHost& host)
-    : QDialog(host.Window(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      host_(host) {
-  setObjectName("FrmTrigSet");
-  setWindowTitle("触发设置");
-  setModal(false);
+    : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
+  SetUpSettingsDialog(this, host.Window(), "FrmTrigSet", "触发设置");
 
   auto* rows = new QGridLayout;
   rows->setVerticalSpacing(3);
@@ -66,8 +55,8 @@ TFrmTrigSet::TFrmTrigSet(WindowHost& host)
     });
   }
 
-  btnOK_ = Button("确定", "BtnOK", this);
-  btnCancel_ = Button("取消", "BtnCancel", this);
+  btnOK_ = DialogButton("确定", "BtnOK", this);
+  btnCancel_ = DialogButton("取消", "BtnCancel", this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(btnOK_);
@@ -121,11 +110,6 @@ void TFrmTrigSet::Sync() {
 void TFrmTrigSet::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Handle([this] { FormActivate(model_, host_.Form().St); });
   QDialog::showEvent(event);
-}
-
-void TFrmTrigSet::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) EnableMain(host_);
-  QDialog::hideEvent(event);
 }
 
 }  // namespace zv

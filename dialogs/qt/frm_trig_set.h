@@ -34,7 +34,6 @@ class TFrmTrigSet : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void Handle(const std::function<void()>& handler);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv {
 namespace {
@@ -103,16 +104,16 @@ TEST_F(Boxes, TextThatIsNoWholeNumberRaisesTheConversionErrorAndChangesNothing) 
 }
 
 TEST_F(Boxes, KeyFilterTakesDigitsDotBackspaceAndRunsTheCheckOnEnter) {
-  for (char32_t k : {U'0', U'5', U'9', U'.', kKeyBackspace}) EXPECT_TRUE(EdtAddrEndKeyPress(f, k));
+  for (char32_t k : {U'0', U'5', U'9', U'.', kKeyBackspace}) EXPECT_TRUE(DepthBoxKeyAccepted(k, f, FocusTarget::EdtAddrEnd));
   EXPECT_TRUE(p.Messages.empty());
-  for (char32_t k : {U'a', U'-', U' ', U'中', char32_t(0x16) /* Ctrl+V */}) EXPECT_FALSE(EdtTrigPstKeyPress(f, k));
+  for (char32_t k : {U'a', U'-', U' ', U'中', char32_t(0x16) /* Ctrl+V */}) EXPECT_FALSE(DepthBoxKeyAccepted(k, f, FocusTarget::EdtTrigPst));
   EXPECT_EQ(p.Messages, std::vector<std::string>(5, "请输入数字"));
   p.Clear();
   f.EdtAddrEnd.Text = "0";
-  EXPECT_FALSE(EdtAddrEndKeyPress(f, kKeyEnter));
+  EXPECT_FALSE(DepthBoxKeyAccepted(kKeyEnter, f, FocusTarget::EdtAddrEnd));
   EXPECT_EQ(p.Messages, std::vector<std::string>{"错误，存储深度不能为0"});
   f.EdtTrigPst.Text = "3";
-  EXPECT_FALSE(EdtTrigPstKeyPress(f, kKeyEnter));
+  EXPECT_FALSE(DepthBoxKeyAccepted(kKeyEnter, f, FocusTarget::EdtTrigPst));
   EXPECT_EQ(f.St.TrigPst, 3u * 1024);
 }
 

@@ -11,6 +11,7 @@
 #include "simulator/sim_bus.h"
 #include "tests/emulated/kit_under_test.h"
 #include "zorvane.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv {
 

@@ -3,6 +3,7 @@
 
 #include "app/about.h"
 #include "app/device_commands.h"
+#include "device/device_client.h"
 #include "model/errors.h"
 #include "app/form_create.h"
 
@@ -10,14 +11,14 @@ namespace zv {
 namespace {
 
 TEST(StartPacket, StartUpSettingsEncode20nsDepth512KTrigger8K) {
-  const auto p = BuildStartPacket(PeriodDivider("20ns"), 0, 0, 0, 512, 8);
+  const auto p = StartPacket(CaptureSettings{PeriodDivider("20ns"), {0, 0, 0}, 512, 8});
   const std::array<uint8_t, 16> expected{0xC0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0x00, 0x00, 0x00, 0xFF, 0x01, 0x08, 0x00, 0x54};
   EXPECT_EQ(p, expected);
 }
 
 TEST(StartPacket, CarriesTriggerWordsLittleEndian) {
-  const auto p = BuildStartPacket(1, 0x1234, 0xABCD, 0x8001, 1, 0);
+  const auto p = StartPacket(CaptureSettings{1, {0x1234, 0xABCD, 0x8001}, 1, 0});
   EXPECT_EQ(p[4], 0x34);
   EXPECT_EQ(p[5], 0x12);
   EXPECT_EQ(p[6], 0xCD);
@@ -37,7 +38,7 @@ TEST(PeriodDivider, EveryItemOfThePeriodBox) {
     EXPECT_EQ(PeriodDivider(f.TbCmbFre.Items[i]), expected[i]) << f.TbCmbFre.Items[i];
   }
   // "10ms": bytes 1-3 of the packet read 40 42 0F.
-  const auto p = BuildStartPacket(PeriodDivider("10ms"), 0, 0, 0, 512, 8);
+  const auto p = StartPacket(CaptureSettings{PeriodDivider("10ms"), {0, 0, 0}, 512, 8});
   EXPECT_EQ(p[1], 0x40);
   EXPECT_EQ(p[2], 0x42);
   EXPECT_EQ(p[3], 0x0F);

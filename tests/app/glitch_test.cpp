@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/common/scripted_prompter.h"
+
 namespace zv {
 namespace {
 

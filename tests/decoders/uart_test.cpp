@@ -16,7 +16,7 @@ using test::Wave;
 
 std::vector<std::string> Texts(const UartResult& r) { return r.Lines.Lines(); }
 
-TEST(Uart, TimingOfThePartsExampleAndRefusedRates) {
+TEST(Uart, TimingOf9600BaudAt20nsAndRefusedRates) {
   const UartTiming t = UartTimingOf(9600, 20);
   EXPECT_EQ(t.BitLen, 5103u);
   EXPECT_EQ(t.HalfBit, 2551u);

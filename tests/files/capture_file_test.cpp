@@ -9,6 +9,7 @@
 #include "files/data_commands.h"
 #include "files/files_fixture.h"
 #include "model/errors.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/form_reads.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv {
 namespace {

@@ -1,6 +1,7 @@
 // What a screen reader finds on the main window: every control of the tool
-// bar named (by its hint where it has one), the overflow button named, the
-// run LED an indicator with its state.
+// bar named (by its hint where it has one) and read in its order on the
+// screen, the overflow button named, the run LED a status indicator with its
+// state, the settings dialogs and decoder windows dialogs.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/qt/accessible_names.h"
 #include "gui/gui_fixture.h"
@@ -64,12 +66,51 @@ TEST_F(Accessible, EveryControlIsNamedAndTheLedShowsItsState) {
   auto* led = w.findChild<TLedRound*>("LEDWork");
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(led);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->role(), QAccessible::Indicator);
+  // The status role: Qt's Indicator reaches the desktop's accessibility bus
+  // as "unknown".
+  EXPECT_EQ(a->role(), QAccessible::StatusBar);
   EXPECT_FALSE(a->state().checked);
   EXPECT_EQ(a->text(QAccessible::Value), "灭");
   w.Run([&] { w.Form().LEDWork = true; });
   EXPECT_TRUE(a->state().checked);
   EXPECT_EQ(a->text(QAccessible::Value), "亮");
+}
+
+TEST_F(Accessible, ToolBarIsReadInItsOrderOnTheScreen) {
+  TFrmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.ToolBar());
+  ASSERT_NE(bar, nullptr);
+  QList<QWidget*> read;
+  for (int i = 0; i < bar->childCount(); ++i) {
+    auto* c = qobject_cast<QWidget*>(bar->child(i)->object());
+    if (c && c->isVisible() && c->objectName() != "qt_toolbar_ext_button") read << c;
+  }
+  QList<QWidget*> onScreen = read;
+  std::stable_sort(onScreen.begin(), onScreen.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  ASSERT_GE(read.size(), 10);
+  EXPECT_EQ(read, onScreen);
+  EXPECT_EQ(Name(read.front()).toStdString(), w.ToolBar()->actions().front()->toolTip().toStdString());
+}
+
+TEST_F(Accessible, DecoderWindowsAndSettingsDialogsAreDialogs) {
+  TFrmMain& w = Open();
+  QStringList names;
+  for (QWidget* t : QApplication::topLevelWidgets()) {
+    if (!t->objectName().startsWith("TFrmDec") && !t->objectName().startsWith("FrmChannelSet") &&
+        !t->objectName().startsWith("FrmTrigSet"))
+      continue;
+    names << t->objectName();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(t);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Dialog) << t->objectName().toStdString();
+    EXPECT_EQ(a->text(QAccessible::Name), t->windowTitle());
+  }
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"FrmChannelSet", "FrmTrigSet", "TFrmDecFreq", "TFrmDecI2C", "TFrmDecSPI",
+                                "TFrmDecUART"}));
+  (void)w;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/qt/frm_main.h"
-#include "model/prompter.h"
+#include "tests/common/scripted_prompter.h"
 #include "simulator/sim_bus.h"
 
 namespace zv::guitest {
@@ -78,6 +78,13 @@ class MainWindowTest : public ::testing::Test {
     return *window_;
   }
   TFrmMain& Window() { return *window_; }
+  // Opened and shown, what the start-up showed cleared from the prompter.
+  TFrmMain& OpenShown() {
+    Open().show();
+    Pump();
+    prompter.Clear();
+    return *window_;
+  }
   // The window on the screen, and the start-up's version query that follows.
   static void ShowAndQuery(TFrmMain& w) {
     w.show();

@@ -14,6 +14,7 @@
 #include "app/device_commands.h"
 #include "app/qt/about_box.h"
 #include "gui/gui_fixture.h"
+#include "simulator/clock.h"
 #include "view/qt/plot_widget.h"
 #include "zorvane.h"
 
@@ -210,6 +211,9 @@ class PollTimer : public guitest::MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     Bus().SetInstantCompletion(false);
+    // The analyser's time stands still: a capture started here is still
+    // running at every tick, however slowly the machine runs the test.
+    Bus().SetClock(std::make_shared<zorvane::sim::ManualClock>());
   }
   void TicksInsideEveryBox(TFrmMain& w) {
     prompter.WhileMessageOpen = [&w] {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/scripted_prompter.h"
+
 namespace zv {
 
 TEST(StrToInt, ReadsDecimalAndRejectsOthersWithThePlatformText) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "usblink/link_fixture.h"
+#include "usblink/messages.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZORVANE_SANITIZED 1  // the sanitizers reserve terabytes of address space
@@ -166,6 +167,7 @@ TEST_F(Boundary, ReplacingTheHandlerWaitsForTheCallRunningInIt) {
     std::mutex m;
     std::condition_variable cv;
     bool entered = false, released = false;
+    int later = 0;  // messages that reached the handler while it was held
     std::atomic<bool> finished{false};
   };
   auto latch = std::make_unique<Latch>();
@@ -173,6 +175,10 @@ TEST_F(Boundary, ReplacingTheHandlerWaitsForTheCallRunningInIt) {
       [](const char*, void* ctx) {
         auto* l = static_cast<Latch*>(ctx);
         std::unique_lock lock(l->m);
+        if (l->entered) {
+          ++l->later;
+          return;
+        }
         l->entered = true;
         l->cv.notify_all();
         l->cv.wait(lock, [&] { return l->released; });
@@ -187,10 +193,22 @@ TEST_F(Boundary, ReplacingTheHandlerWaitsForTheCallRunningInIt) {
     std::unique_lock lock(latch->m);
     latch->cv.wait(lock, [&] { return latch->entered; });
   }
+  testing::internal::CaptureStderr();
   std::thread releaser([&] {
-    // Gives the replacement below time to start waiting; it must wait
-    // however long this takes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Releases the held call only once the replacement below waits for it:
+    // a message reaches the old handler until the replacement has swapped
+    // the handlers, which it does in the same step as it starts waiting.
+    for (;;) {
+      int before;
+      {
+        std::lock_guard lock(latch->m);
+        before = latch->later;
+      }
+      ShowMessage("probe");
+      std::lock_guard lock(latch->m);
+      if (latch->later == before) break;
+      std::this_thread::yield();
+    }
     std::lock_guard lock(latch->m);
     latch->released = true;
     latch->cv.notify_all();
@@ -200,6 +218,8 @@ TEST_F(Boundary, ReplacingTheHandlerWaitsForTheCallRunningInIt) {
   latch.reset();  // the caller may free the handler's context now
   releaser.join();
   caller.join();
+  // The releaser's probe after the swap went to stderr, not lost.
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Zorvane: probe"));
 }
 
 TEST_F(Boundary, UnknownKitIsNamedOnceOnStderr) {

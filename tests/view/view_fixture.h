@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/main_form.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv::test {
 

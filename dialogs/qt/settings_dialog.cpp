@@ -1,24 +1,27 @@
-#include "dialogs/qt/modeless.h"
+#include "dialogs/qt/settings_dialog.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 
-#include "model/qt/window_host.h"
+#include "model/qt/main_lock.h"
 
 namespace zv {
 
-void ShowDisablingMain(WindowHost& host, QWidget* window) {
-  QWidget* main = host.Window();
-  main->setEnabled(false);
-  for (QWidget* child : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->isWindow() && child->isVisible()) child->setEnabled(true);
-  window->setEnabled(true);
-  window->show();
-  window->raise();
-  window->activateWindow();
+void SetUpSettingsDialog(QDialog* dialog, QWidget* main, const char* name, const char* caption) {
+  dialog->setObjectName(name);
+  DisableMainWhileShown(main, dialog);
+  dialog->setWindowTitle(caption);
+  dialog->setModal(false);
 }
 
-void EnableMain(WindowHost& host) { host.Window()->setEnabled(true); }
+QPushButton* DialogButton(const char* caption, const char* name, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
 
 FileMenu AddFileContextMenu(QWidget* dialog, std::function<void()> open, std::function<void()> save) {
   auto* menuOpen = new QAction("打开", dialog);
