@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/errors.h"
+#include "model/version.h"
 
 namespace zv::cli {
 
@@ -57,7 +58,7 @@ int CliMain(const std::vector<std::string>& args, Io& io) {
       return 0;
     }
     if (args[0] == "-V" || args[0] == "--version") {
-      io.Out << "zorvane-cli 1.23\n";
+      io.Out << "zorvane-cli " << kZorvaneVersion << "\n";
       return 0;
     }
     // The longest command name that the words start with.

@@ -24,16 +24,24 @@ SampleRate PeriodArg(const Parsed& p) {
 }
 
 Command Export(const std::string& format, const std::string& summary, const std::string& description,
-               std::function<void(const LoadedCapture&, const std::string&)> write) {
+               std::function<std::string(const LoadedCapture&)> encode) {
   Command c;
   c.Name = "export " + format;
   c.Positional = {"FILE", "OUT"};
   c.Summary = summary;
-  c.Description = description;
+  c.Description = description + "\nOUT '-' writes to standard output.";
   c.Options = {PeriodOption()};
-  c.Run = [write](const Parsed& p, Io& io) {
-    const LoadedCapture lc = LoadCapture(p.Positionals[0], PeriodArg(p), io.Err);
-    write(lc, p.Positionals[1]);
+  c.Run = [encode](const Parsed& p, Io& io) {
+    const std::string& in = p.Positionals[0];
+    const std::string& out = p.Positionals[1];
+    if (out != "-" && IsSameFile(in, out)) throw UsageError("OUT is the input file: " + out);
+    const LoadedCapture lc = LoadCapture(in, PeriodArg(p), io.Err);
+    const std::string bytes = encode(lc);
+    if (out == "-") {
+      io.Out.write(bytes.data(), std::streamsize(bytes.size()));
+    } else {
+      WriteFileAtomically(out, bytes);
+    }
     return 0;
   };
   return c;
@@ -59,26 +67,26 @@ std::vector<Command> ExportCommands() {
   v.push_back(Export("csv", "The window's CSV export (\"CSV格式\")",
                      "Writes the CSV table of the window's export: Time, one column per shown channel\n"
                      "and per bus, a line for sample 0 and for every change (code page 936, CRLF).",
-                     [](const LoadedCapture& lc, const std::string& out) {
-                       WriteCsvFile(out, *lc.St, TimeBaseOf(lc));
-                     }));
+                     [](const LoadedCapture& lc) { return EncodeCsv(*lc.St, TimeBaseOf(lc)); }));
   v.push_back(Export("bin", "The window's BIN export (\"BIN格式\"): raw sample words",
                      "Writes the sample words 0..depth, 16-bit little-endian, no header\n"
                      "(sigrok-cli -I binary:numchannels=16 reads it).",
-                     [](const LoadedCapture& lc, const std::string& out) { WriteBinFile(out, *lc.St); }));
+                     [](const LoadedCapture& lc) {
+                       const std::vector<uint8_t> b = EncodeBin(*lc.St);
+                       return std::string(b.begin(), b.end());
+                     }));
   v.push_back(Export("vcd", "Value Change Dump for GTKWave, PulseView, sigrok-cli",
                      "Writes a Value Change Dump: one wire per channel shown as a row of its own,\n"
                      "named as in the label column (01.Channel), one vector per bus, and the\n"
                      "$timescale of the sample period.",
-                     [](const LoadedCapture& lc, const std::string& out) {
-                       WriteFileAtomically(out, WriteVcd(*lc.St, lc.Rate()));
-                     }));
+                     [](const LoadedCapture& lc) { return WriteVcd(*lc.St, lc.Rate()); }));
   v.push_back(Export("sr", "sigrok session file for PulseView and sigrok-cli",
                      "Writes a sigrok session file (zip: version, metadata, logic-1-1) with 16\n"
                      "channels named as in the label column, unit size 2 and the samplerate of\n"
                      "the sample period (none for an external clock).",
-                     [](const LoadedCapture& lc, const std::string& out) {
-                       WriteFileAtomically(out, WriteSigrokSession(*lc.St, lc.Rate()));
+                     [](const LoadedCapture& lc) {
+                       const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.Rate());
+                       return std::string(b.begin(), b.end());
                      }));
   return v;
 }

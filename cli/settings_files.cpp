@@ -3,6 +3,8 @@
 #include "cli/load.h"
 #include "dialogs/channel_file.h"
 #include "dialogs/trig_file.h"
+#include "dialogs/trig_set.h"
+#include "model/errors.h"
 
 namespace zv::cli {
 
@@ -10,6 +12,9 @@ void LoadChannelFile(const std::string& path, ChannelTable& t) { t = ReadChannel
 
 void LoadTriggerFile(const std::string& path, TriggerWords& t) {
   const TrigWords w = ReadTrigFile(path);
+  // The analyser waits for ever for two edges at once; the dialog's OK
+  // refuses them too.
+  if (!AtMostOneEdge(w)) throw FileError(std::string(kTextTwoEdges) + ": " + path);
   t = TriggerWords{w.En, w.Prev, w.Now};
 }
 

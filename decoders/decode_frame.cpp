@@ -20,8 +20,6 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
 }
 
-std::string FormatTime(uint32_t index, const SampleRate& rate) { return rate.TimeText(index); }
-
 std::string FormatPosition(uint32_t index, const SampleRate& rate) {
   return std::to_string(index) + " / " + FormatTime(index, rate);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/sample_rate.h"
+#include "model/time_text.h"  // FormatTime, the time text of a sample index
 
 namespace zv {
 
@@ -51,12 +52,8 @@ struct SampleRange {
 // Throws std::invalid_argument for an empty capture.
 std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
-// Time text of a sample index (SampleRate::TimeText): at a whole-ns period
-// t = index * period as "ns" when it is 0 or no multiple of 1000, else "us"
-// when no multiple of 1000000, else "ms". 20 ns: 7 -> "140ns", 50 -> "1us",
-// 100000 -> "2ms"; 62.5 ns: 20 -> "1.25us".
-std::string FormatTime(uint32_t index, const SampleRate& rate);
-// Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
+// Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us"; 62.5 ns,
+// 20 -> "20 / 1.25us".
 std::string FormatPosition(uint32_t index, const SampleRate& rate);
 
 class Listing;
@@ -102,12 +99,11 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
-  // SampleRate::TimeText, written in place for whole-ns periods
-  // (TimeOfSample): 20 ns, 7 -> "140ns".
+  // In place, as FormatTime writes it (InTimeUnit for whole-ns periods).
   LineWriter& Time(uint32_t index, const SampleRate& rate) {
     const uint64_t ns = rate.Ns();
     if (ns == 0) return Put(rate.TimeText(index));
-    const SampleTime t = TimeOfSample(index, ns);
+    const TimeInUnit t = InTimeUnit(uint64_t(index) * ns);
     return Dec(t.Value).Put(t.Unit);
   }
   LineWriter& Pos(uint32_t index, const SampleRate& rate) { return Dec(index).Put(" / ").Time(index, rate); }

@@ -1,6 +1,6 @@
 #include "device/device_texts.h"
 
-#include "usblink/kit/kit_choice.h"
+#include "protocol/kit_choice.h"
 
 namespace zv {
 

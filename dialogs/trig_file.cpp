@@ -14,7 +14,8 @@ std::array<uint8_t, kTrigFileSize> EncodeTrigFile(const TrigWords& w) {
 TrigWords ParseTrigFile(std::span<const uint8_t> b, const std::string& path) {
   if (b.size() < kTrigFileSize) throw FileError("Read beyond end of file: " + path);
   if (b.size() > kTrigFileSize)
-    throw FileError("Not a trigger settings file (size " + std::to_string(b.size()) + " bytes, 6 expected): " + path);
+    throw FileError(Said{"Not a trigger settings file (size ", "不是触发设置文件（大小"} + std::to_string(b.size()) +
+                    Said{" bytes, 6 expected): ", "字节，应为6字节）："} + path);
   return TrigWords{uint16_t(b[0] | b[1] << 8), uint16_t(b[2] | b[3] << 8), uint16_t(b[4] | b[5] << 8)};
 }
 

@@ -56,6 +56,13 @@ bool ParaActive(TrigSetModel& m) {
   return result;
 }
 
+bool AtMostOneEdge(const TrigWords& w) {
+  TrigSetModel m;
+  m.Working = w;
+  ReLoad(m, ChannelTable{});
+  return ParaActive(m);
+}
+
 bool BtnOKClick(TrigSetModel& m, MainForm& f) {
   if (!ParaActive(m)) {
     f.ShowMessage(kTextTwoEdges);

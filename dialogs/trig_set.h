@@ -52,6 +52,9 @@ void ReLoad(TrigSetModel& m, const ChannelTable& t);
 // Rebuilds the working words from the rows (in full, whatever the result);
 // true when at most one channel uses an edge.
 bool ParaActive(TrigSetModel& m);
+// The words as the dialog's OK judges them (shown in the rows, then read
+// back): true when at most one channel uses an edge.
+bool AtMostOneEdge(const TrigWords& w);
 // OK: true when the words were taken (the caller closes the dialog); false
 // after the two-edge message, with the capture state unchanged.
 bool BtnOKClick(TrigSetModel& m, MainForm& f);

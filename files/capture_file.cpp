@@ -15,9 +15,9 @@ namespace {
 constexpr size_t kNameField = 20;
 constexpr size_t kBoxField = 5;
 
-[[noreturn]] void Invalid(const std::string& what) { throw FileError("Invalid capture file, " + what); }
+[[noreturn]] void Invalid(const Said& what) { throw FileError(Said{"Invalid capture file, ", "无效的数据文件，"} + what); }
 
-std::string ChannelText(int i) { return "channel " + std::to_string(i + 1); }
+Said ChannelText(int i) { return {"channel " + std::to_string(i + 1), "通道" + std::to_string(i + 1)}; }
 
 uint16_t Word(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 void PutWord(std::vector<uint8_t>& b, size_t at, uint16_t w) {
@@ -25,68 +25,83 @@ void PutWord(std::vector<uint8_t>& b, size_t at, uint16_t w) {
   b[at + 1] = uint8_t(w >> 8);
 }
 
-std::string Text(std::span<const uint8_t> bytes, size_t at, size_t size, const std::string& what) {
+std::string Text(std::span<const uint8_t> bytes, size_t at, size_t size, const Said& what) {
   auto field = bytes.subspan(at, size);
   std::optional<std::string> text = GetCountedText(field);
-  if (!text)
-    Invalid(what + " claims " + std::to_string(CountedTextLength(field)) + " characters in a field of " +
-            std::to_string(size - 1));
+  if (!text) {
+    const std::string n = std::to_string(CountedTextLength(field)), of = std::to_string(size - 1);
+    Invalid(what + Said{" claims " + n + " characters in a field of " + of, "声明" + n + "个字符，超出" + of + "个字符的字段"});
+  }
   return *text;
 }
 
 }  // namespace
 
+std::array<uint8_t, kChannels> BusMemberCounts(const std::array<uint8_t, kChannels>& chnGrp) {
+  std::array<uint8_t, kChannels> counts{};
+  for (uint8_t g : chnGrp) {
+    if (g >= 1 && g <= kChannels) ++counts[g - 1];
+  }
+  return counts;
+}
+
 DepthTexts CheckCaptureFile(const CaptureFile& file) {
   if (file.PeriodIndex >= kSamplePeriods.size())
-    Invalid("sample-period index " + std::to_string(file.PeriodIndex) + " is outside 0..20");
+    Invalid(Said{"sample-period index ", "采样周期序号"} + std::to_string(file.PeriodIndex) +
+            Said{" is outside 0..20", "不在0..20之内"});
   DepthTexts limits{};
   try {
     limits = CheckDepthTexts(file.TrigPstText, file.AddrEndText);
   } catch (const FileError& e) {
-    Invalid(e.what());
+    Invalid(e.Text());
   }
   std::array<int, kChannels + 1> members{};
   for (int i = 0; i < kChannels; ++i) {
     if (file.Channels.ChnValid[i] > 1)
-      Invalid(ChannelText(i) + " has the shown flag " + std::to_string(file.Channels.ChnValid[i]) + ", not 0 or 1");
+      Invalid(ChannelText(i) + Said{" has the shown flag ", "的显示标志为"} + std::to_string(file.Channels.ChnValid[i]) +
+              Said{", not 0 or 1", "，不是0或1"});
     if (file.Channels.ChnGrp[i] > kChannels)
-      Invalid(ChannelText(i) + " names bus " + std::to_string(file.Channels.ChnGrp[i]) + ", outside 0..16");
+      Invalid(ChannelText(i) + Said{" names bus ", "的总线号"} + std::to_string(file.Channels.ChnGrp[i]) +
+              Said{", outside 0..16", "不在0..16之内"});
     ++members[file.Channels.ChnGrp[i]];
   }
   for (int g = 1; g <= kChannels; ++g) {
-    if (file.Channels.GrpChnCount[g - 1] != members[g])
-      Invalid("bus " + std::to_string(g) + " counts " + std::to_string(file.Channels.GrpChnCount[g - 1]) +
-              " channels but " + std::to_string(members[g]) + " channels name it");
     if (members[g] == 0) continue;
     for (int h = 1; h <= g; ++h) {
       if (file.Channels.GrpName[h - 1].empty())
-        Invalid(h == g ? "bus " + std::to_string(g) + " has channels but no name"
-                       : "bus " + std::to_string(g) + " has channels but lies after the end of the bus list");
+        Invalid(h == g ? Said{"bus ", "总线"} + std::to_string(g) + Said{" has channels but no name", "有通道但没有名称"}
+                       : Said{"bus ", "总线"} + std::to_string(g) +
+                             Said{" has channels but lies after the end of the bus list", "有通道但位于总线列表的末尾之后"});
     }
   }
   if (file.SampleBuf.size() != kSampleWords)
-    Invalid("the sample memory holds " + std::to_string(file.SampleBuf.size()) + " words, not 524288");
+    Invalid(Said{"the sample memory holds ", "采样存储器有"} + std::to_string(file.SampleBuf.size()) +
+            Said{" words, not 524288", "个字，不是524288个"});
   return limits;
 }
 
 CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
   if (b.size() != kCaptureFileSize)
-    Invalid("the file is " + std::to_string(b.size()) + " bytes long, not " + std::to_string(kCaptureFileSize));
+    Invalid(Said{"the file is ", "文件长"} + std::to_string(b.size()) + Said{" bytes long, not ", "字节，不是"} +
+            std::to_string(kCaptureFileSize) + Said{"", "字节"});
   CaptureFile file;
   file.PeriodIndex = b[0];
-  file.TrigPstText = Text(b, 1, kBoxField, "the trigger-position text");
-  file.AddrEndText = Text(b, 6, kBoxField, "the depth text");
+  file.TrigPstText = Text(b, 1, kBoxField, {"the trigger-position text", "触发位置文本"});
+  file.AddrEndText = Text(b, 6, kBoxField, {"the depth text", "深度文本"});
   for (int i = 0; i < kChannels; ++i) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
-    file.Channels.ChnName[i] = Text(b, r, kNameField, "the name of " + ChannelText(i));
+    file.Channels.ChnName[i] = Text(b, r, kNameField, Said{"the name of ", ""} + ChannelText(i) + Said{"", "的名称"});
     file.Channels.ChnValid[i] = b[r + 20];
     file.Channels.GrpChnCount[i] = b[r + 21];
-    file.Channels.GrpName[i] = Text(b, r + 22, kNameField, "the name of bus " + std::to_string(i + 1));
+    file.Channels.GrpName[i] = Text(b, r + 22, kNameField, Said{"the name of bus ", "总线"} + std::to_string(i + 1) + Said{"", "的名称"});
     file.Channels.ChnGrp[i] = b[r + 42];
   }
   file.Trigger.TrigEnMask = Word(b, kCaptureMasksOffset);
   file.Trigger.TrigPrevMask = Word(b, kCaptureMasksOffset + 2);
   file.Trigger.TrigNowMask = Word(b, kCaptureMasksOffset + 4);
+  // The stored counts are redundant (a channel dialog closed after opening a
+  // channel file leaves stale ones behind): the members decide.
+  file.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
   // Check what the header holds before the sample memory is copied.
   CheckCaptureFile(file);
   if constexpr (std::endian::native == std::endian::little) {
@@ -100,6 +115,7 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
 std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
   std::vector<uint8_t> b(kCaptureFileSize, 0);
   const std::span<uint8_t> all(b);
+  const std::array<uint8_t, kChannels> counts = BusMemberCounts(file.Channels.ChnGrp);
   b[0] = file.PeriodIndex;
   PutCountedText(all.subspan(1, kBoxField), file.TrigPstText);
   PutCountedText(all.subspan(6, kBoxField), file.AddrEndText);
@@ -107,7 +123,7 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
     const size_t r = kCaptureRecordOffset + size_t(i) * kCaptureRecordSize;
     PutCountedText(all.subspan(r, kNameField), file.Channels.ChnName[i]);
     b[r + 20] = file.Channels.ChnValid[i];
-    b[r + 21] = file.Channels.GrpChnCount[i];
+    b[r + 21] = counts[i];
     PutCountedText(all.subspan(r + 22, kNameField), file.Channels.GrpName[i]);
     b[r + 42] = file.Channels.ChnGrp[i];
   }
@@ -127,7 +143,7 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string&
   try {
     return DecodeCaptureFile(bytes);
   } catch (const FileError& e) {
-    throw FileError(std::string(e.what()) + ": " + path);
+    throw FileError(e.Text() + (": " + path));
   }
 }
 
@@ -158,6 +174,7 @@ CaptureFile FromForm(const MainForm& f) {
 void ApplyToState(CaptureState& s, const CaptureFile& file) {
   const DepthTexts limits = CheckCaptureFile(file);
   s.Channels = file.Channels;
+  s.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
   s.Trigger = file.Trigger;
   s.SampleBuf = file.SampleBuf;
   s.TrigPst = limits.TrigPst;

@@ -46,12 +46,17 @@ struct CaptureFile {
 };
 
 // Checks every value the capture state must hold: period index 0..20, the
-// box texts (CheckDepthTexts), ChnValid 0 or 1, bus numbers 0..16, each
-// bus's member count equal to its GrpChnCount, every bus with members named
+// box texts (CheckDepthTexts), ChnValid 0 or 1, bus numbers 0..16, every
+// bus with members named
 // and inside the bus list (no empty name before it), 524288 samples.
 // Returns the trigger position and last sample index the texts give;
 // throws FileError("Invalid capture file, <what is wrong>").
 DepthTexts CheckCaptureFile(const CaptureFile& file);
+
+// The member count of each bus (GrpChnCount) as ChnGrp gives it. Readers
+// take the counts from the members and writers store these, whatever
+// GrpChnCount held.
+std::array<uint8_t, kChannels> BusMemberCounts(const std::array<uint8_t, kChannels>& chnGrp);
 
 // The file's bytes, checked as CheckCaptureFile does; a wrong size or a
 // counted text longer than its field throws FileError too.

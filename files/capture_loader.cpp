@@ -98,9 +98,11 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
       ReadWholeFile(path, kind == CaptureKind::Dat ? kCaptureFileSize + 1 : kCaptureReadLimit);
   if (!kind) kind = CaptureKindOf(path, bytes);
   const auto& accept = options.Accept;
-  if (!kind) throw FileError("unknown file format (expected " + Expected(accept) + "): " + path);
+  if (!kind)
+    throw FileError(Said{"unknown file format (expected ", "未知的文件格式（应为"} + Expected(accept) + Said{"): ", "）："} + path);
   if (!accept.empty() && std::find(accept.begin(), accept.end(), *kind) == accept.end())
-    throw FileError("not a file of the kinds read here (" + Expected(accept) + "): " + path);
+    throw FileError(Said{"not a file of the kinds read here (", "不是此处可读的文件类型（"} + Expected(accept) + Said{"): ", "）："} +
+                    path);
 
   LoadedCapture lc;
   lc.Kind = *kind;
@@ -110,7 +112,7 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   }
   const ImportOptions io{options.Rate};
   // The readers say what is wrong; the message also names the file.
-  auto named = [&](const std::exception& e) { return std::string(e.what()) + ": " + path; };
+  auto named = [&](const FileError& e) { return e.Text() + (": " + path); };
   try {
     const ImportedCapture in = lc.Kind == CaptureKind::Sigrok ? ReadSigrokSession(bytes, io)
                                : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)

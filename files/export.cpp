@@ -22,6 +22,22 @@ void AppendNumber(std::string& out, uint64_t v) {
   out.append(buf, r.ptr);
 }
 
+// A header field as RFC 4180 writes it: in quotes, quotes doubled, when it
+// holds a comma, a quote or a line break; as it is otherwise. (Code page 936
+// trail bytes are 0x40 and above, so the bytes looked for are characters.)
+void AppendField(std::string& out, const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
 // One column of the table: a channel (its bit) or a bus (its group).
 struct Column {
   int Channel = -1;  // 0..15 for a channel column
@@ -58,15 +74,14 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
     if (st.Channels.ChnValid[i] != 0) {
       columns.push_back({i, 0});
       out += ',';
-      if (i + 1 < 10) out += '0';
-      AppendNumber(out, uint64_t(i + 1));
-      out += '.';
-      out += Utf8ToCp936(st.Channels.ChnName[i]);
+      std::string label = i + 1 < 10 ? "0" : "";
+      AppendNumber(label, uint64_t(i + 1));
+      AppendField(out, label + "." + Utf8ToCp936(st.Channels.ChnName[i]));
     } else if (g >= 1 && g <= kChannels && !busDone[g]) {
       busDone[g] = true;
       columns.push_back({-1, g});
       out += ',';
-      out += Utf8ToCp936(st.Channels.GrpName[g - 1]);
+      AppendField(out, Utf8ToCp936(st.Channels.GrpName[g - 1]));
     }
   }
   out += "\r\n";

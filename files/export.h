@@ -32,7 +32,8 @@ CsvTimeBase CsvTimeBaseOf(std::string_view periodText);
 // ("03.Channel", cells 0/1) and per bus at its lowest-numbered member
 // (GrpName, decimal bus value, lowest member = bit 0); a line for sample 0
 // and for every sample whose shown or bus channels differ from the sample
-// before; fields joined by ",", lines ended by CRLF, no quoting.
+// before; fields joined by ",", lines ended by CRLF. A name holding a comma,
+// a quote or a line break is quoted as RFC 4180 says (quotes doubled).
 std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time);
 // The sample words 0..AddrEnd, little-endian, no header.
 std::vector<uint8_t> EncodeBin(const CaptureState& st);

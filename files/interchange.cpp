@@ -23,7 +23,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 Rate ParseRate(std::string_view text) {
   const std::string shown(Trim(text));
-  auto fail = [&]() -> Rate { throw FileError("invalid samplerate '" + shown + "'"); };
+  auto fail = [&]() -> Rate { throw FileError(Said{"invalid samplerate '", "无效的采样率'"} + shown + "'"); };
   std::string_view s = Trim(text);
   uint64_t num = 0, den = 1;
   int digits = 0;
@@ -90,10 +90,11 @@ std::string RateText(uint64_t hz) {
 
 SampleRate CheckedPeriod(const SampleRate& period, std::string_view what) {
   const std::string shown(Trim(what));
-  if (!period.HasTimeBase()) throw FileError("samplerate " + shown + " is zero");
+  if (!period.HasTimeBase()) throw FileError(Said{"samplerate ", "采样率"} + shown + Said{" is zero", "为零"});
   // At most 4294967295 ns: the period of the slowest rate worth sampling.
   if (period.PsNum() / period.PsDen() > uint64_t(UINT32_MAX) * 1000u) {
-    throw FileError("samplerate " + shown + " is too low: a sample period over 4.29 s");
+    throw FileError(Said{"samplerate ", "采样率"} + shown +
+                    Said{" is too low: a sample period over 4.29 s", "过低：采样周期超过4.29秒"});
   }
   return period;
 }
@@ -150,9 +151,10 @@ std::string RateAndPeriodText(const SampleRate& period) {
 }
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
-  if (!options.Rate.HasTimeBase()) throw NoSamplePeriod("raw sample words carry no sample period");
-  if (bytes.empty()) throw FileError("no samples in the file");
-  if (bytes.size() % 2 != 0) throw FileError("odd number of bytes: not 16-bit sample words");
+  if (!options.Rate.HasTimeBase())
+    throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
+  if (bytes.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
+  if (bytes.size() % 2 != 0) throw FileError(Said{"odd number of bytes: not 16-bit sample words", "字节数为奇数：不是16位采样字"});
   ImportedCapture in;
   in.Rate = options.Rate;
   in.Channels = kChannels;
@@ -170,7 +172,7 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
 }
 
 void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
-  if (in.Samples.empty() || in.Samples.size() > kSampleWords) throw FileError("no samples in the file");
+  if (in.Samples.empty() || in.Samples.size() > kSampleWords) throw FileError(Said{"no samples in the file", "文件中没有采样"});
   size_t n = in.Samples.size();
   if (wholeK) n = (n + 1023) / 1024 * 1024;
   std::fill(st.SampleBuf.begin(), st.SampleBuf.end(), uint16_t(0));

@@ -5,6 +5,7 @@
 #include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
+#include "model/errors.h"
 #include "model/file_io.h"
 #include "model/form_reads.h"
 #include "model/sample_period.h"
@@ -39,9 +40,20 @@ void ImportFile(MainForm& f, const std::string& path) {
     // Raw words carry no period: they are read at the period box's.
     const SamplePeriod* box = FindSamplePeriod(f.TbCmbFre.Text());
     options.Rate = box ? SampleRate::OfEntry(*box) : SampleRate();
-    if (!options.Rate.HasTimeBase()) throw FileError(kTextBinNeedsPeriod + std::string(": ") + path);
+    if (!options.Rate.HasTimeBase()) {
+      throw FileError(Said{"raw sample words carry no sample period: choose one of 10ns to 10ms in the period box",
+                           kTextBinNeedsPeriod} +
+                      (": " + path));
+    }
   }
-  LoadedCapture c = LoadCapture(path, options);
+  LoadedCapture c;
+  try {
+    c = LoadCapture(path, options);
+  } catch (const FileError& e) {
+    // Every refusal names its file.
+    if (std::string(e.what()).find(path) != std::string::npos) throw;
+    throw FileError(e.Text() + (": " + path));
+  }
   f.St.Cursor1Pos = f.St.Cursor2Pos = 0;
   ApplyLoadedCapture(f, c);
   if (!c.Notes.empty()) f.ShowMessage(kTextImportCut);

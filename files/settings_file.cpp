@@ -83,30 +83,34 @@ std::array<uint8_t, kSettingsRecordSize> EncodeSettingsRecord(const SettingsReco
 }
 
 DepthTexts CheckSettingsRecord(const SettingsRecord& r, int number) {
-  const std::string where = "Invalid settings record " + std::to_string(number) + ", ";
+  const Said where = Said{"Invalid settings record ", "无效的设置记录"} + std::to_string(number) + Said{", ", "，"};
   if (r.PeriodIndex >= kSamplePeriods.size())
-    throw FileError(where + "sample-period index " + std::to_string(r.PeriodIndex) + " is outside 0..20");
+    throw FileError(where + Said{"sample-period index ", "采样周期序号"} + std::to_string(r.PeriodIndex) +
+                    Said{" is outside 0..20", "不在0..20之内"});
   if (r.FreqChnIndex > kFreqChannels)
-    throw FileError(where + "frequency channel " + std::to_string(r.FreqChnIndex) + " is outside 0..16");
+    throw FileError(where + Said{"frequency channel ", "频率通道"} + std::to_string(r.FreqChnIndex) +
+                    Said{" is outside 0..16", "不在0..16之内"});
   try {
     return CheckDepthTexts(r.TrigPstText, r.AddrEndText);
   } catch (const FileError& e) {
-    throw FileError(where + e.what());
+    throw FileError(where + e.Text());
   }
 }
 
 SettingsRecord DecodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize> b, int number) {
-  auto text = [&](size_t at, const char* what) {
+  auto text = [&](size_t at, const Said& what) {
     const std::optional<std::string> t = GetCountedText(b.subspan(at, kTextField));
-    if (!t)
-      throw FileError("Invalid settings record " + std::to_string(number) + ", " + what + " claims " +
-                      std::to_string(b[at]) + " characters in a field of 19");
+    if (!t) {
+      const std::string n = std::to_string(b[at]);
+      throw FileError(Said{"Invalid settings record ", "无效的设置记录"} + std::to_string(number) + Said{", ", "，"} + what +
+                      Said{" claims " + n + " characters in a field of 19", "声明" + n + "个字符，超出19个字符的字段"});
+    }
     return *t;
   };
   SettingsRecord r;
   r.PeriodIndex = b[0];
-  r.TrigPstText = text(1, "the trigger-position text");
-  r.AddrEndText = text(21, "the depth text");
+  r.TrigPstText = text(1, {"the trigger-position text", "触发位置文本"});
+  r.AddrEndText = text(21, {"the depth text", "深度文本"});
   r.StaTime = b[41] != 0;
   r.StaCoor = b[42] != 0;
   r.StaAll = b[43] != 0;
@@ -131,8 +135,8 @@ std::vector<uint8_t> EncodeSettingsFile(const SettingsRecord& r) {
 
 std::vector<SettingsRecord> DecodeSettingsFile(std::span<const uint8_t> b) {
   if (b.size() != kSettingsFileSize)
-    throw FileError("Invalid settings file, the file is " + std::to_string(b.size()) + " bytes long, not " +
-                    std::to_string(kSettingsFileSize));
+    throw FileError(Said{"Invalid settings file, the file is ", "无效的设置文件，文件长"} + std::to_string(b.size()) +
+                    Said{" bytes long, not ", "字节，不是"} + std::to_string(kSettingsFileSize) + Said{"", "字节"});
   std::vector<SettingsRecord> records;
   records.reserve(kSettingsRecordCount);
   for (size_t i = 0; i < kSettingsRecordCount; ++i) {
@@ -146,7 +150,7 @@ std::vector<SettingsRecord> ReadSettingsFile(const std::string& path) {
   try {
     return DecodeSettingsFile(bytes);
   } catch (const FileError& e) {
-    throw FileError(std::string(e.what()) + ": " + path);
+    throw FileError(e.Text() + (": " + path));
   }
 }
 

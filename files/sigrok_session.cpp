@@ -14,6 +14,8 @@ namespace zv {
 namespace {
 
 constexpr size_t kMetadataLimit = 1 << 16;
+const Said kNotSession{"not a sigrok session file: ", "不是sigrok会话文件："};
+const Said kDamaged{"damaged sigrok session file: ", "sigrok会话文件损坏："};
 
 std::string ZipErrorText(zip_error_t* e) {
   const char* s = zip_error_strerror(e);
@@ -43,7 +45,7 @@ class Archive {
   [[noreturn]] static void Fail(zip_error_t* err) {
     const std::string why = ZipErrorText(err);
     zip_error_fini(err);
-    throw FileError("not a sigrok session file: " + why);
+    throw FileError(kNotSession + why);
   }
   zip_t* za_ = nullptr;
 };
@@ -53,7 +55,7 @@ class Member {
  public:
   Member(zip_t* za, zip_int64_t index, const std::string& name) : name_(name) {
     f_ = zip_fopen_index(za, zip_uint64_t(index), 0);
-    if (f_ == nullptr) throw FileError("damaged sigrok session file: member " + name + ": " + zip_strerror(za));
+    if (f_ == nullptr) throw FileError(kDamaged + Said{"member ", "成员"} + name + ": " + zip_strerror(za));
   }
   ~Member() { zip_fclose(f_); }
   Member(const Member&) = delete;
@@ -62,7 +64,7 @@ class Member {
   size_t Read(uint8_t* out, size_t n) {
     const zip_int64_t got = zip_fread(f_, out, n);
     if (got < 0) {
-      throw FileError("damaged sigrok session file: member " + name_ + ": " + zip_file_strerror(f_));
+      throw FileError(kDamaged + Said{"member ", "成员"} + name_ + ": " + zip_file_strerror(f_));
     }
     return size_t(got);
   }
@@ -75,7 +77,7 @@ class Member {
 // The whole of a small member; refuses one larger than limit.
 std::string ReadSmallMember(zip_t* za, const char* name, size_t limit) {
   const zip_int64_t index = zip_name_locate(za, name, 0);
-  if (index < 0) throw FileError(std::string("not a sigrok session file: no member '") + name + "'");
+  if (index < 0) throw FileError(kNotSession + Said{"no member '", "没有成员'"} + name + "'");
   Member m(za, index, name);
   std::string text;
   uint8_t buf[4096];
@@ -83,7 +85,7 @@ std::string ReadSmallMember(zip_t* za, const char* name, size_t limit) {
     const size_t got = m.Read(buf, sizeof buf);
     if (got == 0) break;
     text.append(reinterpret_cast<const char*>(buf), got);
-    if (text.size() > limit) throw FileError(std::string("damaged sigrok session file: member '") + name + "' too large");
+    if (text.size() > limit) throw FileError(kDamaged + Said{"member '", "成员'"} + name + Said{"' too large", "'过大"});
   }
   return text;
 }
@@ -123,32 +125,34 @@ int SmallNumber(const std::map<std::string, std::string>& keys, const std::strin
   const std::string& v = it->second;
   if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1 ||
       std::stoi(v) > max) {
-    throw FileError("damaged sigrok session file: bad " + key + " '" + v + "'");
+    throw FileError(kDamaged + Said{"bad ", "错误的"} + key + " '" + v + "'");
   }
   return std::stoi(v);
 }
 
 }  // namespace
 
-ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options) {
-  Archive archive(bytes);
-  zip_t* za = archive.Get();
+namespace {
 
+// Version, rate and channel names of the metadata; returns its capturefile.
+std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture& in, int& unitsize) {
   const std::string version = Trimmed(ReadSmallMember(za, "version", 16));
-  if (version != "1" && version != "2") throw FileError("unsupported sigrok session version '" + version + "'");
+  if (version != "1" && version != "2")
+    throw FileError(Said{"unsupported sigrok session version '", "不支持的sigrok会话版本'"} + version + "'");
   const std::map<std::string, std::string> keys = DeviceSection(ReadSmallMember(za, "metadata", kMetadataLimit));
 
   const auto capture = keys.find("capturefile");
-  if (capture == keys.end() || capture->second.empty()) throw FileError("the sigrok session holds no logic data");
-  const int unitsize = SmallNumber(keys, "unitsize", 1, 8);
+  if (capture == keys.end() || capture->second.empty())
+    throw FileError(Said{"the sigrok session holds no logic data", "sigrok会话中没有逻辑数据"});
+  unitsize = SmallNumber(keys, "unitsize", 1, 8);
   const int probes = SmallNumber(keys, "total probes", unitsize * 8, 65536);
 
-  ImportedCapture in;
   if (options.Rate.HasTimeBase()) {
     in.Rate = options.Rate;
   } else {
     const auto rate = keys.find("samplerate");
-    if (rate == keys.end()) throw NoSamplePeriod("the sigrok session names no samplerate");
+    if (rate == keys.end())
+      throw NoSamplePeriod(Said{"the sigrok session names no samplerate", "sigrok会话没有给出采样率"});
     in.Rate = RateOf(ParseRate(rate->second), rate->second);
   }
 
@@ -159,10 +163,14 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
     in.Names[i] = name != keys.end() ? ImportedName(name->second, i) : std::to_string(i);
     in.FullNames[i] = name != keys.end() ? name->second : in.Names[i];
   }
+  return capture->second;
+}
 
-  // The data members: "logic-1" alone, or "logic-1-1", "logic-1-2", ...
-  const std::string base = capture->second;
-  std::vector<std::pair<zip_int64_t, std::string>> members;
+using MemberList = std::vector<std::pair<zip_int64_t, std::string>>;
+
+// The data members: "logic-1" alone, or "logic-1-1", "logic-1-2", ...
+MemberList DataMembers(zip_t* za, const std::string& base) {
+  MemberList members;
   const zip_int64_t single = zip_name_locate(za, base.c_str(), 0);
   if (single >= 0) {
     members.emplace_back(single, base);
@@ -174,46 +182,86 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
       members.emplace_back(index, name);
     }
   }
-  if (members.empty()) throw FileError("damaged sigrok session file: no member '" + base + "'");
+  if (members.empty()) throw FileError(kDamaged + Said{"no member '", "没有成员'"} + base + "'");
+  return members;
+}
 
-  // What the members claim, for the note only.
+// What the members claim to unpack to, for the note only.
+uint64_t ClaimedSize(zip_t* za, const MemberList& members) {
   uint64_t claimed = 0;
   for (const auto& [index, name] : members) {
     zip_stat_t zs;
     zip_stat_init(&zs);
     if (zip_stat_index(za, zip_uint64_t(index), 0, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE)) claimed += zs.size;
   }
+  return claimed;
+}
 
-  const uint16_t channelMask = uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1);
-  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), kSampleWords)));
-  uint8_t unit[8] = {};
-  size_t unitFill = 0;
-  uint8_t buf[65536];
-  bool full = false;
+// Sample words of unitsize bytes each, cut to the channels taken.
+class SampleSink {
+ public:
+  SampleSink(ImportedCapture& in, int unitsize)
+      : in_(in), unitsize_(size_t(unitsize)),
+        mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
+  // Takes bytes until the sample memory is full; true when it is.
+  bool Take(const uint8_t* b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      unit_[fill_++] = b[i];
+      if (fill_ < unitsize_) continue;
+      fill_ = 0;
+      const uint16_t w = uint16_t(unit_[0] | (unitsize_ > 1 ? unit_[1] << 8 : 0));
+      in_.Samples.push_back(uint16_t(w & mask_));
+      if (in_.Samples.size() == kSampleWords) return true;
+    }
+    return false;
+  }
+
+ private:
+  ImportedCapture& in_;
+  size_t unitsize_;
+  uint16_t mask_;
+  uint8_t unit_[8] = {};
+  size_t fill_ = 0;
+};
+
+// Reads the members in order until the sample memory is full. The member
+// that fills it is still read to its end, so that its checksum is checked
+// (libzip checks it at the end of a member only): a damaged member is never
+// taken for good. Members after it are not opened. Returns the bytes read.
+uint64_t ReadMembers(zip_t* za, const MemberList& members, SampleSink& sink, bool& full) {
+  std::vector<uint8_t> buf(65536);
   uint64_t read = 0;
+  full = false;
   for (const auto& [index, name] : members) {
     Member m(za, index, name);
     for (;;) {
-      const size_t got = m.Read(buf, sizeof buf);
+      const size_t got = m.Read(buf.data(), buf.size());
       if (got == 0) break;
       read += got;
-      for (size_t i = 0; i < got; ++i) {
-        unit[unitFill++] = buf[i];
-        if (unitFill < size_t(unitsize)) continue;
-        unitFill = 0;
-        const uint16_t w = uint16_t(unit[0] | (unitsize > 1 ? unit[1] << 8 : 0));
-        in.Samples.push_back(uint16_t(w & channelMask));
-        if (in.Samples.size() == kSampleWords) {
-          full = true;
-          break;
-        }
-      }
-      if (full) break;
+      if (!full) full = sink.Take(buf.data(), got);
     }
     if (full) break;
   }
-  if (in.Samples.empty()) throw FileError("no samples in the sigrok session");
-  // Past the sample memory the members are not read: what they claim counts.
+  return read;
+}
+
+}  // namespace
+
+ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options) {
+  Archive archive(bytes);
+  zip_t* za = archive.Get();
+  ImportedCapture in;
+  int unitsize = 1;
+  const MemberList members = DataMembers(za, ReadHeader(za, options, in, unitsize));
+  const uint64_t claimed = ClaimedSize(za, members);
+
+  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), kSampleWords)));
+  SampleSink sink(in, unitsize);
+  bool full = false;
+  const uint64_t read = ReadMembers(za, members, sink, full);
+  if (in.Samples.empty()) throw FileError(Said{"no samples in the sigrok session", "sigrok会话中没有采样"});
+  // Members after the one that filled the sample memory are not read: what
+  // they claim counts.
   in.SamplesInFile = full ? std::max<uint64_t>(claimed, read) / unsigned(unitsize) : in.Samples.size();
 
   if (in.ChannelsInFile > in.Channels) {
@@ -248,11 +296,11 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-  if (out == nullptr) throw FileError("cannot write the session: " + ZipErrorText(&err));
+  if (out == nullptr) throw FileError(Said{"cannot write the session: ", "无法写入会话："} + ZipErrorText(&err));
   zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
   if (za == nullptr) {
     zip_source_free(out);
-    throw FileError("cannot write the session: " + ZipErrorText(&err));
+    throw FileError(Said{"cannot write the session: ", "无法写入会话："} + ZipErrorText(&err));
   }
   zip_source_keep(out);
   auto add = [&](const char* name, const void* data, size_t size) {
@@ -271,7 +319,7 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
     const std::string why = zip_strerror(za);
     zip_discard(za);
     zip_source_free(out);
-    throw FileError("cannot write the session: " + why);
+    throw FileError(Said{"cannot write the session: ", "无法写入会话："} + why);
   }
   std::vector<uint8_t> bytes;
   zip_stat_t zs;
@@ -283,7 +331,7 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
     zip_source_close(out);
   }
   zip_source_free(out);
-  if (!ok) throw FileError("cannot write the session: archive buffer unreadable");
+  if (!ok) throw FileError(Said{"cannot write the session: archive buffer unreadable", "无法写入会话：压缩包缓冲区不可读"});
   return bytes;
 }
 

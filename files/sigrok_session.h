@@ -21,8 +21,10 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
 
 // Reads a session: the first 16 logic channels and the first 524288
 // samples; the period from the metadata's samplerate (or options.Rate).
-// Members are read only as far as needed, so a member that claims or
-// unpacks to a huge size costs no memory. Throws FileError with the reason.
+// Members are read in pieces, so a member that claims or unpacks to a huge
+// size costs no memory; every member opened is read to its end and its
+// checksum checked ("CRC error"), members after the sample memory is full
+// are not opened. Throws FileError with the reason.
 ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options);
 
 }  // namespace zv

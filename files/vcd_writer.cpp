@@ -25,10 +25,15 @@ struct VcdVar {
   std::vector<int> Members;  // channel indexes, bit 0 first
 };
 
+// A name as a VCD reference can hold it: one token of printable
+// characters (blanks and control characters become "_"), not taken for a
+// keyword ("$end" becomes "_end").
 std::string RefName(std::string name) {
   for (char& c : name) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = '_';
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u == 0x7F) c = '_';
   }
+  if (!name.empty() && name[0] == '$') name[0] = '_';
   return name.empty() ? "_" : name;
 }
 

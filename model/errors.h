@@ -20,9 +20,36 @@ class ConversionError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
+// A text of one line: line breaks, tabs and other control characters (from
+// a file's own bytes or name) become visible escapes ("\n", "\x01").
+std::string OneLine(const std::string& text);
+
+// A refusal in two languages: English for the command line (and what()),
+// Chinese for the window. Names, numbers and paths go into both alike
+// (operator+ with a plain string).
+struct Said {
+  std::string En;
+  std::string Zh;
+};
+inline Said operator+(const Said& a, const Said& b) { return {a.En + b.En, a.Zh + b.Zh}; }
+inline Said operator+(const Said& a, const std::string& s) { return {a.En + s, a.Zh + s}; }
+inline Said operator+(const std::string& s, const Said& a) { return {s + a.En, s + a.Zh}; }
+
+// Always one line (OneLine), whatever the file held. Built from a plain
+// string (the platform's texts: "File not found: PATH", "Read beyond end of
+// file: PATH") it reads the same in the window; built from a Said, the window
+// shows its Chinese.
 class FileError : public PlatformError {
  public:
-  using PlatformError::PlatformError;
+  explicit FileError(const std::string& text) : PlatformError(OneLine(text)), shown_(OneLine(text)) {}
+  explicit FileError(const Said& text) : PlatformError(OneLine(text.En)), shown_(OneLine(text.Zh)) {}
+  // The window's text.
+  const std::string& Shown() const { return shown_; }
+  // Both texts, to be built on ("...: PATH").
+  Said Text() const { return {what(), shown_}; }
+
+ private:
+  std::string shown_;
 };
 
 // Decimal whole number as the toolkit's conversion reads it: optional sign,
@@ -38,6 +65,8 @@ bool Guarded(Prompter& prompter, F&& fn) {
   try {
     fn();
     return true;
+  } catch (const FileError& e) {
+    prompter.ErrorBox(e.Shown());
   } catch (const PlatformError& e) {
     prompter.ErrorBox(e.what());
   } catch (const std::bad_alloc&) {

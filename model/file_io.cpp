@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "model/errors.h"
 
@@ -38,12 +39,15 @@ struct Fd {
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Non-blocking, so that a FIFO (or a device) cannot hold the open up: it
+  // is refused below, at once.
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (f.fd < 0) Fail(path, errno);
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) Fail(path, errno);
   if (S_ISDIR(st.st_mode)) Fail(path, EISDIR);
-  if (st.st_size >= 0 && size_t(st.st_size) > limit) throw FileError("File too large: " + path);
+  if (!S_ISREG(st.st_mode)) throw FileError(Said{"Not a regular file: ", "不是普通文件："} + path);
+  if (st.st_size >= 0 && size_t(st.st_size) > limit) throw FileError(Said{"File too large: ", "文件过大："} + path);
   std::vector<uint8_t> bytes;
   bytes.reserve(size_t(st.st_size));
   uint8_t chunk[65536];
@@ -54,42 +58,101 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
       Fail(path, errno);
     }
     if (n == 0) break;
-    if (bytes.size() + size_t(n) > limit) throw FileError("File too large: " + path);
+    if (bytes.size() + size_t(n) > limit) throw FileError(Said{"File too large: ", "文件过大："} + path);
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+namespace {
+
+std::string DirOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string tmp = dir + "/.zorvane-XXXXXX";
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The file a path names at the end of its symbolic links (the path itself
+// when it is none; a dangling link gives the path it points to).
+std::string LinkTarget(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    if (hops == 40) Fail(path, ELOOP);
+    std::string to(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
+    if (n < 0) Fail(path, errno);
+    to.resize(size_t(n));
+    p = !to.empty() && to[0] == '/' ? to : DirOf(p) + "/" + to;
+  }
+}
+
+// Whether this user may write the file st describes. Root passes access()
+// for every file, so the mode bits count too: a file nobody may write is
+// refused for root as well.
+bool MayWrite(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+void WriteAll(int fd, std::span<const uint8_t> bytes, const std::function<void(int)>& fail) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    done += size_t(n);
+  }
+}
+
+// A device or FIFO takes the bytes as they come (a pipe to another program).
+void WriteStraight(const std::string& path, std::span<const uint8_t> bytes) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)};
+  if (f.fd < 0) Fail(path, errno);
+  WriteAll(f.fd, bytes, [&](int err) { Fail(path, err); });
+  const int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) Fail(path, errno);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  // A symbolic link stays: the file it names is replaced, beside itself.
+  const std::string target = LinkTarget(path);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
+    if (!S_ISREG(old.st_mode)) return WriteStraight(target, bytes);
+    if (!MayWrite(target, old)) Fail(path, EACCES);
+  }
+  std::string tmp = DirOf(target) + "/.zorvane-XXXXXX";
   Fd f{::mkostemp(tmp.data(), O_CLOEXEC)};
   if (f.fd < 0) Fail(path, errno);
   auto abandon = [&](int err) {
     ::unlink(tmp.c_str());
     Fail(path, err);
   };
-  // The new file gets the permissions a plain create would give it.
+  // The new file gets the permissions of the old one, or those a plain
+  // create would give it.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+  const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
   if (::fchmod(f.fd, mode) != 0) abandon(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno);
-    }
-    done += size_t(n);
-  }
+  WriteAll(f.fd, bytes, abandon);
   if (::fsync(f.fd) != 0) abandon(errno);
   const int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) abandon(errno);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) abandon(errno);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) abandon(errno);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace zv

@@ -12,16 +12,24 @@
 
 namespace zv {
 
-// The whole file. limit: a file larger than this is refused without being
+// The whole file; regular files only: a FIFO, device or socket is refused
+// at once ("Not a regular file"), never waited on. limit: a file larger than this is refused without being
 // read ("too large"), so a foreign file cannot make the reader allocate
 // without bound.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit = size_t(1) << 30);
 
 // Writes bytes to path through a temporary file in the same folder, flushed
 // to disk, then renamed over path. The old file stays when anything fails.
+// A symbolic link is followed: the file it names is replaced (beside
+// itself) and the link stays. A device or FIFO is written straight into.
+// An existing file this user may not write is refused ("File access
+// denied"), for root too when no write bit is set.
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 inline void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
+
+// Whether both paths name one existing file (links followed).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace zv

@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "model/time_text.h"
+
 namespace zv {
 
 namespace {
@@ -99,8 +101,7 @@ std::string SampleRate::TimeText(int64_t index) const {
   const uint64_t n = Magnitude(index);
   const bool negative = index < 0;
   if (!WholeNs()) return DecimalTimeText(TimePs(n), negative);
-  const SampleTime t = TimeOfSample(n, Ns());
-  return Signed(negative, std::to_string(t.Value).append(t.Unit));
+  return Signed(negative, FormatNs(n * Ns()));
 }
 
 std::string SampleRate::CountedTime(int64_t v) const {

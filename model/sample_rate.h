@@ -21,21 +21,6 @@
 
 namespace zv {
 
-// The time of a sample index at a whole-ns period: t = index * period
-// (exact, 64 bits) in "ns" when it is 0 or no multiple of 1000, else in "us"
-// when no multiple of 1000000, else in "ms". 20 ns: 7 -> 140 ns, 50 -> 1 us,
-// 100000 -> 2 ms.
-struct SampleTime {
-  uint64_t Value;
-  std::string_view Unit;
-};
-constexpr SampleTime TimeOfSample(uint64_t index, uint64_t periodNs) {
-  const uint64_t t = index * periodNs;
-  if (t == 0 || t % 1000 != 0) return {t, "ns"};
-  if (t % 1000000 != 0) return {t / 1000, "us"};
-  return {t / 1000000, "ms"};
-}
-
 class SampleRate {
  public:
   // No time base: the external clock (and nothing known yet).
@@ -74,7 +59,8 @@ class SampleRate {
   // "" without a time base.
   std::string Text() const;
   // The time of sample index as the decoder lists write it: whole-ns periods
-  // "ns" when the time is 0 or no multiple of 1000 ns, else "us" when no
+  // InTimeUnit (model/time_text.h) of index * period: "ns" when the time is
+  // 0 or no multiple of 1000 ns, else "us" when no
   // multiple of 1 ms, else "ms" (20 ns: 7 -> "140ns", 50 -> "1us"); other
   // periods as the header says.
   std::string TimeText(int64_t index) const;

@@ -199,8 +199,14 @@ Analyser::BulkResult Analyser::BulkIn(uint32_t pipe, uint8_t* buffer, uint32_t l
 // shows here as it would on the wire) and discards them.
 Analyser::BulkResult Analyser::BulkOut(uint32_t pipe, const uint8_t* data, uint32_t length) {
   if (pipe != kPipeOut) return BulkResult::BadPipe;
-  std::vector<uint8_t> bytes(data, data + length);
-  bytes.resize(std::min<size_t>(bytes.size(), kLoggedOutBytes));
+  // Only the first kLoggedOutBytes are kept (a vector cut with resize would
+  // keep its whole capacity); the rest passes through a scratch buffer.
+  std::vector<uint8_t> bytes(data, data + std::min<size_t>(length, kLoggedOutBytes));
+  uint8_t scratch[kLoggedOutBytes];
+  for (size_t at = bytes.size(); at < length; at += sizeof scratch) {
+    std::memcpy(scratch, data + at, std::min<size_t>(sizeof scratch, length - at));
+    asm volatile("" : : "r"(scratch) : "memory");  // the copy stays
+  }
   std::lock_guard lock(mutex_);
   Keep(bulkOutLog_, std::move(bytes));
   return BulkResult::Ok;

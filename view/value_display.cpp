@@ -15,6 +15,12 @@ std::string HexValue(uint32_t value, int digits) {
 
 }  // namespace
 
+std::string ChannelName(const CaptureState& st, int i) {
+  char num[16];
+  std::snprintf(num, sizeof num, "%02d.", i + 1);
+  return num + st.Channels.ChnName[size_t(i)];
+}
+
 void ValueDisplay(MainForm& f, uint32_t position) {
   CaptureState& st = f.St;
   // Reads stay inside the sample memory.
@@ -57,9 +63,7 @@ void ValueDisplay(MainForm& f, uint32_t position) {
       if (count[g] == st.Channels.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
     } else if (st.Channels.ChnValid[i] == 1) {
       place(i, clGreen);
-      char num[8];
-      std::snprintf(num, sizeof num, "%02d.", i + 1);
-      st.ChannelLabel[i].Caption = num + st.Channels.ChnName[i];
+      st.ChannelLabel[i].Caption = ChannelName(st, i);
       st.ValueLabel[i].Caption = bit ? "Val.1" : "Val.0";
       ++k;
     } else {

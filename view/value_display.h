@@ -2,6 +2,7 @@
 // The label column left of the plot: a name label and a value label beside
 // every display row, showing the row's value at one sample.
 #include <cstdint>
+#include <string>
 
 #include "model/main_form.h"
 #include "view/plot_layout.h"
@@ -11,6 +12,10 @@ namespace zv {
 // Lays the label column out from the channel and bus tables and shows the
 // values at sample position.
 void ValueDisplay(MainForm& f, uint32_t position);
+
+// The name label of a shown channel i (0..15): its number with two digits,
+// ".", its name ("08.Channel").
+std::string ChannelName(const CaptureState& st, int i);
 
 // The label column: its labels are this tall, and the plot starts at its
 // right edge, this far from the window's left.

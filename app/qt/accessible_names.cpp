@@ -4,12 +4,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/qt/frm_main.h"
+#include "model/qt/window_host.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
 
-void NameControls(TFrmMain& w) {
+void NameControls(WindowHost& w) {
   QToolBar* bar = w.ToolBar();
   for (QWidget* c : bar->findChildren<QWidget*>()) {
     if (!c->accessibleName().isEmpty()) continue;

@@ -7,13 +7,13 @@ class QWidget;
 
 namespace zv {
 
-class TFrmMain;
+class WindowHost;
 
 // Name of the tool bar's overflow button ("更多工具").
 inline constexpr const char* kTextToolBarOverflow = "更多工具";
 
 // Call once every part has added its controls.
-void NameControls(TFrmMain& w);
+void NameControls(WindowHost& w);
 
 // Puts the tool bar's controls in the order of its entries, the order a
 // screen reader reads them in (they were made in the order the parts added

@@ -17,11 +17,11 @@
 #include "app/box_checks.h"
 #include "app/device_commands.h"
 #include "app/glitch.h"
-#include "app/qt/frm_main.h"
 #include "app/qt/led_widget.h"
 #include "app/qt/wiring.h"
 #include "model/qt/item_sync.h"
 #include "model/qt/typed_key.h"
+#include "model/qt/window_host.h"
 
 namespace zv {
 
@@ -30,7 +30,7 @@ namespace {
 // Key filter and exit check of a K-samples box.
 class DepthBoxFilter : public QObject {
  public:
-  DepthBoxFilter(TFrmMain& w, FocusTarget box, void (*exitCheck)(MainForm&), QObject* parent)
+  DepthBoxFilter(WindowHost& w, FocusTarget box, void (*exitCheck)(MainForm&), QObject* parent)
       : QObject(parent), w_(w), box_(box), exit_(exitCheck) {}
 
  protected:
@@ -57,12 +57,12 @@ class DepthBoxFilter : public QObject {
   }
 
  private:
-  TFrmMain& w_;
+  WindowHost& w_;
   FocusTarget box_;
   void (*exit_)(MainForm&);
 };
 
-QLineEdit* AddDepthBox(TFrmMain& w, UiOrder order, UiOrder labelOrder, const char* name, const QString& hint,
+QLineEdit* AddDepthBox(WindowHost& w, UiOrder order, UiOrder labelOrder, const char* name, const QString& hint,
                        EditModel MainForm::*model, FocusTarget box, void (*exitCheck)(MainForm&)) {
   auto* edit = new QLineEdit(w.ToolBar());
   edit->setObjectName(name);
@@ -84,7 +84,7 @@ QLineEdit* AddDepthBox(TFrmMain& w, UiOrder order, UiOrder labelOrder, const cha
   return edit;
 }
 
-QComboBox* AddCombo(TFrmMain& w, UiOrder order, const char* name, const QString& hint, ComboModel MainForm::*model,
+QComboBox* AddCombo(WindowHost& w, UiOrder order, const char* name, const QString& hint, ComboModel MainForm::*model,
                     void (*onChange)(MainForm&)) {
   auto* combo = new QComboBox(w.ToolBar());
   combo->setObjectName(name);
@@ -104,7 +104,7 @@ void SyncCombo(QComboBox* combo, const ComboModel& m) {
   if (combo->currentIndex() != m.ItemIndex) combo->setCurrentIndex(m.ItemIndex);
 }
 
-QCheckBox* AddCheck(TFrmMain& w, UiOrder order, const char* name, const QString& caption, const QString& hint,
+QCheckBox* AddCheck(WindowHost& w, UiOrder order, const char* name, const QString& caption, const QString& hint,
                     bool MainForm::*model) {
   auto* check = new QCheckBox(caption, w.ToolBar());
   check->setObjectName(name);
@@ -114,13 +114,13 @@ QCheckBox* AddCheck(TFrmMain& w, UiOrder order, const char* name, const QString&
   return check;
 }
 
-void NoFocus(TFrmMain& w, QAction* action) {
+void NoFocus(WindowHost& w, QAction* action) {
   if (QWidget* b = w.ToolBar()->widgetForAction(action)) b->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace
 
-void WireAcquisition(TFrmMain& w) {
+void WireAcquisition(WindowHost& w) {
   // Tool buttons, menu entries and the timer handler run inside w.Run().
   MainForm& f = w.Form();
   QAction* start = w.AddToolButton(UiOrder::TbBtnStart, "开始", "开始", [&f] { TbBtnStartClick(f); });

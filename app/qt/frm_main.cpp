@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -39,13 +40,29 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 
+constexpr int kLabelPixelSize = 13;
+constexpr int kLabelMinPixelSize = 8;
+
+// The label's font at the largest size up to kLabelPixelSize at which its
+// text fits the width: the longest name the channel dialog takes (eight
+// characters, CJK too) reads whole in the column's fixed geometry.
+void FitLabelFont(QLabel* label, int width) {
+  QFont font = label->font();
+  int px = kLabelPixelSize;
+  font.setPixelSize(px);
+  while (px > kLabelMinPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > width) font.setPixelSize(--px);
+  if (label->font() != font) label->setFont(font);
+}
+
 // Mirrors a label model onto its label, touching only what changed (the
 // label column is synced after every mouse move over the plot).
 void ApplyLabel(QLabel* label, const LabelModel& m, int width) {
   const QString caption = Q(m.Caption);
-  if (label->text() != caption) label->setText(caption);
   const QRect geometry(m.Left, m.Top, std::max(1, width), kLabelHeight);
+  const bool refit = label->text() != caption || label->geometry().width() != geometry.width();
+  if (label->text() != caption) label->setText(caption);
   if (label->geometry() != geometry) label->setGeometry(geometry);
+  if (refit) FitLabelFont(label, geometry.width());
   const QColor color = ToQColor(m.FontColor);
   if (label->palette().color(QPalette::WindowText) != color) {
     QPalette p = label->palette();
@@ -70,7 +87,7 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   form_.PostPlotRedraw = [this] { PostPlotRedraw(); };
   BuildWindow();
   about_ = new TAboutBox(form_.St, this);
-  WireAll(*this);
+  WireAll(*this, *about_);
   NameControls(*this);
   // The window opens with the focus on the plot, so the view's shortcuts
   // work at once (the first box of the tool bar would take them as typing).
@@ -126,7 +143,7 @@ void TFrmMain::BuildWindow() {
     valueLabels_[i]->setObjectName(QString("LbVal%1").arg(i + 1));
     for (QLabel* l : {channelLabels_[i], valueLabels_[i]}) {
       QFont font = l->font();
-      font.setPixelSize(13);
+      font.setPixelSize(kLabelPixelSize);
       l->setFont(font);
     }
   }
@@ -226,6 +243,9 @@ void TFrmMain::RunEntry(const std::function<void()>& handler) {
 void TFrmMain::Sync() {
   if (syncing_) return;
   syncing_ = true;
+  // The parts first: a hook may derive what the window's own widgets show
+  // (a status panel's tool tip).
+  for (auto& hook : syncHooks_) hook();
   for (int i = 0; i < 6; ++i) {
     panels_[i]->setText(Q(form_.StbInf.Panel[i]));
     panels_[i]->setToolTip(Q(form_.StbInf.Hint[i]));
@@ -247,7 +267,6 @@ void TFrmMain::Sync() {
   } else if (timer_->isActive()) {
     timer_->stop();
   }
-  for (auto& hook : syncHooks_) hook();
   if (form_.FocusRequest != FocusTarget::None) {
     for (auto& [target, widget] : focusTargets_) {
       if (target != form_.FocusRequest) continue;

@@ -71,11 +71,11 @@ class TFrmMain : public QMainWindow, public WindowHost {
 
   PlotWidget* Plot() const override { return plot_; }
   // The plot, its scroll bar and the label column (the splitter's first part).
-  QWidget* PlotArea() const { return central_; }
+  QWidget* PlotArea() const override { return central_; }
   QScrollBar* ScrollBar() const override { return scroll_; }
   QTimer* PollTimer() const { return timer_; }
   QToolBar* ToolBar() const override { return toolBar_; }
-  QLabel* StatusPanel(int i) const { return panels_[i]; }
+  QLabel* StatusPanel(int i) const override { return panels_[i]; }
   QLabel* ChannelLabelWidget(int i) const { return channelLabels_[i]; }
   QLabel* ValueLabelWidget(int i) const { return valueLabels_[i]; }
   TAboutBox* AboutBox() const { return about_; }

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QStringList>
+#include <cstdio>
 
+#include "app/qt/command_line.h"
 #include "app/qt/frm_main.h"
 #include "app/qt/qt_chinese.h"
 #include "app/qt/qt_prompter.h"
@@ -11,12 +14,20 @@
 
 namespace {
 // The library's transfer messages: a plain message box on the calling thread.
-void ShowLibraryMessage(const char* text, void* context) {
-  static_cast<zv::Prompter*>(context)->Message(text);
-}
+void ShowLibraryMessage(const char* text, void* context) { static_cast<zv::Prompter*>(context)->Message(text); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version print before any window, without a display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const zv::CommandLine line = zv::ReadCommandLine(arguments);
+  if (line.What != zv::CommandLine::Action::Run) {
+    const bool failed = line.What == zv::CommandLine::Action::Fail;
+    std::fputs(line.Text.toLocal8Bit().constData(), failed ? stderr : stdout);
+    if (failed) std::fputs("\n", stderr);
+    return failed ? 2 : 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zorvane");
   QApplication::setApplicationDisplayName("Zorvane");
@@ -32,7 +43,10 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
   main.showMaximized();
   // `analyzer capture.dat`: the file opens as "打开" would.
-  zv::OpenFromCommandLine(main, QApplication::arguments().mid(1));
+  // The file from argv as given (QApplication took its own options out of
+  // it; ReadCommandLine checked the rest): the bytes
+  // of a file name that is not UTF-8 survive, which QStrings would not.
+  zv::OpenFromCommandLine(main, std::vector<std::string>(argv + 1, argv + argc));
   const int rc = app.exec();
   USBSetMessageHandler(nullptr, nullptr);
   return rc;

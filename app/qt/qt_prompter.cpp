@@ -1,5 +1,9 @@
 #include "app/qt/qt_prompter.h"
 
+#include <QFile>
+
+#include "model/qt/local_path.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -27,11 +31,11 @@ std::optional<std::string> QtPrompter::FileDialog(const FileDialogRequest& reque
   dlg.setNameFilter(QString::fromStdString(request.Filter));
   dlg.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
   if (!lastFolder_.isEmpty()) dlg.setDirectory(lastFolder_);
-  if (!request.FileName.empty()) dlg.selectFile(QString::fromStdString(request.FileName));
+  if (!request.FileName.empty()) dlg.selectFile(QFile::decodeName(request.FileName.c_str()));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dlg.selectedFiles().front();
   lastFolder_ = QFileInfo(chosen).absolutePath();
-  return chosen.toStdString();
+  return LocalPath(chosen);
 }
 
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) { return FileDialog(request, false); }

@@ -2,15 +2,16 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 
-#include "app/qt/frm_main.h"
 #include "app/qt/window_layout.h"
 #include "model/capture_state.h"
+#include "model/qt/window_host.h"
 #include "view/plot_layout.h"
 #include "view/value_display.h"
 
@@ -25,7 +26,8 @@ const char* const kWidestPanelTexts[] = {"当前光标: -262143500ns", "16.Chann
 
 }  // namespace
 
-QSize MinimumWindowSize(TFrmMain& w) {
+QSize MinimumWindowSize(WindowHost& w) {
+  auto* window = qobject_cast<QMainWindow*>(w.Window());
   // Width: the tool bar's whole length, as its layout asks for it.
   int width = w.ToolBar()->sizeHint().width();
 
@@ -34,7 +36,7 @@ QSize MinimumWindowSize(TFrmMain& w) {
   int text = 0;
   for (const char* t : kWidestPanelTexts) text = std::max(text, panel->fontMetrics().horizontalAdvance(QString(t)));
   const int frame = 2 * panel->frameWidth() + panel->margin() * 2 + 8;
-  const int spacing = w.statusBar()->layout() ? w.statusBar()->layout()->spacing() : 0;
+  const int spacing = window->statusBar()->layout() ? window->statusBar()->layout()->spacing() : 0;
   const int statusWidth = 5 * (text + frame + spacing) + w.StatusPanel(5)->width() + spacing + 16;
   width = std::max(width, statusWidth);
 
@@ -46,7 +48,7 @@ QSize MinimumWindowSize(TFrmMain& w) {
   const int plotMargins = PlotMargins::kTop + PlotMargins::kBottom;
   const int centralHeight = kChannels * kMinRowPitch + plotMargins + kBelowPlot;
   w.PlotArea()->setMinimumHeight(centralHeight);
-  const int height = w.layout()->totalMinimumSize().height();
+  const int height = window->layout()->totalMinimumSize().height();
   return {width, height};
 }
 

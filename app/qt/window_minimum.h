@@ -7,13 +7,13 @@
 
 namespace zv {
 
-class TFrmMain;
+class WindowHost;
 
 // Readable rows: a label is 16 px high; rows at least this far apart.
 inline constexpr int kMinRowPitch = 18;
 
 // Call once every part has added its tool-bar items. Sets the central
 // widget's minimum height and returns the window's minimum size.
-QSize MinimumWindowSize(TFrmMain& w);
+QSize MinimumWindowSize(WindowHost& w);
 
 }  // namespace zv

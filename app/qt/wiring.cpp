@@ -1,11 +1,11 @@
 #include "app/qt/wiring.h"
 
-#include "app/qt/frm_main.h"
 #include "decoders/qt/annotation_wiring.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/files_wiring.h"
 #include "files/qt/interchange_wiring.h"
+#include "model/qt/window_host.h"
 #include "view/navigation.h"
 #include "view/qt/view_wiring.h"
 
@@ -13,8 +13,8 @@ namespace zv {
 
 // The order of the calls is the order of the menus' and tool bar's entries
 // only where their UiOrder keys are equal; the keys decide otherwise.
-void WireAll(TFrmMain& w) {
-  WireDevice(w);
+void WireAll(WindowHost& w, TAboutBox& about) {
+  WireDevice(w, about);
   WireView(w);
   WireAcquisition(w);
   WireDialogs(w);

@@ -16,6 +16,7 @@
 #include "files/export.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
+#include "model/qt/local_path.h"
 #include "model/qt/window_host.h"
 #include "view/qt/plot_widget.h"
 
@@ -27,7 +28,7 @@ namespace {
 void SaveImage(WindowHost& w) {
   const std::optional<std::string> path = w.Prompt().SaveFile(BitmapFileDialog());
   if (!path) return;
-  w.Plot()->SaveToBitmap(QString::fromStdString(*path));
+  w.Plot()->SaveToBitmap(*path);
 }
 
 // "打印": one page on the current printer with the plot's print settings.
@@ -36,11 +37,11 @@ void PrintPlot(WindowHost& w) {
   w.Plot()->Print(printer);
 }
 
-// The first local file of a drag, or an empty string.
-QString DroppedFile(const QMimeData* mime) {
+// The first local file of a drag (the file system's bytes), or "".
+std::string DroppedFile(const QMimeData* mime) {
   if (!mime || !mime->hasUrls()) return {};
   for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) return url.toLocalFile();
+    if (url.isLocalFile()) return LocalPathOfUrl(url);
   return {};
 }
 
@@ -59,16 +60,15 @@ class DropOpener : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (DroppedFile(e->mimeData()).isEmpty()) return false;
+        if (DroppedFile(e->mimeData()).empty()) return false;
         e->acceptProposedAction();
         return true;
       }
       case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        const QString file = DroppedFile(e->mimeData());
-        if (file.isEmpty()) return false;
+        const std::string path = DroppedFile(e->mimeData());
+        if (path.empty()) return false;
         e->acceptProposedAction();
-        const std::string path = file.toStdString();
         w_.Run([this, path] { OpenCaptureFile(w_.Form(), path); });
         return true;
       }
@@ -118,10 +118,9 @@ void WireFiles(WindowHost& w) {
   w.Window()->installEventFilter(new DropOpener(w));
 }
 
-void OpenFromCommandLine(WindowHost& w, const QStringList& arguments) {
-  for (const QString& a : arguments) {
-    if (a.startsWith('-')) continue;
-    const std::string path = a.toStdString();
+void OpenFromCommandLine(WindowHost& w, const std::vector<std::string>& arguments) {
+  for (const std::string& path : arguments) {
+    if (path.empty() || path[0] == '-') continue;
     w.Run([&w, path] { OpenCaptureFile(w.Form(), path); });
     return;
   }

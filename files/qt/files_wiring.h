@@ -3,7 +3,8 @@
 // open and save the capture data file, save image, print and print preview,
 // CSV and BIN export, settings files. A capture file dropped on the window
 // or named on the command line opens as "打开" would.
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace zv {
 
@@ -11,8 +12,9 @@ class WindowHost;
 
 void WireFiles(WindowHost& w);
 
-// The program's arguments without the program name: the first that is not
+// The program's arguments without the program name, as the bytes the
+// program was given (a file name need not be UTF-8): the first that is not
 // an option is opened as a capture data file.
-void OpenFromCommandLine(WindowHost& w, const QStringList& arguments);
+void OpenFromCommandLine(WindowHost& w, const std::vector<std::string>& arguments);
 
 }  // namespace zv

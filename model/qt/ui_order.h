@@ -28,6 +28,7 @@ enum class UiOrder : int {
   MenuDecode = 5000,
   MenuDecUART = 5010, MenuDecI2C = 5011, MenuDecSPI = 5012, MenuDecFreq = 5013,
   MenuDecAddToWave = 5020, MenuDecTable = 5021,
+  MenuMeasure = 5022,  // shows the 测量 dock
   // Menu "帮助"
   MenuHelp = 6000,
   MenuAbout = 6010,

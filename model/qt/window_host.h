@@ -14,6 +14,7 @@
 class QAction;
 class QDockWidget;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QScrollBar;
 class QToolBar;
@@ -66,8 +67,12 @@ class WindowHost {
   virtual QRect PlotDataView() const = 0;
 
   virtual PlotWidget* Plot() const = 0;
+  // The plot with its label column and scroll bar, above the panes.
+  virtual QWidget* PlotArea() const = 0;
   virtual QScrollBar* ScrollBar() const = 0;
   virtual QToolBar* ToolBar() const = 0;
+  // Status-bar panel i, 0 to 5.
+  virtual QLabel* StatusPanel(int i) const = 0;
 };
 
 }  // namespace zv

@@ -98,10 +98,17 @@ TEST_F(CliCapture, SettingsOfTheCommandLineAndOfSettingsFiles) {
   EXPECT_EQ(f.SampleBuf[1023] & 1, 0);
   EXPECT_EQ(f.SampleBuf[1024] & 1, 1);
 
+  const std::string two = dir_.File("two.tst"), all = dir_.File("all.tst");
+  WriteTrigFile(two, TrigWords{0x0003, 0x0002, 0x0001});  // rising on 1, falling on 2
+  WriteTrigFile(all, TrigWords{0xFFFF, 0x0000, 0xFFFF});  // rising on every channel
+  const std::string twoErr = "Error: 不能设置两个或以上通道为沿触发: " + two + "\n";
+  const std::string allErr = "Error: 不能设置两个或以上通道为沿触发: " + all + "\n";
   const struct {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   } bad[] = {
+      {{"capture", "--trigger-file", two, dir_.File("x.dat")}, twoErr},
+      {{"capture", "--trigger-file", all, dir_.File("x.dat")}, allErr},
       {{"capture", "--period", "30ns", dat}, "zorvane-cli: Invalid value '30ns' for --period (one of 10ns, 20ns, 50ns, "},
       {{"capture", "--depth", "0", dat}, "zorvane-cli: Invalid value '0' for --depth (a whole number from 1 to 512)\n"},
       {{"capture", "--depth", "16", "--trigger", "16", dat}, "zorvane-cli: --trigger 16 is not below --depth 16\n"},

@@ -132,6 +132,31 @@ TEST_F(CliFiles, ASessionAt16MHzKeepsItsRateAndItsFullNames) {
   ASSERT_EQ(test::Cli({"decode", "freq", raw, "--period", "62.5ns"}).Status, 0);
 }
 
+TEST_F(CliFiles, ExportsToStandardOutputOrOntoTheirInput) {
+  const test::CliRun r = test::Cli({"export", "vcd", dat_, "-"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, WriteVcd(st_, 50));
+  const test::CliRun b = test::Cli({"export", "bin", dat_, "-"});
+  const std::vector<uint8_t> words = EncodeBin(st_);
+  EXPECT_EQ(b.Out, std::string(words.begin(), words.end()));
+
+  // The input as output, by its name or through a link: refused, kept.
+  const std::vector<uint8_t> before = ReadWholeFile(dat_);
+  std::filesystem::create_symlink(dat_, dir_.File("link.dat"));
+  for (const std::string& out : {dat_, dir_.File("link.dat")}) {
+    const test::CliRun same = test::Cli({"export", "csv", dat_, out});
+    EXPECT_EQ(same.Status, 2);
+    EXPECT_EQ(same.Err, "zorvane-cli: OUT is the input file: " + out + "\n");
+  }
+  EXPECT_EQ(ReadWholeFile(dat_), before);
+}
+
+TEST_F(CliFiles, AFullOutputSaysWhyItFailed) {
+  const test::CommandResult r = test::RunCommand(std::string(ZORVANE_CLI) + " info " + dat_ + " 2>&1 >/dev/full");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, "Error: cannot write the output: No space left on device\n");
+}
+
 TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {
   EXPECT_EQ(test::Cli({"glitch", dat_}).Out, "检测到毛刺1个\n");
   const std::string clean = dir_.File("clean.dat");

@@ -94,21 +94,24 @@ TEST_F(ChannelFile, SaveAndOpenRoundTripThroughTheContextMenu) {
 
 TEST_F(ChannelFile, ShortOrDamagedFilesChangeNothing) {
   const std::vector<uint8_t> good = EncodeChannelFile(f.St.Channels);
+  // The window's text (Chinese for our own refusals, the platform's text
+  // as it is) and the command line's.
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
-    const char* error;
+    const char* shown;
+    const char* english;
   };
   const Case cases[] = {
-      {"short", [](auto& b) { b.resize(671); }, "Read beyond end of file"},
-      {"empty", [](auto& b) { b.clear(); }, "Read beyond end of file"},
-      {"long", [](auto& b) { b.push_back(0); }, "Not a channel settings file"},
-      {"bus 17", [](auto& b) { b[42 * 5 + 21] = 17; }, "bus number 17"},
-      {"name length 20", [](auto& b) { b[42 * 5 + 1] = 20; }, "name length 20"},
-      {"bus name length 20", [](auto& b) { b[42 * 5 + 22] = 20; }, "bus name length 20"},
-      {"shown flag 2", [](auto& b) { b[42 * 5] = 2; }, "shown flag 2"},
-      {"bus without a name", [](auto& b) { b[42 * 5 + 21] = 3; b[42 * 5] = 0; }, "bus 3 has no name"},
-      {"bus member shown", [](auto& b) { b[42 * 12] = 1; }, "shown although on bus 2"},
+      {"short", [](auto& b) { b.resize(671); }, "Read beyond end of file", "Read beyond end of file"},
+      {"empty", [](auto& b) { b.clear(); }, "Read beyond end of file", "Read beyond end of file"},
+      {"long", [](auto& b) { b.push_back(0); }, "不是通道设置文件（大小673字节，应为672字节）", "Not a channel settings file"},
+      {"bus 17", [](auto& b) { b[42 * 5 + 21] = 17; }, "无效的通道设置文件（通道6：总线号17）", "bus number 17"},
+      {"name length 20", [](auto& b) { b[42 * 5 + 1] = 20; }, "（通道6：名称长度20）", "(channel 6: name length 20)"},
+      {"bus name length 20", [](auto& b) { b[42 * 5 + 22] = 20; }, "总线名称长度20", "bus name length 20"},
+      {"shown flag 2", [](auto& b) { b[42 * 5] = 2; }, "显示标志2", "shown flag 2"},
+      {"bus without a name", [](auto& b) { b[42 * 5 + 21] = 3; b[42 * 5] = 0; }, "总线3没有名称", "bus 3 has no name"},
+      {"bus member shown", [](auto& b) { b[42 * 12] = 1; }, "属于总线2却设为显示", "shown although on bus 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,8 +127,10 @@ TEST_F(ChannelFile, ShortOrDamagedFilesChangeNothing) {
     prompt.Clear();
     Guarded(prompt, [&] { MenuOpenClick(m, f); });
     ASSERT_EQ(prompt.Errors.size(), 1u);
-    EXPECT_THAT(prompt.Errors[0], ::testing::HasSubstr(c.error));
+    EXPECT_THAT(prompt.Errors[0], ::testing::HasSubstr(c.shown));
     EXPECT_THAT(prompt.Errors[0], ::testing::HasSubstr(Path("bad.csf")));
+    EXPECT_THAT([&] { ReadChannelFile(Path("bad.csf")); },
+                ::testing::ThrowsMessage<FileError>(::testing::HasSubstr(c.english)));
     EXPECT_EQ(f.St.Channels.ChnName, before.Channels.ChnName);
     EXPECT_EQ(f.St.Channels.ChnGrp, before.Channels.ChnGrp);
     EXPECT_EQ(f.St.Channels.ChnValid, before.Channels.ChnValid);

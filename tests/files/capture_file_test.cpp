@@ -219,13 +219,32 @@ TEST_F(CaptureFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
       {with(11, {20}), "the name of channel 1 claims 20 characters in a field of 19"},
       {with(r4 + 42, {17}), "channel 5 names bus 17, outside 0..16"},
       {with(r4 + 20, {2}), "channel 5 has the shown flag 2"},
-      {with(11 + 21, {2}), "bus 1 counts 2 channels but 3 channels name it"},
       {with(11 + 22, {0}), "bus 1 has channels but no name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     ExpectOpenRefused(c.bytes, c.why);
   }
+}
+
+TEST_F(CaptureFileTest, StaleBusCountsAreRecountedOnOpenAndOnSave) {
+  // Counts that disagree with the members (what the channel dialog leaves
+  // after its file was opened and the dialog closed) are taken from them.
+  std::vector<uint8_t> bytes = GoldenBytes();  // bus 1 = channels 2, 3, 5
+  bytes[11 + 21] = 2;
+  bytes[11 + 43 * 7 + 21] = 5;  // bus 8 has no members
+  const std::string path = Path("stale.dat");
+  Write(path, bytes);
+  f = MainForm();
+  OpenDataFile(f, path);
+  EXPECT_EQ(f.St.Channels.GrpChnCount[0], 3);
+  EXPECT_EQ(f.St.Channels.GrpChnCount[7], 0);
+
+  f.St.Channels.GrpChnCount[0] = 1;
+  f.St.Channels.GrpChnCount[2] = 4;
+  const std::vector<uint8_t> saved = EncodeCaptureFile(FromForm(f));
+  EXPECT_EQ(saved[11 + 21], 3);
+  EXPECT_EQ(saved[11 + 43 * 2 + 21], 0);
 }
 
 TEST_F(CaptureFileTest, ABusAfterTheEndOfTheBusListIsRefused) {

@@ -89,6 +89,20 @@ TEST_F(ExportTest, ALongNameIsWrittenInFull) {
   EXPECT_THAT(Lines(Csv())[0], StartsWith("Time,01." + std::string(300, 'n') + ",02.Channel"));
 }
 
+TEST_F(ExportTest, NamesWithCommasQuotesOrLineBreaksAreQuoted) {
+  f.St.Channels.ChnValid.fill(0);
+  f.St.Channels.ChnValid[0] = f.St.Channels.ChnValid[1] = f.St.Channels.ChnValid[2] = 1;
+  f.St.Channels.ChnName[0] = "a,b";
+  f.St.Channels.ChnName[1] = "say \"hi\"";
+  f.St.Channels.ChnName[2] = "x\r\ny";
+  MakeBus(1, {4, 5}, "时,钟");
+  f.St.SampleBuf[1] = 0b11101;
+  const std::string csv = Csv();
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n0ns")),
+            "Time,\"01.a,b\",\"02.say \"\"hi\"\"\",\"03.x\r\ny\",\"\xCA\xB1,\xD6\xD3\"");
+  EXPECT_NE(csv.find("\r\n20ns,1,0,1,3\r\n"), std::string::npos);
+}
+
 TEST_F(ExportTest, APeriodThatIsNoEntryIsAConversionError) {
   EXPECT_THROW(CsvTimeBaseOf(""), ConversionError);
   EXPECT_THROW(CsvTimeBaseOf("abc"), ConversionError);

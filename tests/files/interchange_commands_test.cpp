@@ -1,9 +1,13 @@
 // The window's "导出" → "VCD格式" / "sigrok格式" and "导入" commands.
 #include "files/interchange_commands.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "common/run_command.h"
+#include "files/data_commands.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/errors.h"
@@ -112,6 +116,7 @@ TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
     ADD_FAILURE();
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "not a VCD file: no $enddefinitions: " + bad);
+    EXPECT_EQ(e.Shown(), "不是VCD文件：没有$enddefinitions: " + bad);
   }
   EXPECT_THROW(ImportFile(f_, dir_.File("missing.sr")), FileError);
   // A time unit finer than a nanosecond is no longer a refusal: 3 ps a sample.
@@ -122,6 +127,39 @@ TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
   EXPECT_EQ(f_.St.Rate, SampleRate::OfPs(3));
   EXPECT_EQ(f_.TbCmbFre.Text(), "0.003ns");
   EXPECT_EQ(redraws_, 1);
+}
+
+TEST_F(InterchangeCommands, RefusalsReadInChineseInTheWindowAndNameTheFile) {
+  // The window's error box shows our own refusals in Chinese and the
+  // platform's texts as they are; every one names the file. The command
+  // line keeps English (what()).
+  const std::string notZip = dir_.File("text.sr"), vcd = dir_.File("bad.vcd"), dat = dir_.File("short.dat");
+  const std::string fifo = dir_.File("fifo.vcd"), missing = dir_.File("missing.sr");
+  test::PutFile(notZip, "hello");
+  test::PutFile(vcd, "$var wire 1 ! a $end $enddefinitions $end #5 1! #3 0!");
+  test::PutFile(dat, std::string(1049280, '\0'));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::function<void()> open;
+    std::string shown;
+    std::string english;
+  } cases[] = {
+      {[&] { ImportFile(f_, notZip); }, "不是sigrok会话文件：Not a zip archive: " + notZip,
+       "not a sigrok session file: Not a zip archive: " + notZip},
+      {[&] { ImportFile(f_, vcd); }, "VCD文件损坏：时间戳在#3处倒退: " + vcd,
+       "damaged VCD file: time stamps go backwards at #3: " + vcd},
+      {[&] { ImportFile(f_, fifo); }, "不是普通文件：" + fifo, "Not a regular file: " + fifo},
+      {[&] { ImportFile(f_, missing); }, "File not found: " + missing, "File not found: " + missing},
+      {[&] { OpenDataFile(f_, dat); }, "无效的数据文件，文件长1049280字节，不是1049281字节: " + dat,
+       "Invalid capture file, the file is 1049280 bytes long, not 1049281: " + dat},
+  };
+  for (const auto& c : cases) {
+    p_.Clear();
+    EXPECT_FALSE(Guarded(p_, c.open));
+    ASSERT_EQ(p_.Errors.size(), 1u);
+    EXPECT_EQ(p_.Errors[0], c.shown);
+    EXPECT_THAT(c.open, ::testing::ThrowsMessage<FileError>(::testing::StrEq(c.english)));
+  }
 }
 
 TEST_F(InterchangeCommands, ExportsWriteTheCaptureAtItsPeriodOrNothingOnCancel) {

@@ -105,5 +105,20 @@ TEST_F(SigrokInterop, CapturesAtRatesOfNoWholeNanosecondKeepThem) {
   EXPECT_EQ(SigrokSamples("-I vcd:downsample=625 -i " + vcd, 2), ours);
 }
 
+TEST_F(SigrokInterop, OurVcdOfChangesOnEvenSamplesReadsBackWhole) {
+  // 3 ns, every change on an even sample: our reader and sigrok-cli (three
+  // 1 ns units a sample) both give every sample written.
+  CaptureState st;
+  st.AddrEnd = 4095;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t((k / 2) * 40503u);
+  const std::vector<uint16_t> ours(st.SampleBuf.begin(), st.SampleBuf.begin() + 4096);
+  const std::string vcd = dir_.File("even.vcd");
+  const std::string text = WriteVcd(st, 3);
+  WriteFileAtomically(vcd, text);
+  const ImportedCapture in = ReadVcd(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), {});
+  EXPECT_EQ(in.Samples, ours);
+  EXPECT_EQ(SigrokSamples("-I vcd:downsample=3 -i " + vcd, 2), ours);
+}
+
 }  // namespace
 }  // namespace zv

@@ -104,6 +104,8 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
       {MakeZip({{"metadata", Metadata("samplerate=1 MHz\n")}, {"logic-1-1", logic}}),
        "not a sigrok session file: no member 'version'"},
       {MakeZip({{"version", "3"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '3'"},
+      // The file's own line breaks and control characters: one line still.
+      {MakeZip({{"version", "1\n2\x01"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '1\\n2\\x01'"},
       {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
        "the sigrok session names no samplerate"},
@@ -148,7 +150,8 @@ TEST(SigrokSession, MembersClaimingHugeSizesCostNoMemory) {
   EXPECT_THROW(ReadSigrokSession(lying, {}), FileError);
 
   // A member that unpacks to 64 MiB (a zip bomb of zeros): only the
-  // samples the memory holds are unpacked.
+  // samples the memory holds are kept (the rest is unpacked for the
+  // checksum, a piece at a time).
   const std::vector<uint8_t> bomb = MakeZip(
       {{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=8\n")}, {"logic-1-1", std::string(64 << 20, '\0')}});
   ASSERT_LT(bomb.size(), 1u << 20);
@@ -158,6 +161,61 @@ TEST(SigrokSession, MembersClaimingHugeSizesCostNoMemory) {
   EXPECT_EQ(in.Channels, 16);
   EXPECT_EQ(in.ChannelsInFile, 64);
   EXPECT_EQ(in.Notes.size(), 2u);
+}
+
+// The local header of the member name: offset of the header in zip.
+size_t LocalHeader(const std::vector<uint8_t>& zip, const std::string& name) {
+  for (size_t i = 0; i + 30 < zip.size(); ++i) {
+    if (std::memcmp(&zip[i], "PK\x03\x04", 4) != 0) continue;
+    const size_t n = zip[i + 26] | zip[i + 27] << 8;
+    if (std::string(reinterpret_cast<const char*>(&zip[i + 30]), n) == name) return i;
+  }
+  ADD_FAILURE() << "no member " << name;
+  return 0;
+}
+
+TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
+  // A 512K export: the reader stops taking samples at the end of the sample
+  // memory, which is the end of the member, so the checksum must be checked.
+  CaptureState st;
+  st.AddrEnd = kSampleWords - 1;
+  uint32_t x = 12345;
+  for (size_t k = 0; k < kSampleWords; ++k) {
+    if (k % 7 == 0) x = x * 1103515245u + 12345u;
+    st.SampleBuf[k] = uint16_t(x >> 16);
+  }
+  const std::vector<uint8_t> good = WriteSigrokSession(st, 20);
+  ASSERT_EQ(ReadSigrokSession(good, {}).Samples.size(), kSampleWords);
+
+  const size_t h = LocalHeader(good, "logic-1-1");
+  const size_t data = h + 30 + (good[h + 26] | good[h + 27] << 8) + (good[h + 28] | good[h + 29] << 8);
+  uint32_t packed;
+  std::memcpy(&packed, &good[h + 18], 4);
+  ASSERT_GT(packed, 1000u);
+  for (const double at : {0.1, 0.35, 0.5, 0.77, 0.9, 0.999}) {
+    for (const int bit : {0, 5}) {
+      std::vector<uint8_t> bad = good;
+      bad[data + size_t(at * packed)] ^= uint8_t(1u << bit);
+      SCOPED_TRACE(std::to_string(at) + " bit " + std::to_string(bit));
+      EXPECT_THROW(ReadSigrokSession(bad, {}), FileError);
+    }
+  }
+
+  // The data intact, its stored checksum wrong (local and central header).
+  std::vector<uint8_t> badCrc = good;
+  badCrc[h + 14] ^= 1;
+  for (size_t i = 0; i + 46 < badCrc.size(); ++i) {
+    if (std::memcmp(&badCrc[i], "PK\x01\x02", 4) == 0 && (badCrc[i + 28] | badCrc[i + 29] << 8) == 9 &&
+        std::memcmp(&badCrc[i + 46], "logic-1-1", 9) == 0) {
+      badCrc[i + 16] ^= 1;
+    }
+  }
+  try {
+    ReadSigrokSession(badCrc, {});
+    ADD_FAILURE() << "a wrong checksum was accepted";
+  } catch (const FileError& e) {
+    EXPECT_STREQ(e.what(), "damaged sigrok session file: member logic-1-1: CRC error");
+  }
 }
 
 }  // namespace

@@ -91,6 +91,40 @@ TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
   EXPECT_NE(v12.find("#250000\n0!\n"), std::string::npos);
 }
 
+TEST(Vcd, NamesAReferenceCannotHoldAreReplaced) {
+  CaptureState st = SmallCapture();
+  st.Channels.ChnName[0] = "a\vb\fc d";
+  st.Channels.GrpName[0] = "$end";
+  const std::string text = WriteVcd(st, 20);
+  EXPECT_NE(text.find("$var wire 1 ! 01.a_b_c_d $end\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("$var wire 3 \" _end $end\n"), std::string::npos) << text;
+  const ImportedCapture in = ReadVcd(Bytes(text), {});
+  EXPECT_EQ(in.Channels, 4);
+  EXPECT_EQ(in.Names[1], "_end[0]");
+}
+
+TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
+  // Every change on an even sample: the time stamps' divisor is twice the
+  // period, and only the stated period gives back every sample.
+  CaptureState st;
+  st.AddrEnd = 4095;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t((k / 2) * 40503u);
+  for (const uint32_t ns : {3u, 20u, 0u}) {
+    SCOPED_TRACE(ns);
+    const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, ns)), {});
+    EXPECT_EQ(in.Rate.Ns(), ns == 0 ? 1u : ns);  // the external clock: one ns per sample
+    ASSERT_EQ(in.Samples.size(), 4096u);
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+  }
+  // A dump of another tool without the comment keeps the divisor.
+  std::string foreign = WriteVcd(st, 3);
+  const size_t a = foreign.find("$comment"), b = foreign.find("$end", a) + 5;
+  foreign.erase(a, b - a);
+  const ImportedCapture in = ReadVcd(Bytes(foreign), {});
+  EXPECT_EQ(in.Rate.Ns(), 6u);
+  EXPECT_EQ(in.Samples.size(), 2048u);
+}
+
 TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
   // No rate comment: the period is the timescale times the time stamps' common step.
   const std::string gtk =

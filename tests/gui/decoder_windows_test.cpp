@@ -74,8 +74,8 @@ class DecoderWindows : public guitest::MainWindowTest {
 TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilClosed) {
   QStringList entries;
   for (QAction* a : DecodeMenu()->actions()) entries << a->text();
-  // The four windows, then (after a separator) the waveform's decoders.
-  EXPECT_EQ(entries, (QStringList{"RS232", "I2C", "SPI", "频率", "", "添加到波形…", "解码数据表"}));
+  // The four windows, then (after a separator) the waveform's decoders and the docks.
+  EXPECT_EQ(entries, (QStringList{"RS232", "I2C", "SPI", "频率", "", "添加到波形…", "解码数据表", "测量"}));
   struct Case { const char* caption; const char* name; const char* title; };
   for (const Case& c : {Case{"RS232", "TFrmDecUART", "RS232"}, Case{"I2C", "TFrmDecI2C", "I2C"},
                         Case{"SPI", "TFrmDecSPI", "SPI"}, Case{"频率", "TFrmDecFreq", "频率测试"}}) {

@@ -1,12 +1,14 @@
 // The file entries on the real main window: menus, tool buttons, shortcuts,
 // default settings at start-up, image save, print preview, drop and command
 // line.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include "files/settings_file.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
+#include "model/qt/local_path.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -139,10 +142,44 @@ TEST_F(FilesWiringTest, DroppedAndCommandLineFilesOpen) {
   EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
 
   Start();
-  OpenFromCommandLine(*w, {"--reverse", QString::fromStdString(Path("drop.dat")), "ignored.dat"});
+  OpenFromCommandLine(*w, {"--reverse", Path("drop.dat"), "ignored.dat"});
   Pump();
   EXPECT_EQ(Box("EdtAddrEnd")->text(), "16");
   EXPECT_TRUE(prompter.Errors.empty());
+}
+
+TEST_F(FilesWiringTest, FileNamesThatAreNotUtf8OpenFromEveryRoute) {
+  const std::string dir = Path("x").substr(0, Path("x").size() - 1);  // bytes, not through a QString
+  const std::string cafe = dir + "caf\xe9.dat", odd = dir + "\xff\xfe\x80.dat";
+  WriteCaptureFile(cafe, SampleCapture());
+  WriteCaptureFile(odd, SampleCapture());
+
+  Start();
+  OpenFromCommandLine(*w, {cafe});  // the bytes of argv
+  Pump();
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
+
+  Start();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(dir + "caf%E9.dat"))});
+  EXPECT_EQ(LocalPathOfUrl(mime.urls().front()), cafe);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &drop);
+  Pump();
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
+
+  // What the file dialog gives: Qt's text of the name, U+FFFD for the bytes.
+  for (const std::string& path : {cafe, odd}) {
+    const QString shown = QFile::decodeName(path.c_str());
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(LocalPath(shown), path);
+  }
+  EXPECT_EQ(LocalPath(QFile::decodeName((dir + "new\xe9.bmp").c_str())), dir + "new\xef\xbf\xbd.bmp");  // nothing to match
+  EXPECT_EQ(LocalPath(QString::fromStdString(Path("plain.dat"))), Path("plain.dat"));
 }
 
 TEST_F(FilesWiringTest, DefaultSettingsComeBackAtTheNextStart) {
@@ -184,6 +221,17 @@ TEST_F(FilesWiringTest, ADamagedDefaultIsShownAndStartUpGoesOn) {
   EXPECT_EQ(w->StatusPanel(5)->text(), "HW:1.2 FW:1.10");
 }
 
+TEST_F(FilesWiringTest, AFifoAsTheDefaultIsRefusedAndStartUpGoesOn) {
+  // Nothing ever writes into it: an open that waited would never return.
+  const std::string path = DefaultSettingsPath();
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Start();
+  ASSERT_EQ(prompter.Errors.size(), 1u);
+  EXPECT_NE(prompter.Errors[0].find(path), std::string::npos) << prompter.Errors[0];
+  EXPECT_EQ(w->StatusPanel(5)->text(), "HW:1.2 FW:1.10");
+}
+
 TEST_F(FilesWiringTest, SavedBitmapHasThePlotsSize) {
   Start();
   w->resize(900, 600);
@@ -215,6 +263,39 @@ TEST_F(FilesWiringTest, PrintPreviewShowsThePlotsPage) {
   Tool("打印预览")->trigger();
   EXPECT_EQ(title, "Untitled");
   EXPECT_TRUE(pages);
+}
+
+TEST_F(FilesWiringTest, ThePreviewsPageSettingsOfferTheDocumentName) {
+  Start();
+  QString shown, after;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    QAction* pageSetup = nullptr;
+    for (QAction* a : d->findChildren<QAction*>()) {
+      if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup")) pageSetup = a;
+    }
+    if (!pageSetup) {
+      d->reject();
+      return;
+    }
+    QTimer::singleShot(0, [&] {
+      QWidget* settings = QApplication::activeModalWidget();
+      if (auto* name = settings ? settings->findChild<QLineEdit*>("EdtDocName") : nullptr) {
+        shown = name->text();
+        name->setText("Capture 7");
+        qobject_cast<QDialog*>(settings)->accept();
+      } else if (settings) {
+        qobject_cast<QDialog*>(settings)->reject();
+      }
+    });
+    pageSetup->trigger();
+    after = d->printer()->docName();
+    d->reject();
+  });
+  Tool("打印预览")->trigger();
+  EXPECT_EQ(shown, "Untitled");
+  EXPECT_EQ(after, "Capture 7");
 }
 
 }  // namespace

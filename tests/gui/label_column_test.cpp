@@ -1,5 +1,6 @@
 // The label column of the real main window: each visible name and value
 // label is centred on its display row, at any window height.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <cmath>
@@ -36,6 +37,33 @@ TEST_F(LabelColumn, EachLabelIsCentredOnItsRowAtEveryWindowHeight) {
       }
     }
   }
+}
+
+TEST_F(LabelColumn, TheLongestNamesReadWholeInTheColumn) {
+  TFrmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QRect before = w.ChannelLabelWidget(0)->geometry();
+  const int defaultSize = w.ChannelLabelWidget(2)->font().pixelSize();
+  // Eight characters, as many as the channel dialog takes.
+  w.Form().St.Channels.ChnName[0] = "ABCDEFGH";
+  w.Form().St.Channels.ChnName[1] = "通道二号中文名称";
+  w.Form().St.Channels.ChnName[2] = "WWWWWWWW";
+  w.Form().RequestRedraw();
+  Pump();
+  for (int k : {0, 1, 2}) {
+    const QLabel* label = w.ChannelLabelWidget(k);
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(label->text().endsWith(QString::fromStdString(w.Form().St.Channels.ChnName[k])));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+  }
+  EXPECT_EQ(w.ChannelLabelWidget(0)->geometry(), before);
+  EXPECT_EQ(w.ChannelLabelWidget(3)->font().pixelSize(), defaultSize);  // "04.Channel" as before
+  // A shorter name again: the full size back.
+  w.Form().St.Channels.ChnName[1] = "SDA";
+  w.Form().RequestRedraw();
+  Pump();
+  EXPECT_EQ(w.ChannelLabelWidget(1)->font().pixelSize(), defaultSize);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "model/errors.h"
 
@@ -24,6 +27,10 @@ class FileIo : public ::testing::Test {
     fs::remove_all(dir);
   }
   std::string Path(const char* name) const { return (dir / name).string(); }
+  static std::string Text(const std::string& path) {
+    const auto bytes = ReadWholeFile(path);
+    return {bytes.begin(), bytes.end()};
+  }
   fs::path dir;
 };
 
@@ -69,6 +76,77 @@ TEST_F(FileIo, ReadErrorsNameTheFile) {
   EXPECT_THROW(ReadWholeFile(Path("big.bin"), 99), FileError);
   EXPECT_EQ(ReadWholeFile(Path("big.bin"), 100).size(), 100u);
   EXPECT_THROW(ReadWholeFile(dir.string()), FileError);
+}
+
+TEST_F(FileIo, ReadersRefuseSpecialFilesAtOnce) {
+  // A FIFO with no writer would block an open for reading for ever.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const std::string& path : {Path("fifo"), std::string("/dev/null")}) {
+    try {
+      ReadWholeFile(path);
+      ADD_FAILURE() << path;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Not a regular file: " + path);
+    }
+  }
+}
+
+TEST_F(FileIo, ASaveOntoALinkReplacesItsTargetBesideIt) {
+  fs::create_directories(dir / "real");
+  WriteFileAtomically(Path("real/t.csv"), std::string("old"));
+  fs::create_symlink("real/t.csv", dir / "link.csv");        // relative
+  fs::create_symlink(dir / "link.csv", dir / "link2.csv");   // a link to a link
+  WriteFileAtomically(Path("link2.csv"), std::string("new"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link2.csv"));
+  EXPECT_EQ(Text(Path("real/t.csv")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+  // A dangling link creates the file it names.
+  fs::create_symlink("real/new.csv", dir / "dangling.csv");
+  WriteFileAtomically(Path("dangling.csv"), std::string("made"));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.csv"));
+  EXPECT_EQ(Text(Path("real/new.csv")), "made");
+}
+
+TEST_F(FileIo, ASaveOntoAFifoOrDeviceWritesIntoIt) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] {
+    std::ifstream in(Path("pipe"), std::ios::binary);
+    got.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  WriteFileAtomically(Path("pipe"), std::string("through the pipe"));
+  reader.join();
+  EXPECT_EQ(got, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  WriteFileAtomically("/dev/null", std::string("gone"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(FileIo, AFileThisUserMayNotWriteIsRefusedAndKept) {
+  // Checked by the mode bits as well as access(), so root is refused too.
+  WriteFileAtomically(Path("ro.csv"), std::string("old"));
+  fs::permissions(dir / "ro.csv", fs::perms::owner_read | fs::perms::group_read);
+  try {
+    WriteFileAtomically(Path("ro.csv"), std::string("new"));
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "File access denied: " + Path("ro.csv"));
+  }
+  EXPECT_EQ(Text(Path("ro.csv")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileIo, SameFileFollowsLinks) {
+  WriteFileAtomically(Path("a"), std::string("x"));
+  WriteFileAtomically(Path("b"), std::string("x"));
+  fs::create_symlink(dir / "a", dir / "to-a");
+  EXPECT_TRUE(IsSameFile(Path("a"), Path("to-a")));
+  EXPECT_FALSE(IsSameFile(Path("a"), Path("b")));
+  EXPECT_FALSE(IsSameFile(Path("a"), Path("missing")));
 }
 
 }  // namespace

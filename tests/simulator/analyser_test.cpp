@@ -1,5 +1,7 @@
 // The simulated analyser's command protocol, driven through the library's
 // exports as the program drives it.
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "simulator/protocol.h"
@@ -237,6 +239,19 @@ TEST(AnalyserLogs, StayBoundedOverALongRun) {
   const auto out = a.BulkOutLog();
   ASSERT_EQ(out.size(), sim::Analyser::kLogEntries);
   EXPECT_EQ(out.back(), std::vector<uint8_t>{uint8_t(99999)});
+}
+
+TEST(SimAnalyserLog, BulkOutWritesKeepAFewKiBEach) {
+  sim::Analyser a;
+  const std::vector<uint8_t> big(1 << 20, 0x5A);
+  const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(a.BulkOut(sim::kPipeOut, big.data(), uint32_t(big.size())), sim::Analyser::BulkResult::Ok);
+  const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+  // 256 entries of 1 MiB would hold 256 MiB.
+  EXPECT_LT(after - std::min(after, before), size_t(16) << 20);
+  const auto out = a.BulkOutLog();
+  ASSERT_EQ(out.size(), sim::Analyser::kLogEntries);
+  EXPECT_EQ(out.back(), std::vector<uint8_t>(sim::Analyser::kLoggedOutBytes, 0x5A));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "usblink/kit/backend.h"
 #include "usblink/kit/kit.h"
-#include "usblink/kit/kit_choice.h"
+#include "protocol/kit_choice.h"
 
 namespace zorvane::kit {
 

@@ -236,7 +236,7 @@ class UsbDriver : public Driver {
     DeviceInfo info;
     if (ReadInfo(dev, 0, info) != kSuccess || !Matches(match_, info)) return;
     libusb_device_handle* handle = nullptr;
-    if (libusb_open(dev, &handle) < 0) return;  // e.g. no permission: see contrib/99-zorvane.rules
+    if (libusb_open(dev, &handle) < 0) return;  // e.g. no permission: see contrib/70-zorvane.rules
     libusb_set_auto_detach_kernel_driver(handle, 1);
     if (libusb_claim_interface(handle, kInterface) < 0) {
       libusb_close(handle);

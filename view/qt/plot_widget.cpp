@@ -1,5 +1,7 @@
 #include "view/qt/plot_widget.h"
 
+#include "view/qt/print_preview.h"
+
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/qt/local_path.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 
@@ -127,13 +130,15 @@ QImage PlotWidget::RenderImage(QSize size) const {
   return img;
 }
 
-void PlotWidget::SaveToBitmap(const QString& path) const {
+void PlotWidget::SaveToBitmap(const QString& path) const { SaveToBitmap(LocalPath(path)); }
+
+void PlotWidget::SaveToBitmap(const std::string& path) const {
   const QImage img = RenderImage(size()).convertToFormat(QImage::Format_RGB888);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (img.isNull() || !buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP"))
-    throw FileError("Out of memory: " + path.toStdString());
-  WriteFileAtomically(path.toStdString(),
+    throw FileError("Out of memory: " + path);
+  WriteFileAtomically(path,
                       std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
 
@@ -165,6 +170,7 @@ void PlotWidget::PrintPreview(QWidget* parent) {
   ApplyPrintSettings(printer);
   QPrintPreviewDialog dialog(&printer, parent);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PrintPage(*pr); });
+  OfferDocumentName(dialog);
   dialog.exec();
 }
 
@@ -198,6 +204,7 @@ void PlotWidget::mousePressEvent(QMouseEvent* e) {
 
 void PlotWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_ && !DataViewRect().contains(e->position().toPoint())) {
+    emit LeaveDataView();
     e->ignore();
     return;
   }
@@ -213,6 +220,7 @@ void PlotWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->buttons() == Qt::NoButton) dragging_ = false;
   const QPoint at = ToDataView(e->position(), true);
   emit MouseUpDataView(e->button(), e->buttons(), e->modifiers(), at.x(), at.y());
+  if (!dragging_ && !DataViewRect().contains(e->position().toPoint())) emit LeaveDataView();
 }
 
 void PlotWidget::wheelEvent(QWheelEvent* e) {
@@ -222,6 +230,11 @@ void PlotWidget::wheelEvent(QWheelEvent* e) {
   }
   const QPoint at = ToDataView(e->position(), true);
   emit WheelDataView(e->angleDelta().y(), e->modifiers(), at.x(), at.y());
+}
+
+void PlotWidget::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (!dragging_) emit LeaveDataView();
 }
 
 void PlotWidget::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }

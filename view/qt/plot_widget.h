@@ -10,6 +10,8 @@
 // view (0..width-1, 0..height-1), so a drag that leaves the view ends on its
 // edge. Without a drag, moves are reported only over the data view; presses
 // outside it are ignored. Positions are data-view pixels (0, 0 = top left).
+// LeaveDataView tells that the pointer has left the data view (without a
+// drag: moved off it or out of the widget).
 // The widget neither zooms nor pans nor shows a menu: the wheel is reported
 // by WheelDataView and nothing else happens.
 #include <QImage>
@@ -54,10 +56,12 @@ class PlotWidget : public QWidget {
   // temporary file renamed over `path`. Throws FileError with the system's
   // text when the file cannot be written.
   void SaveToBitmap(const QString& path) const;
+  void SaveToBitmap(const std::string& path) const;  // the file system's bytes
   // Prints the plot on one page, scaled to fit inside margins of 1 inch,
   // document name "Untitled". Throws PlatformError when printing fails.
   void Print(QPrinter& printer) const;
-  // The modal print preview of the plot with the same print settings.
+  // The modal print preview of the plot with the same print settings; its
+  // page settings offer the document name as well.
   void PrintPreview(QWidget* parent);
   // Applies the plot's print settings (document name, margins) to a printer.
   static void ApplyPrintSettings(QPrinter& printer);
@@ -70,6 +74,7 @@ class PlotWidget : public QWidget {
   void MouseUpDataView(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
                        int y);
   void WheelDataView(int angleDeltaY, Qt::KeyboardModifiers modifiers, int x, int y);
+  void LeaveDataView();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +82,7 @@ class PlotWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:

@@ -17,6 +17,7 @@
 #include "view/cursors.h"
 #include "view/display_colors.h"
 #include "view/navigation.h"
+#include "view/qt/measure_wiring.h"
 #include "view/qt/plot_widget.h"
 #include "view/qt/view_wiring.h"
 #include "view/status_display.h"
@@ -267,8 +268,12 @@ void WireView(WindowHost& w) {
   const auto wheelRest = std::make_shared<int>(0);
   WireScrollBar(w, wheelRest);
   WirePlot(w, wheelRest);
+  const std::function<void()> measured = WireMeasure(w);
   // The window runs both inside its guard.
-  w.SetRedrawHandler([&f] { WMPlotRedraw(f); });
+  w.SetRedrawHandler([&f, measured] {
+    WMPlotRedraw(f);
+    measured();
+  });
   w.SetKeyHandler([&w](QKeyEvent* e) { return ViewKey(w, e); });
 }
 

@@ -1,0 +1,29 @@
+// The raw sample word reader (.bin): any bytes are either refused with
+// FileError or give the words of the file, cut to the sample memory.
+#include <cstring>
+
+#include "files/interchange.h"
+#include "fuzz/fuzz_input.h"
+#include "model/errors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The first byte picks the period (as --period would), the rest is the file.
+  if (size == 0) return 0;
+  const uint32_t periodNs = data[0] == 0 ? 0 : uint32_t(data[0]) * 5;
+  const std::vector<uint8_t> bytes(data + 1, data + size);
+  zv::ImportedCapture in;
+  try {
+    in = zv::ReadRawWords(bytes, zv::ImportOptions{periodNs});
+  } catch (const zv::FileError&) {
+    return 0;
+  }
+  zv::fuzz::Require(in.PeriodNs == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::kSampleWords);
+  zv::fuzz::Require(in.Samples.size() * 2 <= bytes.size());
+  for (size_t k = 0; k < in.Samples.size(); ++k) {
+    zv::fuzz::Require(in.Samples[k] == uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8));
+  }
+  zv::CaptureState st;
+  zv::ApplyImport(in, st, true);
+  zv::fuzz::Require(st.AddrEnd < zv::kSampleWords);
+  return 0;
+}
