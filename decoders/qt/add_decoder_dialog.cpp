@@ -4,19 +4,44 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "decoders/decode_frame.h"
 #include "decoders/qt/decoder_window.h"
 #include "model/errors.h"
 #include "model/qt/window_host.h"
 
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include "decoders/sigrok/qt/sigrok_page.h"
+#include "decoders/sigrok/qt/sigrok_runner.h"
+#endif
+
 namespace zv {
 
 namespace {
+
+// The decoder list's items: the id in the user role, the page (0..2 the
+// built-in decoders', 3 sigrok's) in the next.
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kPageRole = Qt::UserRole + 1;
+constexpr int kSigrokPage = 3;
+
+struct Builtin {
+  const char* Id;
+  const char* Desc;
+};
+constexpr Builtin kBuiltins[] = {
+    {"RS232", "内置RS232解码器：异步串行数据（起始位、数据位、校验位、停止位），需要采样周期"},
+    {"I2C", "内置I2C解码器：起始、重复起始、地址、数据、应答和停止"},
+    {"SPI", "内置SPI解码器：CS有效期间SCK沿上的MOSI和MISO字"},
+};
 
 QComboBox* ChannelBox(QFormLayout* form, const QString& label, const char* name, int index) {
   auto* box = new QComboBox;
@@ -49,22 +74,37 @@ QRadioButton* Pair(QFormLayout* form, const QString& title, const char* first, c
 
 }  // namespace
 
-AddDecoderDialog::AddDecoderDialog(WindowHost& host) : QDialog(host.Window()), host_(host) {
+AddDecoderDialog::AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok)
+    : QDialog(host.Window()), host_(host), sigrok_(sigrok) {
   setObjectName("DlgAddDecoder");
   setWindowTitle("添加到波形");
   setAccessibleName("添加到波形");
   setModal(true);
   auto* top = new QFormLayout;
+  search_ = new QLineEdit;
+  search_->setObjectName("EdtSearch");
+  search_->setAccessibleName("搜索");
+  search_->setPlaceholderText("按名称、编号或说明搜索");
+  top->addRow("搜索", search_);
   kind_ = new QComboBox;
   kind_->setObjectName("CmbDecoder");
   kind_->setAccessibleName("解码器");
-  kind_->addItems({"RS232", "I2C", "SPI"});
   top->addRow("解码器", kind_);
+  desc_ = new QLabel;
+  desc_->setObjectName("LblDescription");
+  desc_->setWordWrap(true);
+  desc_->setMinimumWidth(360);
+  top->addRow(desc_);
   pages_ = new QStackedWidget;
   pages_->addWidget(UartPage());
   pages_->addWidget(I2cPage());
   pages_->addWidget(SpiPage());
-  connect(kind_, &QComboBox::currentIndexChanged, pages_, &QStackedWidget::setCurrentIndex);
+  FillList();
+  connect(search_, &QLineEdit::textChanged, this, &AddDecoderDialog::FillList);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &AddDecoderDialog::Chosen);
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  if (sigrok_ && !sigrok_->Decoders()) connect(sigrok_, &SigrokRunner::Loaded, this, &AddDecoderDialog::FillList);
+#endif
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
   ok->setText("确定");
@@ -124,9 +164,9 @@ QWidget* AddDecoderDialog::SpiPage() {
   return page;
 }
 
-BuiltinDecoder AddDecoderDialog::Setup() const {
+BuiltinDecoder AddDecoderDialog::BuiltinSetup(BuiltinDecoder::Kind kind) const {
   BuiltinDecoder d;
-  d.What = BuiltinDecoder::Kind(kind_->currentIndex());
+  d.What = kind;
   d.Uart.Channel = uartChn_->currentIndex();
   // Only the chosen decoder's options count: a bad baud rate left in the
   // RS232 page does not stop an I2C decoder.
@@ -144,11 +184,105 @@ BuiltinDecoder AddDecoderDialog::Setup() const {
   return d;
 }
 
+DecoderChoice AddDecoderDialog::Setup() const {
+  DecoderChoice c;
+  const int page = kind_->currentData(kPageRole).toInt();
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  if (page == kSigrokPage && sigrokPage_) {
+    c.Stack = sigrokPage_->Stack();
+    return c;
+  }
+#endif
+  if (page < 0 || page > 2) throw DecodeRefused("请选择一个解码器");
+  c.Builtin = BuiltinSetup(BuiltinDecoder::Kind(page));
+  return c;
+}
+
+void AddDecoderDialog::FillList() {
+  const QString current = kind_->currentData(kIdRole).toString();
+  const QString search = search_->text().trimmed();
+  QSignalBlocker block(kind_);
+  kind_->clear();
+  for (int k = 0; k < 3; ++k) {
+    const QString id = kBuiltins[k].Id, desc = kBuiltins[k].Desc;
+    if (search.isEmpty() || id.contains(search, Qt::CaseInsensitive) || desc.contains(search, Qt::CaseInsensitive)) {
+      kind_->addItem(id);
+      kind_->setItemData(kind_->count() - 1, id, kIdRole);
+      kind_->setItemData(kind_->count() - 1, k, kPageRole);
+    }
+  }
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  if (const sigrok::Catalogue* cat = sigrok_ ? sigrok_->Decoders() : nullptr) {
+    if (!sigrokPage_) {
+      sigrokPage_ = new SigrokStackPage(*cat);
+      pages_->addWidget(sigrokPage_);
+    }
+    for (const sigrok::DecoderInfo& d : cat->Decoders) {
+      if (!DecoderMatches(d, search)) continue;
+      kind_->addItem(DecoderListText(d));
+      kind_->setItemData(kind_->count() - 1, QString::fromStdString(d.Id), kIdRole);
+      kind_->setItemData(kind_->count() - 1, kSigrokPage, kPageRole);
+    }
+  } else if (sigrok_ && search.isEmpty()) {
+    kind_->addItem("正在加载sigrok解码器…");
+    kind_->setItemData(kind_->count() - 1, -1, kPageRole);
+  }
+#endif
+  const int keep = kind_->findData(current, kIdRole);
+  kind_->setCurrentIndex(keep >= 0 ? keep : 0);
+  block.unblock();
+  Chosen();
+}
+
+bool AddDecoderDialog::Choose(const QString& id) {
+  const int at = kind_->findData(id, kIdRole);
+  if (at < 0) return false;
+  kind_->setCurrentIndex(at);
+  Chosen();
+  return true;
+}
+
+void AddDecoderDialog::Chosen() {
+  const int page = kind_->currentIndex() < 0 ? -1 : kind_->currentData(kPageRole).toInt();
+  pages_->setVisible(page >= 0);
+  if (page >= 0 && page < 3) {
+    pages_->setCurrentIndex(page);
+    desc_->setText(kBuiltins[page].Desc);
+  }
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  if (page == kSigrokPage && sigrokPage_) {
+    const sigrok::Catalogue& cat = *sigrok_->Decoders();
+    const std::string id = kind_->currentData(kIdRole).toString().toStdString();
+    const sigrok::DecoderInfo* d = cat.Find(id);
+    const std::vector<std::string>& ids = sigrokPage_->Ids();
+    if (d != nullptr && std::find(ids.begin(), ids.end(), id) == ids.end()) {
+      // A decoder that takes another's output comes on the first that
+      // takes samples and gives it.
+      const auto& in = d->Inputs;
+      if (std::find(in.begin(), in.end(), "logic") != in.end()) {
+        sigrokPage_->SetBottom(id);
+      } else {
+        for (const sigrok::DecoderInfo& lower : cat.Decoders) {
+          const auto& li = lower.Inputs;
+          if (std::find(li.begin(), li.end(), "logic") == li.end() || !sigrok::Stacks(lower, *d)) continue;
+          sigrokPage_->SetBottom(lower.Id);
+          sigrokPage_->StackOn(id);
+          break;
+        }
+      }
+    }
+    pages_->setCurrentWidget(sigrokPage_);
+    if (d != nullptr) desc_->setText(QString::fromStdString(d->LongName + "\n" + d->Desc));
+  }
+#endif
+  if (page < 0) desc_->setText(kind_->count() == 0 ? "没有匹配的解码器" : "");
+}
+
 void AddDecoderDialog::Confirm() {
   bool added = false;
   host_.Run([&] {
-    const BuiltinDecoder d = Setup();
     try {
+      const DecoderChoice d = Setup();
       added = OnAdd && OnAdd(d);
     } catch (const DecodeRefused& e) { host_.Prompt().Message(e.what()); }
   });

@@ -1,42 +1,61 @@
 #pragma once
-// "添加到波形": picks a built-in decoder (RS232, I2C, SPI) with the same
-// choices as its window and hands the setup to OnAdd when "确定" is
-// pressed; the dialog closes only when OnAdd took it (a refused setup shows
+// "添加到波形": picks a decoder, the built-in ones (RS232, I2C, SPI, with
+// the same choices as their windows) first, then sigrok's (when built in),
+// found by a search box over id, name and description; shows the chosen
+// one's description and setup, and hands the setup to OnAdd when "确定" is
+// pressed. The dialog closes only when OnAdd took it (a refused setup shows
 // its message and the dialog stays as it was).
 #include <QDialog>
 #include <functional>
 
 #include "decoders/annotation_sources.h"
+#include "decoders/decoder_choice.h"
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QStackedWidget;
 
 namespace zv {
 
+class SigrokRunner;
+class SigrokStackPage;
 class WindowHost;
 
 class AddDecoderDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit AddDecoderDialog(WindowHost& host);
+  // sigrok: sigrok's decoders (null: a build without them); listed once
+  // they are loaded.
+  AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok);
 
   // The setup of the controls. Throws ConversionError for an RS232 baud
   // rate that is no number.
-  BuiltinDecoder Setup() const;
+  DecoderChoice Setup() const;
   // "确定": Setup, then OnAdd inside the window's guard; closes on true.
   void Confirm();
+  // Picks a decoder of the list by its id ("RS232", "I2C", "SPI" or a
+  // sigrok id) as a user's choice does; false when it is not listed.
+  bool Choose(const QString& id);
 
-  std::function<bool(const BuiltinDecoder&)> OnAdd;
+  std::function<bool(const DecoderChoice&)> OnAdd;
 
  private:
+  void FillList();
+  void Chosen();
+  BuiltinDecoder BuiltinSetup(BuiltinDecoder::Kind kind) const;
+
   QWidget* UartPage();
   QWidget* I2cPage();
   QWidget* SpiPage();
 
   WindowHost& host_;
+  SigrokRunner* sigrok_;
+  SigrokStackPage* sigrokPage_ = nullptr;
+  QLineEdit* search_;
+  QLabel* desc_;
   QComboBox* kind_;
   QStackedWidget* pages_;
   QComboBox* uartChn_;

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 
 #include "decoders/cursor_jump.h"
 #include "decoders/qt/add_decoder_dialog.h"
+#include "decoders/qt/decode_progress.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
 #include "model/errors.h"
@@ -42,6 +45,12 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> ce
   };
   w.AddDockWidget(table_);
   table_->hide();
+  progress_ = new DecodeProgress(w.Window(), w.ToolBar());
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  sigrok_ = new SigrokRunner(this);
+  connect(sigrok_, &SigrokRunner::Busy, progress_, &DecodeProgress::SetBusy);
+#endif
+  Restore();
   w.AddSyncHook([this] {
     // A new capture, file or import: the samples changed under every run.
     if (w_.Form().St.CaptureSerial != serial_) {
@@ -57,13 +66,21 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> ce
 SampleRate AnnotationLayer::CapturePeriod() const { return CaptureRate(w_.Form()); }
 
 AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  if (!s.Decoder.Builtin) {
+    StartSigrok(s);
+    return {};
+  }
+#endif
+  if (!s.Decoder.Builtin) return {};  // a sigrok stack remembered by a build with sigrok's decoders
+  const BuiltinDecoder& d = *s.Decoder.Builtin;
   const CaptureState& st = w_.Form().St;
   const uint64_t generation = store_.Generation();
   const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
   const SampleRate period = CapturePeriod();
   try {
-    if (!period.HasTimeBase() && NeedsTimeBase(s.Decoder)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
-    store_.SetRun(s.Id, RunDecoder(s.Decoder, std::span<const uint16_t>(st.SampleBuf.data(), n), period), generation);
+    if (!period.HasTimeBase() && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
+    store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf.data(), n), period), generation);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
     return {e.what(), true};
@@ -77,18 +94,55 @@ void AnnotationLayer::Show(const Failure& f) {
 
 bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   CheckDecoder(d);
-  setups_.push_back({store_.Add(nullptr, DecoderTitle(d)), d, {}});
+  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true};
+  setups_.push_back(std::move(s));
   const Failure failure = Decode(setups_.back());
   setups_.back().Last = failure;
+  Remember();
   Changed();
   table_->show();
   if (!failure.Text.empty()) Show(failure);
   return true;
 }
 
+bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
+  if (c.Builtin) return AddDecoder(*c.Builtin);
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  const sigrok::Catalogue* cat = sigrok_->Decoders();
+  if (cat == nullptr) throw DecodeRefused("sigrok解码器尚未加载完成，请稍候");
+  std::vector<sigrok::DecoderSetup> stack;
+  for (const StackedDecoder& d : c.Stack) stack.push_back({d.Id, d.Channels, d.Options});
+  try {
+    sigrok::CheckStack(*cat, stack);
+    sigrok::CheckDistinctChannels(stack);
+  } catch (const sigrok::SetupError& e) { throw DecodeRefused(e.what()); }
+  Setup s{nextKey_++, {}, c, {}, 0, false};
+  for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
+  setups_.push_back(std::move(s));
+  StartSigrok(setups_.back());
+  Changed();
+  table_->show();
+  return true;
+#else
+  throw DecodeRefused("此版本不含sigrok解码器");
+#endif
+}
+
+void AnnotationLayer::Drop(std::vector<Setup>::iterator s) {
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  if (s->Pending != 0) sigrok_->Cancel(s->Pending);
+#endif
+  for (AnnotationStore::RunId id : s->Ids) store_.Remove(id);
+  setups_.erase(s);
+}
+
 void AnnotationLayer::RemoveDecoder(AnnotationStore::RunId id) {
-  store_.Remove(id);
-  std::erase_if(setups_, [id](const Setup& s) { return s.Id == id; });
+  const auto it = std::find_if(setups_.begin(), setups_.end(), [id](const Setup& s) {
+    return std::find(s.Ids.begin(), s.Ids.end(), id) != s.Ids.end();
+  });
+  if (it == setups_.end()) return;
+  Drop(it);
+  Remember();
   Changed();
 }
 
@@ -102,11 +156,27 @@ void AnnotationLayer::ShowAllRows() {
   Changed();
 }
 
+bool AnnotationLayer::Busy() const {
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  return sigrok_->Running() > 0;
+#else
+  return false;
+#endif
+}
+
 void AnnotationLayer::Rerun() {
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  // A run over the old samples is of no use any more.
+  for (Setup& s : setups_) {
+    if (s.Pending != 0) sigrok_->Cancel(s.Pending);
+    s.Pending = 0;
+  }
+#endif
   store_.NewCapture();
   std::vector<Failure> failures;
   for (Setup& s : setups_) {
     Failure f = Decode(s);
+    if (!s.Decoder.Builtin) continue;  // its failure comes with its result
     // In continuous mode the same failure would come with every capture.
     if (!f.Text.empty() && f != s.Last) failures.push_back(f);
     s.Last = std::move(f);
@@ -122,6 +192,80 @@ void AnnotationLayer::Rerun() {
   }
 }
 
+#ifdef ZORVANE_HAS_SIGROKDECODE
+
+void AnnotationLayer::StartSigrok(Setup& s) {
+  const CaptureState& st = w_.Form().St;
+  sigrok::RunRequest req;
+  for (const StackedDecoder& d : s.Decoder.Stack) req.Stack.push_back({d.Id, d.Channels, d.Options});
+  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
+  req.Samples = std::make_shared<const std::vector<uint16_t>>(st.SampleBuf.begin(), st.SampleBuf.begin() + long(n));
+  req.SampleRateHz = CapturePeriod().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
+  const uint64_t key = s.Key, generation = store_.Generation();
+  s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
+    w_.Run([&] { Finished(key, generation, r); });
+  });
+}
+
+void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r) {
+  const auto it = std::find_if(setups_.begin(), setups_.end(), [key](const Setup& s) { return s.Key == key; });
+  if (it == setups_.end()) return;
+  it->Pending = 0;
+  if (r.Run.State == sigrok::RunResult::Status::Failed) {
+    const Failure f{r.Run.Error, false};
+    if (!it->Added) {
+      Drop(it);  // a new setup the decoder refused: nothing is added
+      Changed();
+      Show(f);
+    } else if (f != it->Last) {
+      it->Last = f;
+      Show(f);
+    }
+    return;
+  }
+  for (size_t k = 0; k < r.Runs.size() && k < it->Ids.size(); ++k) {
+    if (r.Runs[k]) store_.SetRun(it->Ids[k], r.Runs[k], generation);
+  }
+  it->Last = {};
+  if (!it->Added) {
+    it->Added = true;
+    Remember();
+  }
+  Changed();
+}
+
+#endif
+
+void AnnotationLayer::Remember() const {
+  QStringList lines;
+  for (const Setup& s : setups_) {
+    if (s.Added) lines << QString::fromStdString(ChoiceText(s.Decoder));
+  }
+  QSettings().setValue(kSettingsKey, lines);
+}
+
+void AnnotationLayer::Restore() {
+  for (const QString& line : QSettings().value(kSettingsKey).toStringList()) {
+    DecoderChoice c;
+    try {
+      c = ParseChoice(line.toStdString());
+      if (c.Builtin) CheckDecoder(*c.Builtin);
+    } catch (const std::exception&) { continue; }  // not a setup this program wrote: left out
+    Setup s{nextKey_++, {}, c, {}, 0, true};
+    if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
+#ifdef ZORVANE_HAS_SIGROKDECODE
+    for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
+#endif
+    // (A build without sigrok's decoders keeps their setups for a build with them.)
+    setups_.push_back(std::move(s));
+  }
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  // The decoders load on the worker while the window starts.
+  if (std::any_of(setups_.begin(), setups_.end(), [](const Setup& s) { return !s.Decoder.Builtin; }))
+    sigrok_->Decoders();
+#endif
+}
+
 void AnnotationLayer::Jump(const AnnotationRef& a) { CursorsOnSpan(w_.Form(), {a.First, a.Last}); }
 
 void AnnotationLayer::Changed() {
@@ -130,9 +274,9 @@ void AnnotationLayer::Changed() {
 }
 
 void AnnotationLayer::OpenAddDialog() {
-  auto* dlg = new AddDecoderDialog(w_);
+  auto* dlg = new AddDecoderDialog(w_, sigrok_);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->OnAdd = [this](const BuiltinDecoder& d) { return AddDecoder(d); };
+  dlg->OnAdd = [this](const DecoderChoice& c) { return AddDecoder(c); };
   dlg->open();
 }
 

@@ -2,7 +2,11 @@
 // The annotation layer of the main window: the decoders added to the
 // waveform ("解码" → "添加到波形…", the pane's context menu), run again over
 // every new capture, file opened or import; the decoder pane under the plot
-// and the decoded-data table dock over the same store.
+// and the decoded-data table dock over the same store. The built-in
+// decoders run in the handler; sigrok's run on the engine's worker thread
+// (a busy bar over the plot meanwhile) and a new capture cancels them. The
+// setups are remembered across restarts (QSettings) and decode again with
+// the next capture.
 #include <QObject>
 #include <functional>
 #include <string>
@@ -10,11 +14,17 @@
 
 #include "decoders/annotation_sources.h"
 #include "decoders/annotations.h"
+#include "decoders/decoder_choice.h"
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include "decoders/sigrok/qt/sigrok_runner.h"
+#endif
 
 namespace zv {
 
 class DecodedTableDock;
+class DecodeProgress;
 class DecoderPane;
+class SigrokRunner;
 class WindowHost;
 
 class AnnotationLayer : public QObject {
@@ -24,8 +34,13 @@ class AnnotationLayer : public QObject {
   AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> centreOn);
 
   // Adds the decoder and decodes the capture in memory with it. Throws
-  // DecodeRefused for a refused setup (nothing is added then).
+  // DecodeRefused for a refused setup (nothing is added then). A sigrok
+  // stack is checked at once and decoded on the worker; when its first run
+  // fails (a Python exception, no sample rate on an external clock) its
+  // message is shown and it is taken out again.
   bool AddDecoder(const BuiltinDecoder& d);
+  bool AddDecoder(const DecoderChoice& c);
+  // Removes the setup the run belongs to (every decoder of its stack).
   void RemoveDecoder(AnnotationStore::RunId id);
   void SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden);
   void ShowAllRows();
@@ -42,8 +57,16 @@ class AnnotationLayer : public QObject {
   const AnnotationStore& Store() const { return store_; }
   DecoderPane* Pane() const { return pane_; }
   DecodedTableDock* Table() const { return table_; }
-  // The sample period of the capture in memory in ns; 0 on the external clock.
+  // The sample period of the capture in memory, exact; no time base on the
+  // external clock.
   SampleRate CapturePeriod() const;
+  // sigrok's decoders (null in a build without them).
+  SigrokRunner* Sigrok() const { return sigrok_; }
+  // Decodes going on the worker.
+  bool Busy() const;
+
+  // Where the setups are remembered (QSettings, the program's names).
+  static constexpr const char* kSettingsKey = "AnnotationLayer/Setups";
 
  private:
   // A decode's failure: a decoder's refusal (a message) or a conversion
@@ -54,12 +77,23 @@ class AnnotationLayer : public QObject {
     bool operator==(const Failure&) const = default;
   };
   struct Setup {
-    AnnotationStore::RunId Id;
-    BuiltinDecoder Decoder;
+    uint64_t Key = 0;
+    std::vector<AnnotationStore::RunId> Ids;  // its runs (a sigrok stack: one per decoder)
+    DecoderChoice Decoder;
     Failure Last;
+    uint64_t Pending = 0;  // the sigrok run going (0: none)
+    bool Added = true;     // false until a new sigrok stack's first run came back
   };
-  // Decodes one setup over the capture; its failure (empty text: none).
+  // Decodes one setup over the capture; its failure (empty text: none; a
+  // sigrok stack's comes later).
   Failure Decode(Setup& s);
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  void StartSigrok(Setup& s);
+  void Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r);
+#endif
+  void Drop(std::vector<Setup>::iterator s);
+  void Remember() const;
+  void Restore();
   void Show(const Failure& f);
   void Changed();
   void ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row);
@@ -68,7 +102,10 @@ class AnnotationLayer : public QObject {
   std::function<void(uint32_t)> centreOn_;
   AnnotationStore store_;
   std::vector<Setup> setups_;
+  uint64_t nextKey_ = 1;
   uint64_t serial_ = 0;
+  SigrokRunner* sigrok_ = nullptr;
+  DecodeProgress* progress_ = nullptr;
   DecoderPane* pane_ = nullptr;
   DecodedTableDock* table_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "decoders/sigrok/engine.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -91,6 +92,10 @@ Engine::~Engine() {
 const Catalogue& Engine::Decoders() {
   w_->Loaded.wait();
   return w_->Cat;
+}
+
+const Catalogue* Engine::LoadedDecoders() {
+  return w_->Loaded.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? &w_->Cat : nullptr;
 }
 
 RunId Engine::Start(RunRequest request, std::function<void(RunResult)> done) {

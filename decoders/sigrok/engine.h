@@ -58,6 +58,9 @@ class Engine {
   // The decoders; waits for the worker to have loaded them. Error is set
   // when the library could not be initialised.
   const Catalogue& Decoders();
+  // The decoders when the worker has loaded them, else null at once (for a
+  // caller that must not wait, the window's thread).
+  const Catalogue* LoadedDecoders();
 
   // Queues a run. done is called once on the worker thread with the result,
   // also for a run cancelled before it began.

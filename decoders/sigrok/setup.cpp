@@ -119,6 +119,18 @@ OptionValue ParseOptionValue(const DecoderInfo& d, const OptionInfo& o, const st
   return v;
 }
 
+void CheckDistinctChannels(const std::vector<DecoderSetup>& stack) {
+  for (const DecoderSetup& d : stack) {
+    for (size_t i = 0; i < d.Channels.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (d.Channels[i].second != d.Channels[j].second) continue;
+        throw SetupError(d.Id + ": channel " + std::to_string(d.Channels[i].second) + " is given to both " +
+                         Quoted(d.Channels[j].first) + " and " + Quoted(d.Channels[i].first));
+      }
+    }
+  }
+}
+
 std::vector<CheckedSetup> CheckStack(const Catalogue& cat, const std::vector<DecoderSetup>& stack) {
   if (!cat.Error.empty()) throw SetupError(cat.Error);
   if (stack.empty()) throw SetupError("no decoder given");

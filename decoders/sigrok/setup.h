@@ -39,6 +39,11 @@ struct CheckedSetup {
 // Checks stack (bottom first) against cat; throws SetupError.
 std::vector<CheckedSetup> CheckStack(const Catalogue& cat, const std::vector<DecoderSetup>& stack);
 
+// Refuses one of our channels given to two channels of a decoder (the
+// window's channel boxes: a line is one signal); sigrok-cli, and so the
+// command line, lets it be. Throws SetupError(decoder: ...).
+void CheckDistinctChannels(const std::vector<DecoderSetup>& stack);
+
 // A value text as an option of the type of def: a whole number, a number or
 // text. Throws SetupError(decoder: option 'id': ...).
 OptionValue ParseOptionValue(const DecoderInfo& d, const OptionInfo& o, const std::string& text);

@@ -22,7 +22,9 @@ std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const Decod
   auto run = std::make_shared<AnnotationRun>(d.Id, d.Name);
   for (const ClassInfo& c : d.Classes) run->AddClass(c.Id, c.Desc, IsError(c.Id));
   for (const RowInfo& r : DisplayRows(d)) {
-    run->AddRow(r.Id, r.Desc, std::vector<uint16_t>(r.Classes.begin(), r.Classes.end()));
+    // Named as the built-in rows are ("SPI: MOSI data"), so the rows of a
+    // stack's decoders and of several decoders tell apart in the pane.
+    run->AddRow(r.Id, d.Name + ": " + r.Desc, std::vector<uint16_t>(r.Classes.begin(), r.Classes.end()));
   }
   std::vector<std::string_view> texts;
   for (const Annotation& a : out.Annotations) {

@@ -11,7 +11,7 @@
 namespace zv::sigrok {
 
 // out's annotations (those keep(class) accepts; all without keep) as a
-// finished run of d. sigrok's end sample is the one after the annotation:
+// finished run of d, its rows named "NAME: row". sigrok's end sample is the one after the annotation:
 // the run's last sample is the one before it (the first for an empty one).
 std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const DecoderOutput& out,
                                                const std::function<bool(int)>& keep = {});

@@ -7,12 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolBar>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("ZORVANE_KIT", "sim", 1);
+    // The settings (in the suite's own configuration folder) start empty:
+    // no decoders remembered from an earlier test.
+    QSettings().clear();
     Bus().Reset();
     Bus().SetInstantCompletion(true);
   }

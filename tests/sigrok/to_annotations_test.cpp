@@ -21,6 +21,7 @@ TEST(SigrokAnnotations, RunHoldsTheDecodersRowsClassesAndLastSamples) {
   const auto run = sigrok::ToAnnotationRun(d, out);
   ASSERT_EQ(run->RowCount(), 3u);
   EXPECT_EQ(run->Row(0).Id, "bytes");
+  EXPECT_EQ(run->Row(0).Name, "Demo: Bytes");
   EXPECT_EQ(run->Row(1).Id, "bit");
   EXPECT_EQ(run->Row(2).Id, "warnings");
   EXPECT_TRUE(run->Class(2).Error);

@@ -1,0 +1,37 @@
+#include "decoders/qt/decode_progress.h"
+
+#include <QEvent>
+
+namespace zv {
+
+DecodeProgress::DecodeProgress(QWidget* over, QWidget* below) : QProgressBar(over), below_(below) {
+  setObjectName("PrgDecode");
+  setAccessibleName("解码进度");
+  setRange(0, 0);  // busy: a run's length is not known ahead
+  setFormat("解码中…");
+  setTextVisible(true);
+  setFixedSize(140, 18);
+  over->installEventFilter(this);
+  hide();
+}
+
+void DecodeProgress::SetBusy(bool busy) {
+  if (busy) {
+    Place();
+    raise();
+  }
+  setVisible(busy);
+}
+
+bool DecodeProgress::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == parent() && e->type() == QEvent::Resize) Place();
+  return QProgressBar::eventFilter(watched, e);
+}
+
+void DecodeProgress::Place() {
+  const QWidget* over = parentWidget();
+  const int top = below_ ? below_->mapTo(over, QPoint(0, below_->height())).y() : 0;
+  move(std::max(0, over->width() - width() - 8), top + 6);
+}
+
+}  // namespace zv

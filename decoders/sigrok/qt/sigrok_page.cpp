@@ -1,0 +1,180 @@
+#include "decoders/sigrok/qt/sigrok_page.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr const char* kNoChannel = "（无）";
+
+QComboBox* ChannelCombo(const sigrok::ChannelInfo& c, bool optional, int index) {
+  auto* box = new QComboBox;
+  box->setObjectName(Q("Chn_" + c.Id));
+  box->setAccessibleName(Q(c.Name));
+  box->setToolTip(Q(c.Desc));
+  if (optional) box->addItem(kNoChannel);
+  for (int i = 1; i <= 16; ++i) box->addItem(QString("Channel %1").arg(i));  // as the decoder windows list them
+  box->setCurrentIndex(optional ? 0 : index);
+  return box;
+}
+
+QWidget* OptionBox(const sigrok::OptionInfo& o) {
+  QWidget* w = nullptr;
+  if (!o.Values.empty()) {
+    auto* box = new QComboBox;
+    for (const sigrok::OptionValue& v : o.Values) box->addItem(Q(v.Text));
+    box->setCurrentIndex(std::max(0, box->findText(Q(o.Default.Text))));
+    w = box;
+  } else {
+    w = new QLineEdit(Q(o.Default.Text));
+  }
+  w->setObjectName(Q("Opt_" + o.Id));
+  w->setAccessibleName(Q(o.Desc));
+  w->setToolTip(Q(o.Desc));
+  return w;
+}
+
+std::string ValueOf(const QWidget* w) {
+  if (const auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText().toStdString();
+  return static_cast<const QLineEdit*>(w)->text().toStdString();
+}
+
+}  // namespace
+
+QString DecoderListText(const sigrok::DecoderInfo& d) { return Q(d.Id + ": " + d.Name + " — " + d.LongName); }
+
+bool DecoderMatches(const sigrok::DecoderInfo& d, const QString& search) {
+  const QString s = search.trimmed();
+  if (s.isEmpty()) return true;
+  for (const std::string* t : {&d.Id, &d.Name, &d.LongName, &d.Desc}) {
+    if (Q(*t).contains(s, Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
+SigrokStackPage::SigrokStackPage(const sigrok::Catalogue& cat, QWidget* parent) : QWidget(parent), cat_(cat) {
+  setObjectName("PgSigrok");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  levelsLayout_ = new QVBoxLayout;
+  layout->addLayout(levelsLayout_);
+  auto* row = new QHBoxLayout;
+  stackChoice_ = new QComboBox;
+  stackChoice_->setObjectName("CmbStack");
+  stackChoice_->setAccessibleName("叠加的解码器");
+  stack_ = new QPushButton("叠加");
+  stack_->setObjectName("BtnStack");
+  stack_->setAccessibleName("叠加");
+  unstack_ = new QPushButton("移除叠加");
+  unstack_->setObjectName("BtnUnstack");
+  unstack_->setAccessibleName("移除叠加");
+  row->addWidget(stackChoice_, 1);
+  row->addWidget(stack_);
+  row->addWidget(unstack_);
+  layout->addLayout(row);
+  layout->addStretch(1);
+  connect(stack_, &QPushButton::clicked, this, [this] {
+    if (stackChoice_->currentIndex() >= 0) StackOn(stackChoice_->currentData().toString().toStdString());
+  });
+  connect(unstack_, &QPushButton::clicked, this, &SigrokStackPage::Unstack);
+  OfferStacking();
+}
+
+void SigrokStackPage::SetBottom(const std::string& id) {
+  while (!ids_.empty()) Unstack();
+  const sigrok::DecoderInfo* d = cat_.Find(id);
+  if (d == nullptr) return;
+  ids_.push_back(id);
+  AddLevel(*d, true);
+  OfferStacking();
+}
+
+void SigrokStackPage::StackOn(const std::string& id) {
+  const sigrok::DecoderInfo* d = cat_.Find(id);
+  if (d == nullptr || ids_.empty() || !sigrok::Stacks(*cat_.Find(ids_.back()), *d)) return;
+  ids_.push_back(id);
+  AddLevel(*d, false);
+  OfferStacking();
+}
+
+void SigrokStackPage::Unstack() {
+  if (ids_.empty()) return;
+  delete levels_.back().Group;
+  levels_.pop_back();
+  ids_.pop_back();
+  OfferStacking();
+}
+
+void SigrokStackPage::AddLevel(const sigrok::DecoderInfo& d, bool bottom) {
+  Level level;
+  auto* group = new QGroupBox(Q(d.Id + ": " + d.Name));
+  group->setObjectName(Q("GrpDecoder_" + d.Id));
+  auto* form = new QFormLayout(group);
+  auto* desc = new QLabel(Q(d.LongName + "\n" + d.Desc));
+  desc->setObjectName("LblStackDesc");
+  desc->setWordWrap(true);
+  form->addRow(desc);
+  int next = 0;
+  // Channels of a stacked decoder come from the one below it.
+  for (const auto* list : {&d.Channels, &d.OptionalChannels}) {
+    if (!bottom) break;
+    const bool optional = list == &d.OptionalChannels;
+    for (const sigrok::ChannelInfo& c : *list) {
+      QComboBox* box = ChannelCombo(c, optional, std::min(next++, 15));
+      form->addRow(Q(c.Name), box);
+      level.Channels.push_back({c.Id, box, optional, ""});
+    }
+  }
+  for (const sigrok::OptionInfo& o : d.Options) {
+    QWidget* box = OptionBox(o);
+    form->addRow(Q(o.Desc), box);
+    level.Options.push_back({o.Id, box, false, o.Default.Text});
+  }
+  level.Group = group;
+  levelsLayout_->addWidget(group);
+  levels_.push_back(std::move(level));
+}
+
+void SigrokStackPage::OfferStacking() {
+  stackChoice_->clear();
+  const sigrok::DecoderInfo* top = ids_.empty() ? nullptr : cat_.Find(ids_.back());
+  if (top != nullptr) {
+    for (const sigrok::DecoderInfo& d : cat_.Decoders) {
+      if (sigrok::Stacks(*top, d)) stackChoice_->addItem(DecoderListText(d), Q(d.Id));
+    }
+  }
+  stack_->setEnabled(stackChoice_->count() > 0);
+  stackChoice_->setEnabled(stackChoice_->count() > 0);
+  unstack_->setEnabled(ids_.size() > 1);
+}
+
+std::vector<StackedDecoder> SigrokStackPage::Stack() const {
+  std::vector<StackedDecoder> out;
+  for (size_t k = 0; k < ids_.size(); ++k) {
+    StackedDecoder d;
+    d.Id = ids_[k];
+    for (const Box& b : levels_[k].Channels) {
+      const int index = static_cast<const QComboBox*>(b.Widget)->currentIndex();
+      const int channel = b.Optional ? index : index + 1;
+      if (channel > 0) d.Channels.emplace_back(b.Id, channel);
+    }
+    for (const Box& b : levels_[k].Options) {
+      const std::string v = ValueOf(b.Widget);
+      if (v != b.Default) d.Options.emplace_back(b.Id, v);
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+}  // namespace zv
