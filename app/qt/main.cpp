@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     return failed ? 2 : 0;
   }
   QApplication app(argc, argv);
+  // Settings (the decoder setups of the window) live beside default.dsf:
+  // $XDG_CONFIG_HOME/zorvane/Zorvane.conf.
+  QApplication::setOrganizationName("zorvane");
   QApplication::setApplicationName("Zorvane");
   QApplication::setApplicationDisplayName("Zorvane");
   zv::InstallQtChinese(app);
