@@ -2,6 +2,7 @@
 
 #include "app/device_commands.h"
 #include "app/glitch.h"
+#include "model/period_box.h"
 #include "model/sample_period.h"
 #include "view/status_display.h"
 
@@ -32,7 +33,7 @@ void TimerPaintTimer(MainForm& f) {
   UpdateFrequencyPanel(f);
   if (f.ChbContinue) {
     SendStartCommand(f);
-    f.TimerPaint.Enabled = true;
+    if (!ExtraPeriodSelected(f)) f.TimerPaint.Enabled = true;
   } else {
     f.TimerPaint.Enabled = false;
     f.LEDWork = false;

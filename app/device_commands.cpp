@@ -4,6 +4,7 @@
 
 #include "app/box_checks.h"
 #include "model/errors.h"
+#include "model/period_box.h"
 #include "model/sample_period.h"
 
 namespace zv {
@@ -28,6 +29,8 @@ void ReadBackDone(MainForm& f, uint8_t mode, bool ok) {
     return;
   }
   f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
+  f.St.FileRate = {};
+  SyncPeriodBox(f);
   ++f.St.CaptureSerial;
   f.RequestRedraw();
 }
@@ -85,6 +88,12 @@ CaptureSettings SettingsFromBoxes(const MainForm& f) {
 }
 
 void SendStartCommand(MainForm& f) {
+  if (ExtraPeriodSelected(f)) {
+    f.ShowMessage(ExtraPeriodStartMessage(f.TbCmbFre.Text()));
+    f.TimerPaint.Enabled = false;
+    f.LEDWork = false;
+    return;
+  }
   const CaptureSettings s = SettingsFromBoxes(f);
   // The first status poll is the poll timer's.
   CaptureHooks hooks;

@@ -41,7 +41,9 @@ CaptureResult PollCapture(MainForm& f);
 // trigger words. Throws ConversionError for a box that holds no number.
 CaptureSettings SettingsFromBoxes(const MainForm& f);
 // Sends the start packet built from the boxes as they read now; on success
-// the poll timer runs at 500 ms and the run LED lights.
+// the poll timer runs at 500 ms and the run LED lights. With the period
+// box's extra entry selected (a file's period the analyser cannot sample
+// at) nothing is sent: ExtraPeriodStartMessage, timer off, LED out.
 void SendStartCommand(MainForm& f);
 // Stop button: sends the stop command; on success poll timer off, LED out.
 void TbBtnStopClick(MainForm& f);

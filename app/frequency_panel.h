@@ -9,7 +9,7 @@ namespace zv {
 
 // Status panel 4 from the capture in memory: "频率测量禁止" for "<None>" or
 // an external clock, else the measurement of the chosen channel (which sets
-// SamplePeriodNs, ReadSamplePeriod; the cursors are left alone).
+// Rate, ReadSamplePeriod; the cursors are left alone).
 void UpdateFrequencyPanel(MainForm& f);
 
 inline constexpr int kPanelFrequency = 4;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "model/sample_rate.h"
 
 namespace zv::cli {
 
@@ -23,12 +24,13 @@ Command CaptureCommand();
 Command DecodersCommand();
 std::vector<Command> SigrokDecodeCommands();
 
-// --period as ns (0 when not given); UsageError for a bad text.
-uint32_t ReadPeriodOption(const Parsed& p);
+// --period (no time base when not given); UsageError for a bad text.
+SampleRate ReadPeriodOption(const Parsed& p);
 
 // The option every reading command has.
 inline Option PeriodOption() {
-  return {"period", "PERIOD", "Sample period for a .bin file, or in place of the file's own (20ns, 1us, 125ns, ...)"};
+  return {"period", "PERIOD",
+          "Sample period for a .bin file, or in place of the file's own (20ns, 1us, 62.5ns, 16MHz, ...)"};
 }
 
 }  // namespace zv::cli

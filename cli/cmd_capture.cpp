@@ -104,7 +104,7 @@ int Capture(const Parsed& p, Io& io) {
   st.AddrEnd = uint32_t(depthK) * 1024 - 1;
   st.TrigPst = uint32_t(trigK) * 1024;
   st.CapturePeriodIndex = periodIndex;
-  st.SamplePeriodNs = kSamplePeriods[size_t(periodIndex)].Ns;
+  st.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);
   lc.PeriodText = periodText;
   lc.TrigText = std::to_string(trigK);
   lc.DepthText = std::to_string(depthK);

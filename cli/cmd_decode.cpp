@@ -40,12 +40,12 @@ struct Input {
 Input Prepare(const Parsed& p, Io& io) {
   Input x{LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err), {}};
   const CaptureState& st = *x.Capture.St;
-  if (x.Capture.PeriodNs() == 0) {
+  if (!x.Capture.Rate().HasTimeBase()) {
     throw FileError("the capture was sampled on the external clock (" + x.Capture.PeriodText +
                     "): the decoders need a sample period; give one with --period");
   }
   x.In.Samples = std::span<const uint16_t>(st.SampleBuf.data(), size_t(st.AddrEnd) + 1);
-  x.In.SamplePeriodNs = x.Capture.PeriodNs();
+  x.In.Rate = x.Capture.Rate();
   const std::string range = p.Value("range", "all");
   if (range != "all") {
     unsigned long long a = 0, b = 0;

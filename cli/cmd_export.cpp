@@ -14,8 +14,8 @@ namespace zv::cli {
 
 namespace {
 
-uint32_t PeriodArg(const Parsed& p) {
-  if (!p.Has("period")) return 0;
+SampleRate PeriodArg(const Parsed& p) {
+  if (!p.Has("period")) return {};
   try {
     return ParsePeriodText(p.Value("period", ""));
   } catch (const std::exception& e) {
@@ -49,16 +49,15 @@ Command Export(const std::string& format, const std::string& summary, const std:
 
 }  // namespace
 
-uint32_t ReadPeriodOption(const Parsed& p) { return PeriodArg(p); }
+SampleRate ReadPeriodOption(const Parsed& p) { return PeriodArg(p); }
 
 namespace {
 
 // The CSV time column: the period box's entry, or for a capture of another
-// tool at a period the box has not ("125ns") its own number and unit.
+// tool at a period the box has not ("125ns", "62.5ns") its own.
 CsvTimeBase TimeBaseOf(const LoadedCapture& lc) {
   if (FindSamplePeriod(lc.PeriodText) != nullptr) return CsvTimeBaseOf(lc.PeriodText);
-  const std::string text = PeriodText(lc.PeriodNs());
-  return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2)};
+  return CsvTimeBaseOf(lc.Rate());
 }
 
 }  // namespace
@@ -80,13 +79,13 @@ std::vector<Command> ExportCommands() {
                      "Writes a Value Change Dump: one wire per channel shown as a row of its own,\n"
                      "named as in the label column (01.Channel), one vector per bus, and the\n"
                      "$timescale of the sample period.",
-                     [](const LoadedCapture& lc) { return WriteVcd(*lc.St, lc.PeriodNs()); }));
+                     [](const LoadedCapture& lc) { return WriteVcd(*lc.St, lc.Rate()); }));
   v.push_back(Export("sr", "sigrok session file for PulseView and sigrok-cli",
                      "Writes a sigrok session file (zip: version, metadata, logic-1-1) with 16\n"
                      "channels named as in the label column, unit size 2 and the samplerate of\n"
                      "the sample period (none for an external clock).",
                      [](const LoadedCapture& lc) {
-                       const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.PeriodNs());
+                       const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.Rate());
                        return std::string(b.begin(), b.end());
                      }));
   return v;

@@ -50,6 +50,21 @@ std::vector<int> Members(const CaptureState& st, int g) {
   return m;
 }
 
+// The period in ns as a JSON number: 20, 62.5, 83.3333333333333.
+std::string PeriodNsNumber(const SampleRate& r) {
+  if (!r.HasTimeBase() || r.WholeNs()) return std::to_string(r.Ns());
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", r.NsF());
+  return buf;
+}
+
+// A channel's name as the file gives it (a session's names may be longer
+// than the label column shows).
+const std::string& FullName(const LoadedCapture& lc, int i) {
+  const std::string& full = lc.FullNames[size_t(i)];
+  return full.empty() ? lc.St->Channels.ChnName[size_t(i)] : full;
+}
+
 int Info(const Parsed& p, Io& io) {
   const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
   const CaptureState& st = *lc.St;
@@ -60,11 +75,11 @@ int Info(const Parsed& p, Io& io) {
   std::ostream& o = io.Out;
   if (p.Has("json")) {
     o << "{\n  \"format\": \"" << KindName(lc.Kind) << "\",\n  \"period\": " << JsonString(lc.PeriodText)
-      << ",\n  \"period_ns\": " << lc.PeriodNs() << ",\n  \"depth\": " << JsonString(lc.DepthText)
+      << ",\n  \"period_ns\": " << PeriodNsNumber(lc.Rate()) << ",\n  \"depth\": " << JsonString(lc.DepthText)
       << ",\n  \"samples\": " << samples << ",\n  \"trigger\": " << JsonString(lc.TrigText)
       << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
     for (int i = 0; i < kChannels; ++i) {
-      o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(st.Channels.ChnName[i])
+      o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(FullName(lc, i))
         << ", \"shown\": " << (st.Channels.ChnValid[i] ? "true" : "false") << ", \"bus\": " << int(st.Channels.ChnGrp[i]) << "}"
         << (i + 1 < kChannels ? ",\n" : "\n");
     }
@@ -88,7 +103,7 @@ int Info(const Parsed& p, Io& io) {
   for (int i = 0; i < kChannels; ++i) {
     char num[8];
     std::snprintf(num, sizeof num, "%02d", i + 1);
-    o << "- " << num << ": " << st.Channels.ChnName[i] << (st.Channels.ChnValid[i] ? ", shown" : ", hidden");
+    o << "- " << num << ": " << FullName(lc, i) << (st.Channels.ChnValid[i] ? ", shown" : ", hidden");
     if (st.Channels.ChnGrp[i] != 0) o << ", bus " << int(st.Channels.ChnGrp[i]);
     o << "\n";
   }

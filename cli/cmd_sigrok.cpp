@@ -38,9 +38,6 @@ int Decoders(const Parsed& p, Io& io) {
   return 0;
 }
 
-// The sample rate of a capture of periodNs (0: external clock, unknown).
-uint64_t RateOf(uint32_t periodNs) { return periodNs == 0 ? 0 : (uint64_t(1000000000) + periodNs / 2) / periodNs; }
-
 int DecodePd(const Parsed& p, Io& io) {
   if (!p.Has("protocol-decoders")) throw UsageError("Missing -P SPEC (e.g. -P uart:rx=1:baudrate=115200)");
   if (p.Has("json") && p.Has("csv")) throw UsageError("--json and --csv exclude each other");
@@ -66,7 +63,7 @@ int DecodePd(const Parsed& p, Io& io) {
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   req.Samples =
       std::make_shared<const std::vector<uint16_t> >(st.SampleBuf.begin(), st.SampleBuf.begin() + long(st.AddrEnd) + 1);
-  req.SampleRateHz = RateOf(lc.PeriodNs());
+  req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const sigrok::RunResult r = engine.Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
   const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;

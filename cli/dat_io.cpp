@@ -3,6 +3,7 @@
 
 #include "cli/load.h"
 #include "files/capture_file.h"
+#include "files/interchange.h"
 #include "model/errors.h"
 
 namespace zv::cli {
@@ -10,8 +11,9 @@ namespace zv::cli {
 void SaveCapture(const LoadedCapture& lc, const std::string& path) {
   const CaptureState& st = *lc.St;
   if (st.CapturePeriodIndex < 0) {
-    throw FileError("a capture file holds one of the period box's entries, and " + lc.PeriodText +
-                    " is none of them: " + path);
+    const std::string rate = st.Rate.HasTimeBase() ? RateAndPeriodText(st.Rate) : lc.PeriodText;
+    throw FileError("a capture file (.dat) can name only the period box's 21 periods, and " + rate +
+                    " is none of them (export it as sr, vcd, csv or bin): " + path);
   }
   CaptureFile f;
   f.PeriodIndex = uint8_t(st.CapturePeriodIndex);

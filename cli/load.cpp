@@ -4,13 +4,13 @@
 
 namespace zv::cli {
 
-LoadedCapture LoadCapture(const std::string& path, uint32_t periodNs, std::ostream& notes) {
+LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes) {
   LoadOptions options;
-  options.PeriodNs = periodNs;
+  options.Rate = period;
   LoadedCapture lc;
   try {
     lc = zv::LoadCapture(path, options);
-  } catch (const NoSamplePeriod& e) { throw FileError(std::string(e.what()) + ": give one with --period"); }
+  } catch (const NoSamplePeriod& e) { throw FileError(std::string(e.what()) + " (give one with --period)"); }
   for (const std::string& n : lc.Notes) notes << path << ": " << n << "\n";
   return lc;
 }

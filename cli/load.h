@@ -10,10 +10,10 @@
 
 namespace zv::cli {
 
-// Reads path. periodNs: --period (0 = none). What a reader dropped is said
+// Reads path. period: --period (no time base = none). What a reader dropped is said
 // on notes, one line each. Throws FileError/ConversionError; a file without
 // a usable period asks for --period.
-LoadedCapture LoadCapture(const std::string& path, uint32_t periodNs, std::ostream& notes);
+LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes);
 
 // Saves lc as a capture file (.dat) with its box texts, atomically.
 void SaveCapture(const LoadedCapture& lc, const std::string& path);

@@ -191,11 +191,11 @@ std::string DecoderTitle(const BuiltinDecoder& d) {
 bool NeedsTimeBase(const BuiltinDecoder& d) { return d.What == BuiltinDecoder::Kind::Uart; }
 
 std::shared_ptr<const AnnotationRun> RunDecoder(const BuiltinDecoder& d, std::span<const uint16_t> samples,
-                                                uint32_t periodNs) {
+                                                const SampleRate& rate) {
   CheckDecoder(d);
   DecodeInput in;
   in.Samples = samples;
-  in.SamplePeriodNs = periodNs;
+  in.Rate = rate;
   switch (d.What) {
     case BuiltinDecoder::Kind::Uart: {
       UartResult r;

@@ -58,9 +58,9 @@ std::string DecoderTitle(const BuiltinDecoder& d);
 bool NeedsTimeBase(const BuiltinDecoder& d);
 // Decodes all of samples (a capture, never empty) and returns its run.
 // Throws as CheckDecoder does, and ConversionError for RS232 without a
-// sample period (an external-clock capture: periodNs = 0).
+// sample period (an external-clock capture: no time base).
 std::shared_ptr<const AnnotationRun> RunDecoder(const BuiltinDecoder& d, std::span<const uint16_t> samples,
-                                                uint32_t periodNs);
+                                                const SampleRate& rate);
 
 inline constexpr const char* kTextChannelRange = "通道必须在1到16之间";
 inline constexpr const char* kTextBaudPositive = "波特率必须大于0";

@@ -93,12 +93,12 @@ void AnnotationTable::SetFilter(std::optional<AnnotationStore::RunId> id, std::o
   }
 }
 
-std::string AnnotationTable::Cell(size_t i, int c, uint32_t periodNs) const {
+std::string AnnotationTable::Cell(size_t i, int c, const SampleRate& rate) const {
   const Line& l = At(i);
   const AnnotationRun& run = RunOf(l);
   const AnnotationRef a = run.At(l.Row, l.Index);
   switch (c) {
-    case kTime: return periodNs == 0 ? std::string() : FormatTime(a.First, periodNs);
+    case kTime: return rate.HasTimeBase() ? FormatTime(a.First, rate) : std::string();
     case kSample: return std::to_string(a.First);
     case kDecoder: return runs_[l.Run].Title;
     case kRow: return run.Row(l.Row).Name;
@@ -139,23 +139,23 @@ long AnnotationTable::Find(std::string_view query, long from, bool forward) cons
   return -1;
 }
 
-std::string AnnotationTable::Csv(uint32_t periodNs) const {
+std::string AnnotationTable::Csv(const SampleRate& rate) const {
   std::string s;
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "," : "") + ColumnTitle(c);
   s += "\r\n";
   for (size_t i = 0; i < Size(); ++i) {
-    for (int c = 0; c < kColumns; ++c) s += (c ? "," : "") + CsvField(Cell(i, c, periodNs));
+    for (int c = 0; c < kColumns; ++c) s += (c ? "," : "") + CsvField(Cell(i, c, rate));
     s += "\r\n";
   }
   return s;
 }
 
-std::string AnnotationTable::Text(uint32_t periodNs) const {
+std::string AnnotationTable::Text(const SampleRate& rate) const {
   std::string s;
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "\t" : "") + ColumnTitle(c);
   s += "\n";
   for (size_t i = 0; i < Size(); ++i) {
-    for (int c = 0; c < kColumns; ++c) s += (c ? "\t" : "") + TextField(Cell(i, c, periodNs));
+    for (int c = 0; c < kColumns; ++c) s += (c ? "\t" : "") + TextField(Cell(i, c, rate));
     s += "\n";
   }
   return s;

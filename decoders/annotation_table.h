@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "decoders/annotations.h"
+#include "model/sample_rate.h"
 
 namespace zv {
 
@@ -47,7 +48,7 @@ class AnnotationTable {
 
   // Column c of line i; the time in the capture's unit (empty without a
   // sample period), hex and ASCII empty where the annotation carries no byte.
-  std::string Cell(size_t i, int c, uint32_t periodNs) const;
+  std::string Cell(size_t i, int c, const SampleRate& rate) const;
 
   // The next line after `from` (before it, backwards) that matches, round
   // the end; -1 for none. A query "0x5A" (one or two hex digits) matches
@@ -58,8 +59,8 @@ class AnnotationTable {
 
   // The shown lines with a header line: CSV (UTF-8, RFC 4180 quoting, CRLF)
   // and text (tab-separated, UTF-8, LF).
-  std::string Csv(uint32_t periodNs) const;
-  std::string Text(uint32_t periodNs) const;
+  std::string Csv(const SampleRate& rate) const;
+  std::string Text(const SampleRate& rate) const;
 
  private:
   std::vector<RunInfo> runs_;

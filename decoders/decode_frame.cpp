@@ -1,6 +1,7 @@
 #include "decoders/decode_frame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,8 +20,8 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
 }
 
-std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs) {
-  return std::to_string(index) + " / " + FormatTime(index, samplePeriodNs);
+std::string FormatPosition(uint32_t index, const SampleRate& rate) {
+  return std::to_string(index) + " / " + FormatTime(index, rate);
 }
 
 LineWriter& LineWriter::Hex(uint32_t v, int digits) {

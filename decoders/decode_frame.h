@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/sample_rate.h"
 #include "model/time_text.h"  // FormatTime, the time text of a sample index
 
 namespace zv {
@@ -33,7 +34,7 @@ enum class RangeChoice { All, Cursors };  // "全部" / "光标间"
 // range choice with the cursor snapshot.
 struct DecodeInput {
   std::span<const uint16_t> Samples;
-  uint32_t SamplePeriodNs = 0;
+  SampleRate Rate;  // its sample period
   RangeChoice Range = RangeChoice::All;
   uint32_t Cursor1Pos = 0;
   uint32_t Cursor2Pos = 0;
@@ -51,8 +52,9 @@ struct SampleRange {
 // Throws std::invalid_argument for an empty capture.
 std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
-// Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us".
-std::string FormatPosition(uint32_t index, uint32_t samplePeriodNs);
+// Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us"; 62.5 ns,
+// 20 -> "20 / 1.25us".
+std::string FormatPosition(uint32_t index, const SampleRate& rate);
 
 class Listing;
 
@@ -97,13 +99,14 @@ class LineWriter {
     return *this;
   }
   LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
-  // In place, as FormatTime writes it.
-  LineWriter& Time(uint32_t index, uint32_t samplePeriodNs) {
-    const TimeInUnit t = InTimeUnit(uint64_t(index) * samplePeriodNs);
+  // In place, as FormatTime writes it (InTimeUnit for whole-ns periods).
+  LineWriter& Time(uint32_t index, const SampleRate& rate) {
+    const uint64_t ns = rate.Ns();
+    if (ns == 0) return Put(rate.TimeText(index));
+    const TimeInUnit t = InTimeUnit(uint64_t(index) * ns);
     return Dec(t.Value).Put(t.Unit);
   }
-  // Decimal index, " / ", Time: 20 ns, 1250 -> "1250 / 25us".
-  LineWriter& Pos(uint32_t index, uint32_t samplePeriodNs) { return Dec(index).Put(" / ").Time(index, samplePeriodNs); }
+  LineWriter& Pos(uint32_t index, const SampleRate& rate) { return Dec(index).Put(" / ").Time(index, rate); }
   // Ends the line (once; a writer writes one line).
   void End(int32_t entry);
 

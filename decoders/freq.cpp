@@ -7,7 +7,7 @@
 namespace zv {
 
 void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
-  if (in.SamplePeriodNs == 0) throw std::invalid_argument("frequency measurement needs a sample period");
+  if (!in.Rate.HasTimeBase()) throw std::invalid_argument("frequency measurement needs a sample period");
   if (!BeginDecode(in, r)) return;
   const SampleRange range = r.Range;
   const ChannelEdges edges = CountRisingEdges(in.Samples.data(), range.Start, range.End);
@@ -15,7 +15,7 @@ void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
   for (int c = 0; c < 16; ++c) {
     const EdgeStats& e = edges[c];
     FreqChannel& fc = r.Channels[c];
-    fc = {e.last == 0 ? range.Start : e.first, e.last, e.periods, EdgeFrequencyHz(e, in.SamplePeriodNs)};
+    fc = {e.last == 0 ? range.Start : e.first, e.last, e.periods, EdgeFrequencyHz(e, in.Rate)};
     LineWriter line(r.Lines);
     line.Put(std::string_view("0123456789").substr(size_t((c + 1) / 10), 1))
         .Put(std::string_view("0123456789").substr(size_t((c + 1) % 10), 1))

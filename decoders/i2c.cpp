@@ -17,7 +17,7 @@ constexpr char kNackText[] = "NACK            @ ";
 
 class I2cScan {
  public:
-  I2cScan(const DecodeInput& in, I2cResult& r) : period_(in.SamplePeriodNs), r_(r) {}
+  I2cScan(const DecodeInput& in, I2cResult& r) : period_(in.Rate), r_(r) {}
 
   // A line at sample `at` with its span.
   template <size_t N>
@@ -104,7 +104,7 @@ class I2cScan {
   }
 
  private:
-  uint32_t period_;
+  SampleRate period_;
   I2cResult& r_;
 };
 
@@ -116,7 +116,7 @@ void DecodeI2c(const DecodeInput& in, const I2cOptions& opt, I2cResult& r) {
   if (opt.SclChannel == opt.SdaChannel) throw DecodeRefused(kTextI2cSameChannel);
   r.Items.clear();
   if (!BeginDecode(in, r)) return;
-  const uint32_t period = in.SamplePeriodNs;
+  const SampleRate& period = in.Rate;
   const SampleRange range = r.Range;
   LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
   r.Spans.push_back({range.Start, range.End});

@@ -6,7 +6,7 @@ namespace zv {
 
 namespace {
 
-void AddWord(SpiResult& r, uint32_t period, const SpiWord& w) {
+void AddWord(SpiResult& r, const SampleRate& period, const SpiWord& w) {
   const auto entry = int32_t(r.Spans.size());
   Listing& l = r.Lines;
   LineWriter(l).Put("Data Start:").Pos(w.Start, period).End(entry);
@@ -27,7 +27,7 @@ void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
   if ((cs & sck & miso & mosi) != 0) throw DecodeRefused(kTextSpiSameChannel);
   r.Words.clear();
   if (!BeginDecode(in, r)) return;
-  const uint32_t period = in.SamplePeriodNs;
+  const SampleRate& period = in.Rate;
   const SampleRange range = r.Range;
   LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
   r.Spans.push_back({range.Start, range.End});

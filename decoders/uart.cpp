@@ -13,10 +13,10 @@
 
 namespace zv {
 
-UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs) {
-  if (baud <= 0 || samplePeriodNs == 0) throw ConversionError("Floating point division by zero");
+UartTiming UartTimingOf(int32_t baud, const SampleRate& rate) {
+  if (baud <= 0 || !rate.HasTimeBase()) throw ConversionError("Floating point division by zero");
   UartTiming t;
-  t.Nominal = 1000000000.0 / baud / samplePeriodNs;
+  t.Nominal = rate.SamplesPerBit(baud);
   const auto whole = uint32_t(t.Nominal);
   t.BitLen = uint32_t(whole * 98.0 / 100.0);
   t.HalfBit = t.BitLen / 2;
@@ -80,7 +80,7 @@ struct Char {
 class UartScan {
  public:
   UartScan(const DecodeInput& in, const UartOptions& opt, const UartTiming& t, UartResult& r)
-      : s_(in.Samples.data()), mask_(uint16_t(1u << opt.Channel)), period_(in.SamplePeriodNs), t_(t), r_(r) {
+      : s_(in.Samples.data()), mask_(uint16_t(1u << opt.Channel)), period_(in.Rate), t_(t), r_(r) {
     dataBits_ = opt.DataBits;
     parity_ = opt.Parity != UartParity::None;
     stop_ = dataBits_ + (parity_ ? 1 : 0) + 1;
@@ -163,12 +163,11 @@ class UartScan {
 
   void Normal(const Char& c, uint32_t charEnd) {
     const uint64_t lowSamples = CountLow(s_, c.Start, charEnd, mask_);
-    const uint64_t lowBitTime = period_ * lowSamples / c.LowBits;
-    const uint32_t baud = lowBitTime == 0 ? 0 : uint32_t(1000000000ull / lowBitTime);
+    const uint32_t baud = period_.BaudOf(lowSamples, c.LowBits);
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
-    LineWriter(l).Pos(c.Start, uint32_t(period_)).Put("：开始").End(entry);
-    LineWriter(l).Pos(charEnd, uint32_t(period_)).Put("：结束").End(entry);
+    LineWriter(l).Pos(c.Start, period_).Put("：开始").End(entry);
+    LineWriter(l).Pos(charEnd, period_).Put("：结束").End(entry);
     LineWriter(l).Put("数据：0x").Hex(c.Value, 2).End(entry);
     LineWriter(l).Put("实际波特率：").Dec(baud).End(entry);
     r_.Spans.push_back({c.Start, charEnd});
@@ -178,8 +177,8 @@ class UartScan {
   void Missing(const Char& c, uint32_t charEnd) {
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
-    LineWriter(l).Pos(c.Start, uint32_t(period_)).Put("：开始").End(entry);
-    LineWriter(l).Pos(charEnd, uint32_t(period_)).Put("：结束").End(entry);
+    LineWriter(l).Pos(c.Start, period_).Put("：开始").End(entry);
+    LineWriter(l).Pos(charEnd, period_).Put("：结束").End(entry);
     l.Add(kTextUartNoStop, entry);
     r_.Spans.push_back({c.Start, charEnd});
     r_.Items.push_back({c.Start, charEnd, 0, false, 0});
@@ -187,7 +186,7 @@ class UartScan {
 
   const uint16_t* s_;
   uint16_t mask_;
-  uint64_t period_;
+  SampleRate period_;
   UartTiming t_;
   UartResult& r_;
   uint32_t begin_ = 0, end_ = 0;
@@ -205,10 +204,10 @@ class UartScan {
 void DecodeUart(const DecodeInput& in, const UartOptions& opt, UartResult& r) {
   if (opt.Channel < 0 || opt.Channel > 15) throw std::invalid_argument("RS232 channel must be 0..15");
   if (opt.DataBits < 6 || opt.DataBits > 9) throw std::invalid_argument("RS232 data bits must be 6..9");
-  const UartTiming t = UartTimingOf(opt.Baud, in.SamplePeriodNs);
+  const UartTiming t = UartTimingOf(opt.Baud, in.Rate);
   r.Items.clear();
   if (!BeginDecode(in, r)) return;
-  const uint32_t period = in.SamplePeriodNs;
+  const SampleRate& period = in.Rate;
   LineWriter(r.Lines).Pos(r.Range.Start, period).Put("：解码开始").End(Listing::kNoEntry);
   UartScan(in, opt, t, r).Run(r.Range.Start, r.Range.End);
   LineWriter(r.Lines).Pos(r.Range.End, period).Put("：解码结束").End(Listing::kNoEntry);

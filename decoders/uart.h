@@ -37,7 +37,7 @@ struct UartTiming {
   uint32_t HalfBit = 0;  // BitLen / 2
 };
 // Throws ConversionError for a baud rate or period of 0 or less.
-UartTiming UartTimingOf(int32_t baud, uint32_t samplePeriodNs);
+UartTiming UartTimingOf(int32_t baud, const SampleRate& rate);
 
 // A character starts at a falling edge (the line high before it) whose
 // start bit is still low at its middle; every bit is read at its middle,

@@ -180,6 +180,7 @@ void ApplyToState(CaptureState& s, const CaptureFile& file) {
   s.TrigPst = limits.TrigPst;
   s.AddrEnd = limits.AddrEnd;
   s.CapturePeriodIndex = file.PeriodIndex;
+  s.FileRate = {};
 }
 
 }  // namespace zv

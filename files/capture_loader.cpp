@@ -44,27 +44,29 @@ std::string Expected(const std::vector<CaptureKind>& accept) {
   return s;
 }
 
-std::string PeriodTextOf(uint32_t ns) {
-  const SamplePeriod* p = SamplePeriodOfNs(ns);
-  return p ? std::string(p->Text) : PeriodText(ns);
+std::string PeriodTextOf(const SampleRate& rate) {
+  const SamplePeriod* p = rate.Entry();
+  return p ? std::string(p->Text) : rate.Text();
 }
 
-void LoadDat(const CaptureFile& file, uint32_t periodNs, LoadedCapture& lc) {
+void LoadDat(const CaptureFile& file, const SampleRate& given, LoadedCapture& lc) {
   ApplyToState(*lc.St, file);
   const SamplePeriod& p = kSamplePeriods[file.PeriodIndex];
-  lc.St->SamplePeriodNs = p.Ns;
+  lc.St->Rate = SampleRate::OfEntry(p);
   lc.PeriodText = std::string(p.Text);
   lc.TrigText = file.TrigPstText;
   lc.DepthText = file.AddrEndText;
-  if (periodNs != 0) {
-    lc.St->SamplePeriodNs = periodNs;
-    lc.PeriodText = PeriodTextOf(periodNs);
+  for (int i = 0; i < kChannels; ++i) lc.FullNames[size_t(i)] = lc.St->Channels.ChnName[size_t(i)];
+  if (given.HasTimeBase()) {
+    lc.St->Rate = given;
+    lc.PeriodText = PeriodTextOf(given);
   }
 }
 
 void LoadImported(const ImportedCapture& in, bool wholeK, LoadedCapture& lc) {
   ApplyImport(in, *lc.St, wholeK);
-  lc.PeriodText = PeriodTextOf(in.PeriodNs);
+  lc.PeriodText = PeriodTextOf(in.Rate);
+  lc.FullNames = in.FullNames;
   lc.TrigText = "0";
   lc.DepthText = std::to_string((in.Samples.size() + 1023) / 1024);
   lc.Notes = in.Notes;
@@ -105,14 +107,20 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   LoadedCapture lc;
   lc.Kind = *kind;
   if (lc.Kind == CaptureKind::Dat) {
-    LoadDat(DecodeCaptureFile(bytes, path), options.PeriodNs, lc);
+    LoadDat(DecodeCaptureFile(bytes, path), options.Rate, lc);
     return lc;
   }
-  const ImportOptions io{options.PeriodNs};
-  const ImportedCapture in = lc.Kind == CaptureKind::Sigrok ? ReadSigrokSession(bytes, io)
-                             : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)
-                                                            : ReadRawWords(bytes, io);
-  LoadImported(in, options.WholeK, lc);
+  const ImportOptions io{options.Rate};
+  // The readers say what is wrong; the message also names the file.
+  auto named = [&](const FileError& e) { return e.Text() + (": " + path); };
+  try {
+    const ImportedCapture in = lc.Kind == CaptureKind::Sigrok ? ReadSigrokSession(bytes, io)
+                               : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)
+                                                              : ReadRawWords(bytes, io);
+    LoadImported(in, options.WholeK, lc);
+  } catch (const NoSamplePeriod& e) { throw NoSamplePeriod(named(e)); } catch (const FileError& e) {
+    throw FileError(named(e));
+  }
   return lc;
 }
 

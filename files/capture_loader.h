@@ -33,10 +33,10 @@ std::optional<CaptureKind> CaptureKindOfName(const std::string& path);
 std::optional<CaptureKind> CaptureKindOf(const std::string& path, std::span<const uint8_t> bytes);
 
 struct LoadOptions {
-  // Sample period in ns for a file that has none (.bin, a session without
-  // a rate), or in place of the file's own (a capture data file taken on
-  // the external clock, say); 0 = the file's.
-  uint32_t PeriodNs = 0;
+  // Sample period for a file that has none (.bin, a session without a
+  // rate), or in place of the file's own (a capture data file taken on the
+  // external clock, say); no time base = the file's.
+  SampleRate Rate;
   // The file is read as this kind whatever its name (the window's "打开"
   // reads capture data files only).
   std::optional<CaptureKind> As;
@@ -50,24 +50,27 @@ struct LoadOptions {
 // A capture read from a file.
 struct LoadedCapture {
   // Samples (the rest of the memory zero), AddrEnd, TrigPst, the channel
-  // and bus tables, the trigger words, SamplePeriodNs (0: taken on the
-  // external clock) and CapturePeriodIndex (-1 for a period the period box
-  // has not). A capture of another tool has its channels shown and named as
+  // and bus tables, the trigger words, Rate (no time base: taken on the
+  // external clock), CapturePeriodIndex and FileRate (-1 and the exact
+  // period for a period the period box has not). A capture of another tool has its channels shown and named as
   // the file names them, no buses and no trigger.
   std::unique_ptr<CaptureState> St = std::make_unique<CaptureState>();
   CaptureKind Kind = CaptureKind::Dat;
-  std::string PeriodText;  // the period box's item, or "125ns" for a period the box has not
-  std::string TrigText;    // trigger-position and depth box texts (K samples)
+  std::string PeriodText;  // the period box's item, or "62.5ns" for a period the box has not
+  // Channel names as the file gives them, uncut (the channel table holds
+  // what the label column shows); "" for channels the file has not.
+  std::array<std::string, kChannels> FullNames;
+  std::string TrigText;  // trigger-position and depth box texts (K samples)
   std::string DepthText;
   // What the reader left out of a longer or wider file, one sentence each.
   std::vector<std::string> Notes;
 
-  uint32_t PeriodNs() const { return St->SamplePeriodNs; }
+  const SampleRate& Rate() const { return St->Rate; }
 };
 
 // Reads path whole and checks it before it gives anything. Throws
 // FileError (NoSamplePeriod when the file has no period the capture can
-// use and options.PeriodNs gives none).
+// use and options.Rate gives none).
 LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options = {});
 
 }  // namespace zv

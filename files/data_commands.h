@@ -9,8 +9,12 @@
 namespace zv {
 
 // Save dialog ("数据文件(*.dat)", default extension dat); the capture as
-// FromForm gives it, written atomically. Cancel: nothing happens.
+// FromForm gives it, written atomically. Cancel: nothing happens. A capture
+// at a period the file cannot name (a file's 62.5 ns) is refused first with
+// DatRateMessage, no dialog shown.
 void SaveData(MainForm& f);
+// "数据文件(*.dat)只能记录采样周期框的21档，不能保存采样率为16 MHz (62.5ns)的采集：…"
+std::string DatRateMessage(const SampleRate& rate);
 // Open dialog, then OpenDataFile. Cancel: nothing happens.
 void OpenData(MainForm& f);
 // Reads, checks and applies one capture file (a file named on the command
@@ -21,7 +25,8 @@ void OpenDataFile(MainForm& f, const std::string& path);
 
 // A loaded capture into the window: the capture state takes its samples,
 // depth, trigger position, tables, trigger words and period (the cursors
-// stay); the period box shows its entry (without its change handling), the
+// stay); the period box shows its entry, or its file's period as the box's
+// extra entry (SyncPeriodBox; without the box's change handling), the
 // trigger-position and depth boxes its texts; the redraw is posted. The
 // capture's samples move out of c.
 void ApplyLoadedCapture(MainForm& f, LoadedCapture& c);

@@ -52,8 +52,15 @@ CsvTimeBase CsvTimeBaseOf(std::string_view periodText) {
     PeriodNs(std::string(periodText));  // throws the conversion error of the number part
     throw ConversionError("'" + std::string(periodText) + "' is not a valid integer value");
   }
-  if (p->External) return {1, ""};
-  return {p->Count, std::string(p->Unit)};
+  if (p->External) return {1, "", {}};
+  return {p->Count, std::string(p->Unit), {}};
+}
+
+CsvTimeBase CsvTimeBaseOf(const SampleRate& rate) {
+  if (!rate.HasTimeBase()) return {1, "", {}};
+  if (!rate.WholeNs()) return {0, "", rate};
+  const std::string text = rate.Text();  // "20ns", "1us", "10ms"
+  return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2), {}};
 }
 
 std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
@@ -88,8 +95,12 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
   const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size()) - 1);
   auto line = [&](uint32_t k) {
     const uint16_t s = st.SampleBuf[k];
-    AppendNumber(out, uint64_t(k) * time.Step);
-    out += time.Unit;
+    if (time.Exact.HasTimeBase()) {
+      out += time.Exact.CountedTime(k);
+    } else {
+      AppendNumber(out, uint64_t(k) * time.Step);
+      out += time.Unit;
+    }
     for (const Column& c : columns) {
       out += ',';
       if (c.Channel >= 0) {
@@ -131,7 +142,7 @@ void WriteBinFile(const std::string& path, const CaptureState& st) { WriteFileAt
 
 void ExportCsv(MainForm& f) {
   if (!f.Prompt) return;
-  const CsvTimeBase time = CsvTimeBaseOf(CapturePeriodText(f));
+  const CsvTimeBase time = CsvTimeBaseOf(CaptureRate(f));
   const std::optional<std::string> path = f.Prompt->SaveFile(CsvFileDialog());
   if (!path) return;
   WriteCsvFile(*path, f.St, time);

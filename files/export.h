@@ -13,11 +13,16 @@
 
 namespace zv {
 
-// Time column of the CSV table: the sample index times Step, then Unit.
+// Time column of the CSV table: the sample index times Step, then Unit; for
+// a period that is no whole number of ns, Exact.CountedTime(index) ("62.5ns").
 struct CsvTimeBase {
   uint32_t Step = 1;
   std::string Unit;  // "ns", "us", "ms"; empty for the external clock
+  SampleRate Exact;  // no time base but for a period that is no whole ns
 };
+// From a capture's period: the number and unit of its text (20 ns: 20,
+// "ns"; 125 ns: 125, "ns"), step 1 and no unit without a time base.
+CsvTimeBase CsvTimeBaseOf(const SampleRate& rate);
 // From a sample-period text: an external-clock entry gives step 1 and no
 // unit; any other entry its number and unit ("20ns" -> 20, "ns"). A text that
 // is no entry throws ConversionError for its number part.

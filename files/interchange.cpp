@@ -56,6 +56,24 @@ Rate ParseRate(std::string_view text) {
   return {num, den};
 }
 
+namespace {
+
+// A rate that is no whole number of Hz: "33.333333 MHz".
+std::string ShortestRate(double hz) {
+  char buf[48];
+  if (hz >= 1e6) std::snprintf(buf, sizeof buf, "%.6f MHz", hz / 1e6);
+  else if (hz >= 1e3) std::snprintf(buf, sizeof buf, "%.6f kHz", hz / 1e3);
+  else std::snprintf(buf, sizeof buf, "%.6f Hz", hz);
+  std::string s(buf);
+  const size_t dot = s.find('.');
+  size_t end = s.find(' ');
+  while (end > dot + 1 && s[end - 1] == '0') --end;
+  if (end == dot + 1) --end;
+  return s.substr(0, end) + s.substr(s.find(' '));
+}
+
+}  // namespace
+
 std::string RateText(uint64_t hz) {
   char buf[40];
   if (hz != 0 && hz % 1000000000 == 0) {
@@ -70,58 +88,82 @@ std::string RateText(uint64_t hz) {
   return buf;
 }
 
-uint32_t PeriodNsOfRate(const Rate& rate, std::string_view text) {
-  const std::string shown(Trim(text));
-  if (rate.Num == 0) throw FileError(Said{"samplerate ", "采样率"} + shown + Said{" is zero", "为零"});
-  const unsigned __int128 top = (unsigned __int128)1000000000u * rate.Den;
-  if (top % rate.Num != 0 || top / rate.Num > UINT32_MAX) {
+SampleRate CheckedPeriod(const SampleRate& period, std::string_view what) {
+  const std::string shown(Trim(what));
+  if (!period.HasTimeBase()) throw FileError(Said{"samplerate ", "采样率"} + shown + Said{" is zero", "为零"});
+  // At most 4294967295 ns: the period of the slowest rate worth sampling.
+  if (period.PsNum() / period.PsDen() > uint64_t(UINT32_MAX) * 1000u) {
     throw FileError(Said{"samplerate ", "采样率"} + shown +
-                    Said{" is not a whole number of nanoseconds per sample", "的采样周期不是整数纳秒"});
+                    Said{" is too low: a sample period over 4.29 s", "过低：采样周期超过4.29秒"});
   }
-  return uint32_t(top / rate.Num);
+  return period;
 }
 
-uint32_t ParsePeriodText(std::string_view text) {
+SampleRate RateOf(const Rate& rate, std::string_view text) {
+  if (rate.Num == 0) return CheckedPeriod({}, text);
+  return CheckedPeriod(SampleRate::OfHz(rate.Num, rate.Den), text);
+}
+
+SampleRate ParsePeriodText(std::string_view text) {
   const std::string shown(text);
-  auto fail = [&]() -> uint32_t { throw ConversionError("invalid sample period '" + shown + "' (e.g. 20ns, 1us, 10ms)"); };
+  auto fail = [&]() -> SampleRate {
+    throw ConversionError("invalid sample period '" + shown + "' (e.g. 20ns, 1us, 62.5ns, 16MHz)");
+  };
   std::string_view s = Trim(text);
-  uint64_t n = 0;
+  if (s.size() >= 2 && (s.substr(s.size() - 2) == "Hz" || s.substr(s.size() - 2) == "hz")) {
+    try {
+      const Rate r = ParseRate(s);
+      if (r.Num == 0) return fail();
+      return CheckedPeriod(SampleRate::OfHz(r.Num, r.Den), shown);
+    } catch (const FileError&) { return fail(); }
+  }
+  uint64_t n = 0, den = 1;
   int digits = 0;
-  for (; !s.empty() && IsDigit(s.front()); s.remove_prefix(1)) {
+  bool fraction = false;
+  for (; !s.empty() && (IsDigit(s.front()) || (s.front() == '.' && !fraction && digits > 0)); s.remove_prefix(1)) {
+    if (s.front() == '.') {
+      fraction = true;
+      continue;
+    }
     if (++digits > 12) return fail();
     n = n * 10 + uint64_t(s.front() - '0');
+    if (fraction) den *= 10;
   }
   if (digits == 0) return fail();
   s = Trim(s);
-  uint64_t scale = 0;
-  if (s == "ns") scale = 1;
-  if (s == "us") scale = 1000;
-  if (s == "ms") scale = 1000000;
-  if (s == "s") scale = 1000000000;
-  if (scale == 0 || n == 0 || n * scale > UINT32_MAX) return fail();
-  return uint32_t(n * scale);
+  uint64_t psPerUnit = 0;
+  if (s == "ns") psPerUnit = 1000;
+  if (s == "us") psPerUnit = 1000000;
+  if (s == "ms") psPerUnit = 1000000000;
+  if (s == "s") psPerUnit = 1000000000000;
+  if (psPerUnit == 0 || n == 0) return fail();
+  const unsigned __int128 ps = (unsigned __int128)n * psPerUnit;
+  if (ps / den > (unsigned __int128)UINT32_MAX * 1000u) return fail();
+  return SampleRate::OfPs(uint64_t(ps), den);
 }
 
-std::string PeriodText(uint32_t ns) {
-  if (ns != 0 && ns % 1000000 == 0) return std::to_string(ns / 1000000) + "ms";
-  if (ns != 0 && ns % 1000 == 0) return std::to_string(ns / 1000) + "us";
-  return std::to_string(ns) + "ns";
+std::string PeriodText(const SampleRate& period) { return period.Text(); }
+
+std::string RateAndPeriodText(const SampleRate& period) {
+  const std::optional<uint64_t> hz = period.WholeHz();
+  const std::string rate = hz ? RateText(*hz) : ShortestRate(period.Hz());
+  return rate + " (" + period.Text() + ")";
 }
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
-  if (options.PeriodNs == 0)
+  if (!options.Rate.HasTimeBase())
     throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
   if (bytes.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
   if (bytes.size() % 2 != 0) throw FileError(Said{"odd number of bytes: not 16-bit sample words", "字节数为奇数：不是16位采样字"});
   ImportedCapture in;
-  in.PeriodNs = options.PeriodNs;
+  in.Rate = options.Rate;
   in.Channels = kChannels;
   in.ChannelsInFile = kChannels;
   in.SamplesInFile = bytes.size() / 2;
   const size_t n = std::min<size_t>(in.SamplesInFile, kSampleWords);
   in.Samples.resize(n);
   for (size_t i = 0; i < n; ++i) in.Samples[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  for (int i = 0; i < kChannels; ++i) in.Names[i] = "Channel";
+  for (int i = 0; i < kChannels; ++i) in.Names[i] = in.FullNames[i] = "Channel";
   if (in.SamplesInFile > n) {
     in.Notes.push_back("the file holds " + std::to_string(in.SamplesInFile) + " samples; reading the first " +
                        std::to_string(n));
@@ -145,9 +187,10 @@ void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
     st.Channels.ChnValid[i] = present ? 1 : 0;
   }
   st.Trigger = TriggerWords{};
-  st.SamplePeriodNs = in.PeriodNs;
-  const SamplePeriod* p = SamplePeriodOfNs(in.PeriodNs);
+  st.Rate = in.Rate;
+  const SamplePeriod* p = in.Rate.Entry();
   st.CapturePeriodIndex = p ? int(p - kSamplePeriods.data()) : -1;
+  st.FileRate = p ? SampleRate() : in.Rate;
   st.Cursor1Pos = st.Cursor2Pos = 0;
 }
 

@@ -14,25 +14,25 @@
 
 namespace zv {
 
-// A file that gives no sample period the capture can hold (raw words, a
-// session without a rate, a dump whose period is no whole number of ns):
-// ImportOptions::PeriodNs would give one. Shown as any other file error.
+// A file that gives no sample period (raw words, a session without a
+// rate): ImportOptions::Rate would give one. Shown as any other file error.
 class NoSamplePeriod : public FileError {
  public:
   using FileError::FileError;
 };
 
 struct ImportOptions {
-  // Sample period in ns to use instead of the file's rate (a BIN file has
-  // none; a session without a rate needs one); 0 = take it from the file.
-  uint32_t PeriodNs = 0;
+  // Sample period to use instead of the file's rate (a BIN file has none; a
+  // session without a rate needs one); no time base = take it from the file.
+  SampleRate Rate;
 };
 
 struct ImportedCapture {
   std::vector<uint16_t> Samples;              // bit i = channel i+1; 1..kSampleWords words
-  uint32_t PeriodNs = 0;                      // sample period, whole ns
+  SampleRate Rate;                            // sample period, exact
   int Channels = 0;                           // channels taken from the file, 1..16
   std::array<std::string, kChannels> Names;   // UTF-8, "" for channels the file has not
+  std::array<std::string, kChannels> FullNames;  // the same as the file names them, uncut
   uint64_t SamplesInFile = 0;                 // before the cut to the sample memory
   int ChannelsInFile = 0;
   // What the reader left out, one sentence each ("reading the first ...").
@@ -48,15 +48,19 @@ struct Rate {
 Rate ParseRate(std::string_view text);
 // The rate as sigrok writes it ("50 MHz", "200 kHz", "100 Hz").
 std::string RateText(uint64_t hz);
-// The sample period of a rate when it is a whole number of ns (at most
-// 4294967295); otherwise throws FileError naming the rate as text.
-uint32_t PeriodNsOfRate(const Rate& rate, std::string_view text);
+// The sample period of a rate, exact; throws FileError naming the rate as
+// text for a rate of 0 or one whose period is longer than 4294967295 ns.
+SampleRate RateOf(const Rate& rate, std::string_view text);
+// The same check of a period from elsewhere (what names the file's period).
+SampleRate CheckedPeriod(const SampleRate& period, std::string_view what);
 
-// A period text for --period: "20ns", "1us", "125 ns", "5ms" (whole ns).
-// Throws ConversionError for anything else.
-uint32_t ParsePeriodText(std::string_view text);
-// A period in ns as text: "20ns", "1us", "125ns", "10ms".
-std::string PeriodText(uint32_t ns);
+// A period text for --period: "20ns", "1us", "125 ns", "5ms", "62.5ns", or a
+// rate "16MHz", "12 MHz", "200kHz". Throws ConversionError for anything else.
+SampleRate ParsePeriodText(std::string_view text);
+// A period as text: "20ns", "1us", "125ns", "10ms", "62.5ns".
+std::string PeriodText(const SampleRate& period);
+// The rate and period as a message names them: "16 MHz (62.5ns)".
+std::string RateAndPeriodText(const SampleRate& period);
 
 // Raw little-endian 16-bit sample words (the BIN export); needs a period.
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options);
@@ -64,8 +68,8 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
 // Puts an imported capture into the capture state: samples (the rest of the
 // memory zeroed), AddrEnd, channel names (channels in the file shown, the
 // others hidden), no buses, no trigger words, trigger position 0, cursors at
-// 0, the period (SamplePeriodNs; CapturePeriodIndex when it is one of the
-// box's entries, else -1). wholeK: the depth is rounded up to whole K
+// 0, the period (Rate; CapturePeriodIndex when it is one of the box's
+// entries, else -1 with FileRate the exact period). wholeK: the depth is rounded up to whole K
 // samples, the last sample repeated (the window's depth box counts in K).
 void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK);
 

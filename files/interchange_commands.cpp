@@ -12,28 +12,18 @@
 
 namespace zv {
 
-namespace {
-
-// The capture's period in ns, 0 for an external clock.
-uint32_t CaptureNs(const MainForm& f) {
-  const SamplePeriod* p = CapturePeriod(f);
-  return p ? p->Ns : 0;
-}
-
-}  // namespace
-
 void ExportVcd(MainForm& f) {
-  const uint32_t ns = CaptureNs(f);
+  const SampleRate rate = CaptureRate(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(VcdFileDialog()) : std::nullopt;
   if (!path) return;
-  WriteFileAtomically(*path, WriteVcd(f.St, ns));
+  WriteFileAtomically(*path, WriteVcd(f.St, rate));
 }
 
 void ExportSigrok(MainForm& f) {
-  const uint32_t ns = CaptureNs(f);
+  const SampleRate rate = CaptureRate(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(SigrokFileDialog()) : std::nullopt;
   if (!path) return;
-  WriteFileAtomically(*path, WriteSigrokSession(f.St, ns));
+  WriteFileAtomically(*path, WriteSigrokSession(f.St, rate));
 }
 
 void ImportCapture(MainForm& f) {
@@ -42,31 +32,40 @@ void ImportCapture(MainForm& f) {
   ImportFile(f, *path);
 }
 
-std::string ImportRateMessage(uint32_t ns) {
-  const std::string rate = 1000000000u % ns == 0 ? RateText(1000000000u / ns) : PeriodText(ns) + "/采样";
-  return "不支持的采样率：" + rate + "（采样周期" + PeriodText(ns) + "），可导入的采样周期为10ns至10ms的各档";
-}
-
 void ImportFile(MainForm& f, const std::string& path) {
   LoadOptions options;
-  options.Accept = {CaptureKind::Sigrok, CaptureKind::Vcd};
+  options.Accept = {CaptureKind::Sigrok, CaptureKind::Vcd, CaptureKind::Bin};
   options.WholeK = true;
+  if (CaptureKindOfName(path) == CaptureKind::Bin) {
+    // Raw words carry no period: they are read at the period box's.
+    const SamplePeriod* box = FindSamplePeriod(f.TbCmbFre.Text());
+    options.Rate = box ? SampleRate::OfEntry(*box) : SampleRate();
+    if (!options.Rate.HasTimeBase()) {
+      throw FileError(Said{"raw sample words carry no sample period: choose one of 10ns to 10ms in the period box",
+                           kTextBinNeedsPeriod} +
+                      (": " + path));
+    }
+  }
   LoadedCapture c;
   try {
     c = LoadCapture(path, options);
   } catch (const FileError& e) {
-    // Every refusal names its file (the readers of other tools' files
-    // do not know it).
+    // Every refusal names its file.
     if (std::string(e.what()).find(path) != std::string::npos) throw;
     throw FileError(e.Text() + (": " + path));
-  }
-  if (c.St->CapturePeriodIndex < 0) {
-    f.ShowMessage(ImportRateMessage(c.PeriodNs()));
-    return;
   }
   f.St.Cursor1Pos = f.St.Cursor2Pos = 0;
   ApplyLoadedCapture(f, c);
   if (!c.Notes.empty()) f.ShowMessage(kTextImportCut);
+}
+
+void OpenCaptureFile(MainForm& f, const std::string& path) {
+  const std::optional<CaptureKind> kind = CaptureKindOfName(path);
+  if (kind && *kind != CaptureKind::Dat) {
+    ImportFile(f, path);
+  } else {
+    OpenDataFile(f, path);
+  }
 }
 
 }  // namespace zv

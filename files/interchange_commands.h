@@ -10,7 +10,7 @@ namespace zv {
 
 inline FileDialogRequest VcdFileDialog() { return {"VCD文件(*.vcd)", "vcd", "", ""}; }
 inline FileDialogRequest SigrokFileDialog() { return {"sigrok会话文件(*.sr)", "sr", "", ""}; }
-inline FileDialogRequest ImportFileDialog() { return {"sigrok会话或VCD文件(*.sr *.vcd)", "sr", "", ""}; }
+inline FileDialogRequest ImportFileDialog() { return {"sigrok会话、VCD或BIN文件(*.sr *.vcd *.bin)", "sr", "", ""}; }
 
 // Save dialog, then the capture in memory (samples 0..AddrEnd at the
 // capture's sample period) written atomically. Cancel: nothing happens.
@@ -19,16 +19,20 @@ void ExportSigrok(MainForm& f);
 
 // Open dialog, then ImportFile. Cancel: nothing happens.
 void ImportCapture(MainForm& f);
-// Reads a session or VCD file (by its extension, else its first bytes). Its
-// rate must be one of the period box's entries: the box then shows it, the
-// capture state holds the samples (depth rounded up to whole K), the
-// channels of the file (shown, named), no buses and no trigger, and the plot
-// is redrawn. Any other rate: the message kTextImportRate names it and
-// nothing changes; a damaged file throws FileError (nothing changes either).
+// Reads a session, VCD or BIN file (by its extension, else its first
+// bytes; raw words at the period box's period) at whatever rate it names:
+// the capture state holds the samples (depth rounded up to whole K) at the
+// exact rate, the channels of the file (shown, named), no buses and no
+// trigger; the period box shows the rate's entry, or the rate's period as
+// its extra entry (SyncPeriodBox); the plot is redrawn. A damaged file
+// throws FileError naming the file (nothing changes then).
 void ImportFile(MainForm& f, const std::string& path);
+// A file named on the command line or dropped on the window: a session,
+// VCD or BIN file by its extension goes to ImportFile, anything else opens
+// as a capture data file (OpenDataFile).
+void OpenCaptureFile(MainForm& f, const std::string& path);
 
-// "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档"
-std::string ImportRateMessage(uint32_t periodNs);
+inline constexpr const char* kTextBinNeedsPeriod = "BIN文件不含采样周期：请先在采样周期框选择10ns至10ms的一档";
 inline constexpr const char* kTextImportCut = "文件超出采样存储：只读入前16个通道和前524288个采样";
 
 }  // namespace zv

@@ -147,13 +147,13 @@ std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture&
   unitsize = SmallNumber(keys, "unitsize", 1, 8);
   const int probes = SmallNumber(keys, "total probes", unitsize * 8, 65536);
 
-  if (options.PeriodNs != 0) {
-    in.PeriodNs = options.PeriodNs;
+  if (options.Rate.HasTimeBase()) {
+    in.Rate = options.Rate;
   } else {
     const auto rate = keys.find("samplerate");
     if (rate == keys.end())
       throw NoSamplePeriod(Said{"the sigrok session names no samplerate", "sigrok会话没有给出采样率"});
-    in.PeriodNs = PeriodNsOfRate(ParseRate(rate->second), rate->second);
+    in.Rate = RateOf(ParseRate(rate->second), rate->second);
   }
 
   in.ChannelsInFile = std::min(probes, unitsize * 8);
@@ -161,6 +161,7 @@ std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture&
   for (int i = 0; i < in.Channels; ++i) {
     const auto name = keys.find("probe" + std::to_string(i + 1));
     in.Names[i] = name != keys.end() ? ImportedName(name->second, i) : std::to_string(i);
+    in.FullNames[i] = name != keys.end() ? name->second : in.Names[i];
   }
   return capture->second;
 }
@@ -273,12 +274,11 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
   return in;
 }
 
-std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, uint32_t periodNs) {
+std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate) {
   const uint32_t n = st.AddrEnd + 1;
   std::string metadata = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=16\n";
-  if (periodNs != 0) {
-    metadata += "samplerate=" + RateText((1000000000u + periodNs / 2) / periodNs) + "\n";
-  }
+  // sigrok keeps the rate in whole Hz: exact for every rate that is one.
+  if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(rate.RoundedHz()) + "\n";
   metadata += "total analog=0\n";
   for (int i = 0; i < kChannels; ++i) {
     std::string name = ChannelLabelName(st, i);

@@ -14,12 +14,13 @@
 namespace zv {
 
 // The session file of samples 0..AddrEnd: 16 channels named as in the label
-// column ("03.Channel"), unit size 2, the rate of periodNs (none for the
-// external clock, 0). The bytes of the archive.
-std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, uint32_t periodNs);
+// column ("03.Channel"), unit size 2, the rate of the period (rounded to
+// whole Hz as sigrok keeps it; none for the external clock). The bytes of
+// the archive.
+std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate);
 
 // Reads a session: the first 16 logic channels and the first 524288
-// samples; the period from the metadata's samplerate (or options.PeriodNs).
+// samples; the period from the metadata's samplerate (or options.Rate).
 // Members are read in pieces, so a member that claims or unpacks to a huge
 // size costs no memory; every member opened is read to its end and its
 // checksum checked ("CRC error"), members after the sample memory is full

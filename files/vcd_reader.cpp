@@ -153,7 +153,8 @@ void TakeVar(const std::string& var, VcdHeader& h, ImportedCapture& in) {
     ++h.ChannelsInFile;
     if (h.Channels >= kChannels) continue;
     slots.push_back({h.Channels, b});
-    in.Names[h.Channels] = ImportedName(width == 1 ? f[3] : f[3] + "[" + std::to_string(b) + "]", h.Channels);
+    in.FullNames[h.Channels] = width == 1 ? f[3] : f[3] + "[" + std::to_string(b) + "]";
+    in.Names[h.Channels] = ImportedName(in.FullNames[h.Channels], h.Channels);
     ++h.Channels;
   }
 }
@@ -236,70 +237,63 @@ BodyTimes ScanTimes(Tokens& tk, const char* body) {
   return b;
 }
 
-// Time units of ns nanoseconds; 0 when that is no whole number of units.
-uint64_t TicksOf(uint32_t ns, uint64_t timescaleFs) {
-  const unsigned __int128 fs = (unsigned __int128)ns * 1000000u;
-  return fs % timescaleFs == 0 ? uint64_t(fs / timescaleFs) : 0;
+// Samples of time stamps at a period of Num / Den time units: a period of
+// whole units divides (Ticks); any other goes to the nearest sample (a dump
+// at 12 MHz has its times rounded to its unit).
+struct SampleClock {
+  unsigned __int128 Num = 1, Den = 1;
+  uint64_t Ticks = 1;  // 0: no whole number of units
+  uint64_t SampleOf(uint64_t t) const {
+    if (Ticks != 0) return t / Ticks;
+    const unsigned __int128 s = ((unsigned __int128)t * Den * 2 + Num) / (Num * 2);
+    return s > UINT64_MAX ? UINT64_MAX : uint64_t(s);
+  }
+};
+
+SampleClock ClockOf(const SampleRate& rate, uint64_t timescaleFs) {
+  SampleClock c;
+  c.Num = (unsigned __int128)rate.PsNum() * 1000u;
+  c.Den = (unsigned __int128)rate.PsDen() * timescaleFs;
+  c.Ticks = c.Num % c.Den == 0 ? uint64_t(c.Num / c.Den) : 0;
+  return c;
 }
 
-// The period a comment of the file states, when it is whole time units.
-uint64_t TicksOfComment(const VcdHeader& h, uint32_t& periodNs) {
-  if (h.CommentOneUnit) {
-    if (h.TimescaleFs % 1000000u != 0) return 0;
-    periodNs = uint32_t(h.TimescaleFs / 1000000u);
-    return 1;
-  }
+// The period a comment of the file states; no time base when it states
+// none that reads.
+SampleRate RateOfComment(const VcdHeader& h) {
+  if (h.CommentOneUnit) return SampleRate::OfPs(h.TimescaleFs, 1000);
   try {
-    if (!h.CommentPeriod.empty()) {
-      periodNs = ParsePeriodText(h.CommentPeriod);
-    } else if (!h.CommentRate.empty()) {
-      periodNs = PeriodNsOfRate(ParseRate(h.CommentRate), h.CommentRate);
-    } else {
-      return 0;
-    }
+    if (!h.CommentPeriod.empty()) return ParsePeriodText(h.CommentPeriod);
+    if (!h.CommentRate.empty()) return RateOf(ParseRate(h.CommentRate), h.CommentRate);
   } catch (const std::exception&) {
-    return 0;
   }
-  return TicksOf(periodNs, h.TimescaleFs);
+  return {};
 }
 
-// Time units per sample: the option, else the comment's period, else the
-// common divisor of the time stamps. Sets in.PeriodNs.
-uint64_t TicksPerSample(const VcdHeader& h, const BodyTimes& b, const ImportOptions& options, ImportedCapture& in) {
-  if (options.PeriodNs != 0) {
-    const uint64_t ticks = TicksOf(options.PeriodNs, h.TimescaleFs);
-    if (ticks == 0)
-      throw FileError(Said{"the sample period ", "采样周期"} + PeriodText(options.PeriodNs) +
-                      Said{" is no whole number of the file's time unit", "不是文件时间单位的整数倍"});
-    in.PeriodNs = options.PeriodNs;
-    return ticks;
+// The sample period, exact: the option, else the comment's, else the time
+// unit times the common divisor of the time stamps. Sets in.Rate.
+SampleClock PeriodOf(const VcdHeader& h, const BodyTimes& b, const ImportOptions& options, ImportedCapture& in) {
+  SampleRate rate = options.Rate;
+  if (!rate.HasTimeBase()) rate = RateOfComment(h);
+  if (!rate.HasTimeBase()) {
+    const unsigned __int128 fs = (unsigned __int128)(b.Gcd == 0 ? 1 : b.Gcd) * h.TimescaleFs;
+    if (fs > (unsigned __int128)UINT32_MAX * 1000000u)
+      throw FileError(Said{"the sample period of the VCD file is longer than 4.29 s", "VCD文件的采样周期超过4.29 s"});
+    rate = SampleRate::OfPs(uint64_t(fs), 1000);
   }
-  uint32_t commented = 0;
-  if (const uint64_t ticks = TicksOfComment(h, commented); ticks != 0) {
-    in.PeriodNs = commented;
-    return ticks;
-  }
-  const uint64_t ticks = b.Gcd == 0 ? 1 : b.Gcd;
-  const unsigned __int128 fs = (unsigned __int128)ticks * h.TimescaleFs;
-  if (fs % 1000000u != 0) {
-    throw NoSamplePeriod(Said{"the sample period of the VCD file (", "VCD文件的采样周期（"} + std::to_string(uint64_t(fs)) +
-                         Said{" fs) is not a whole number of nanoseconds", " fs）不是整数纳秒"});
-  }
-  if (fs / 1000000u > UINT32_MAX)
-    throw FileError(Said{"the sample period of the VCD file is longer than 4.29 s", "VCD文件的采样周期超过4.29 s"});
-  in.PeriodNs = uint32_t(fs / 1000000u);
-  return ticks;
+  in.Rate = rate;
+  return ClockOf(rate, h.TimescaleFs);
 }
 
 // The second walk: the value of every sample up to in.Samples.size().
-void FillSamples(Tokens& tk, const char* body, const VcdHeader& h, uint64_t ticks, ImportedCapture& in) {
+void FillSamples(Tokens& tk, const char* body, const VcdHeader& h, const SampleClock& clock, ImportedCapture& in) {
   const size_t n = in.Samples.size();
   uint16_t word = 0;
   size_t cur = 0;
   WalkBody(
       tk, body,
       [&](uint64_t t) {
-        const uint64_t s = t / ticks;
+        const uint64_t s = clock.SampleOf(t);
         if (s > cur) {
           const size_t to = size_t(std::min<uint64_t>(s, n));
           std::fill(in.Samples.begin() + long(cur), in.Samples.begin() + long(to), word);
@@ -332,15 +326,15 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
   // The body, twice: once for the times, once for the values.
   const char* body = tk.Pos();
   const BodyTimes times = ScanTimes(tk, body);
-  const uint64_t ticks = TicksPerSample(h, times, options, in);
+  const SampleClock clock = PeriodOf(h, times, options, in);
 
-  in.SamplesInFile = times.Last / ticks + (times.ChangeAfterLast ? 1 : 0);
+  in.SamplesInFile = clock.SampleOf(times.Last) + (times.ChangeAfterLast ? 1 : 0);
   if (in.SamplesInFile == 0) in.SamplesInFile = 1;
   const size_t n = size_t(std::min<uint64_t>(in.SamplesInFile, kSampleWords));
   in.Samples.assign(n, 0);
   in.Channels = h.Channels;
   in.ChannelsInFile = h.ChannelsInFile;
-  FillSamples(tk, body, h, ticks, in);
+  FillSamples(tk, body, h, clock, in);
 
   if (h.ChannelsInFile > h.Channels) {
     in.Notes.push_back("the file has " + std::to_string(h.ChannelsInFile) + " signals; reading the first 16");

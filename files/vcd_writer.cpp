@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -61,13 +62,48 @@ std::vector<VcdVar> Rows(const CaptureState& st) {
 }
 
 struct Timescale {
-  uint32_t UnitNs;
+  uint64_t UnitFs;
   const char* Text;
 };
 constexpr Timescale kTimescales[] = {
-    {1000000000, "1 s"}, {100000000, "100 ms"}, {10000000, "10 ms"}, {1000000, "1 ms"}, {100000, "100 us"},
-    {10000, "10 us"},    {1000, "1 us"},        {100, "100 ns"},     {10, "10 ns"},     {1, "1 ns"},
+    {1000000000000000, "1 s"},
+    {100000000000000, "100 ms"},
+    {10000000000000, "10 ms"},
+    {1000000000000, "1 ms"},
+    {100000000000, "100 us"},
+    {10000000000, "10 us"},
+    {1000000000, "1 us"},
+    {100000000, "100 ns"},
+    {10000000, "10 ns"},
+    {1000000, "1 ns"},
+    {100000, "100 ps"},
+    {10000, "10 ps"},
+    {1000, "1 ps"},
+    {100, "100 fs"},
+    {10, "10 fs"},
+    {1, "1 fs"},
 };
+constexpr const Timescale& kOneNs = kTimescales[9];
+constexpr const Timescale& kOnePs = kTimescales[12];
+
+// The time unit of a period and the units per sample: the largest unit
+// that divides the period (62.5 ns: 100 ps, 625 a sample); a period that is
+// no whole number of fs (12 MHz) is written in ps, each time stamp rounded
+// (ticks 0); the external clock one nanosecond per sample.
+struct TimeBase {
+  const Timescale* Unit = &kOneNs;
+  uint64_t Ticks = 1;
+};
+TimeBase TimeBaseOf(const SampleRate& rate) {
+  if (!rate.HasTimeBase()) return {};
+  const unsigned __int128 fs1000 = (unsigned __int128)rate.PsNum() * 1000u;
+  if (fs1000 % rate.PsDen() != 0) return {&kOnePs, 0};
+  const unsigned __int128 fs = fs1000 / rate.PsDen();
+  for (const Timescale& t : kTimescales) {
+    if (fs % t.UnitFs == 0) return {&t, uint64_t(fs / t.UnitFs)};
+  }
+  return {&kOnePs, 0};
+}
 
 // Writes v in decimal at p; returns the end.
 char* PutUint(char* p, uint64_t v) {
@@ -98,16 +134,11 @@ char* PutValue(char* p, const VcdVar& v, uint16_t w) {
 
 }  // namespace
 
-std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
+std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   const std::vector<VcdVar> vars = Rows(st);
-  const Timescale* ts = &kTimescales[std::size(kTimescales) - 1];
-  for (const Timescale& t : kTimescales) {
-    if (periodNs != 0 && periodNs % t.UnitNs == 0) {
-      ts = &t;
-      break;
-    }
-  }
-  const uint64_t ticks = periodNs == 0 ? 1 : periodNs / ts->UnitNs;
+  const TimeBase tb = TimeBaseOf(rate);
+  const Timescale* ts = tb.Unit;
+  auto stamp = [&](uint64_t k) { return tb.Ticks != 0 ? k * tb.Ticks : rate.TimePs(k); };
   const uint32_t n = st.AddrEnd + 1;
 
   int covered = 0;
@@ -124,12 +155,12 @@ std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
   }
   std::string out;
   out += "$version Zorvane $end\n$comment\n  Acquisition with " + std::to_string(covered) + "/16 channels";
-  if (periodNs == 0) {
+  if (!rate.HasTimeBase()) {
     out += " on the external clock, one time unit per sample";
-  } else if (1000000000u % periodNs == 0) {
-    out += " at " + RateText(1000000000u / periodNs);
+  } else if (const std::optional<uint64_t> hz = rate.WholeHz()) {
+    out += " at " + RateText(*hz);
   } else {
-    out += ", " + PeriodText(periodNs) + " per sample";
+    out += ", " + PeriodText(rate) + " per sample";
   }
   out += "\n$end\n$timescale ";
   out += ts->Text;
@@ -157,7 +188,7 @@ std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
     const uint16_t diff = uint16_t((w ^ s[k - 1]) & mask);
     if (diff == 0) continue;
     *p++ = '#';
-    p = PutUint(p, k * ticks);
+    p = PutUint(p, stamp(k));
     *p++ = '\n';
     for (size_t i = 0; i < vars.size(); ++i) {
       if (!(diff & varMask[i])) continue;
@@ -172,7 +203,7 @@ std::string WriteVcd(const CaptureState& st, uint32_t periodNs) {
     }
   }
   *p++ = '#';
-  p = PutUint(p, uint64_t(n) * ticks);
+  p = PutUint(p, stamp(n));
   *p++ = '\n';
   out.append(body.get(), size_t(p - body.get()));
   return out;

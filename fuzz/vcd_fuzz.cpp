@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const zv::ImportedCapture in = zv::ReadVcd(std::span(data, size), {});
     if (in.Samples.empty() || in.Samples.size() > zv::kSampleWords || in.Channels < 1 || in.Channels > 16 ||
-        in.PeriodNs == 0) {
+        !in.Rate.HasTimeBase()) {
       std::abort();
     }
   } catch (const zv::FileError&) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/colors.h"
+#include "model/sample_rate.h"
 #include "protocol/analyser_protocol.h"
 
 namespace zv {
@@ -77,12 +78,19 @@ struct CaptureState {
   ChannelTable Channels;
   TriggerWords Trigger;
   SetupPacket VendorSetup = kVendorSetup;
-  uint32_t SamplePeriodNs = 0;
+  // The sample period the figures of the capture are worked out with
+  // (ReadSamplePeriod takes it from the capture's period); no time base on
+  // the external clock.
+  SampleRate Rate;
   // The sample-period entry (index into kSamplePeriods) the samples in memory
   // were taken with or their file names; -1 while nothing was captured or
   // opened. The figures of the capture use it; the period box is the setting
   // for the next capture.
   int CapturePeriodIndex = -1;
+  // The exact period of a capture opened from a file whose rate is no entry
+  // of the period box (16 MHz: 62.5 ns); CapturePeriodIndex is -1 then. No
+  // time base for every other capture.
+  SampleRate FileRate;
   // The entry the last successful start command was sent with (-1: none
   // this run); its read-back makes it the capture's period.
   int StartPeriodIndex = -1;

@@ -4,24 +4,33 @@
 
 namespace zv {
 
-const SamplePeriod* CapturePeriod(const MainForm& f) {
+namespace {
+
+const SamplePeriod* CaptureEntry(const MainForm& f) {
   const int i = f.St.CapturePeriodIndex;
-  if (i >= 0 && i < int(kSamplePeriods.size())) return &kSamplePeriods[size_t(i)];
-  return FindSamplePeriod(f.TbCmbFre.Text());
+  return i >= 0 && i < int(kSamplePeriods.size()) ? &kSamplePeriods[size_t(i)] : nullptr;
+}
+
+}  // namespace
+
+SampleRate CaptureRate(const MainForm& f) {
+  if (const SamplePeriod* p = CaptureEntry(f)) return SampleRate::OfEntry(*p);
+  if (f.St.FileRate.HasTimeBase()) return f.St.FileRate;
+  const SamplePeriod* box = FindSamplePeriod(f.TbCmbFre.Text());
+  return box ? SampleRate::OfEntry(*box) : SampleRate();
 }
 
 std::string CapturePeriodText(const MainForm& f) {
-  const SamplePeriod* p = CapturePeriod(f);
-  return p ? std::string(p->Text) : f.TbCmbFre.Text();
+  if (const SamplePeriod* p = CaptureEntry(f)) return std::string(p->Text);
+  if (f.St.FileRate.HasTimeBase()) return f.St.FileRate.Text();
+  return f.TbCmbFre.Text();
 }
 
-uint32_t CapturePeriodNs(const MainForm& f) {
-  const SamplePeriod* p = CapturePeriod(f);
-  if (p && !p->External) return p->Ns;
-  return PeriodNs(CapturePeriodText(f));
+void ReadSamplePeriod(MainForm& f) {
+  const SampleRate rate = CaptureRate(f);
+  if (!rate.HasTimeBase()) PeriodNs(CapturePeriodText(f));  // throws the conversion error of the text
+  f.St.Rate = rate;
 }
-
-void ReadSamplePeriod(MainForm& f) { f.St.SamplePeriodNs = CapturePeriodNs(f); }
 
 void ReadPeriodAndCursors(MainForm& f) {
   ReadSamplePeriod(f);

@@ -4,22 +4,19 @@
 
 namespace zv {
 
-struct SamplePeriod;
+// The sample period of the capture in memory: the entry it was taken with,
+// the exact period its file names (FileRate), else, with nothing captured
+// or opened yet, the period box's entry. No time base on the external clock.
+SampleRate CaptureRate(const MainForm& f);
 
-// The sample period of the capture in memory: the period box's entry it was
-// taken with (or its file names), else, with nothing captured or opened yet,
-// the entry of the period box's item; nullptr when that item is no entry.
-// Every routine that needs the capture's period asks here.
-const SamplePeriod* CapturePeriod(const MainForm& f);
-// Its text (the period box's item when it is no entry).
+// The sample-period text of the capture in memory: the entry it was taken
+// with, its file's period ("62.5ns"), else, with nothing captured or opened
+// yet, the period box's item.
 std::string CapturePeriodText(const MainForm& f);
-// Its length in ns for the routines that measure times. Throws the
-// conversion error of its text (PeriodNs) for an external clock.
-uint32_t CapturePeriodNs(const MainForm& f);
 
-// SamplePeriodNs from the capture's sample period (CapturePeriodNs); the
-// cursors are left alone. Throws ConversionError for an external-clock
-// period (nothing changes then).
+// Rate from the capture's sample period (CaptureRate); the cursors are left
+// alone. Throws ConversionError for an external-clock period (nothing
+// changes then).
 void ReadSamplePeriod(MainForm& f);
 
 // ReadSamplePeriod, then Cursor1Pos/Cursor2Pos from the drawn cursor lines:

@@ -151,16 +151,15 @@ EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask) 
   return CountRisingEdges(samples, 0, addrEnd)[std::countr_zero(unsigned(mask))];
 }
 
-double EdgeFrequencyHz(const EdgeStats& edges, uint32_t samplePeriodNs) {
+double EdgeFrequencyHz(const EdgeStats& edges, const SampleRate& rate) {
   if (edges.periods < 2) return 0;
-  const double periodNs = double(edges.last - edges.first) / edges.periods * samplePeriodNs;
-  return 1000000000.0 / periodNs;
+  return rate.FrequencyOf(double(edges.last - edges.first), edges.periods);
 }
 
-std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, uint32_t samplePeriodNs) {
+std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, const SampleRate& rate) {
   std::string text = channelText + "频率：";
   if (edges.periods < 2) return text + "0Hz";
-  return text + FormatFrequency(EdgeFrequencyHz(edges, samplePeriodNs));
+  return text + FormatFrequency(EdgeFrequencyHz(edges, rate));
 }
 
 }  // namespace zv

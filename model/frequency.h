@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/sample_rate.h"
+
 namespace zv {
 
 // Frequency text: three decimals, cut (not rounded); "MHz" above 1000000 Hz,
@@ -36,11 +38,11 @@ EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask);
 
 // The measured frequency: edges' periods over their span at the sample
 // period; 0 below three rising edges.
-double EdgeFrequencyHz(const EdgeStats& edges, uint32_t samplePeriodNs);
+double EdgeFrequencyHz(const EdgeStats& edges, const SampleRate& rate);
 
 // Status panel text of the measurement: channel text + "频率：" + frequency,
 // "0Hz" for fewer than three rising edges.
-std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, uint32_t samplePeriodNs);
+std::string FrequencyPanelText(const std::string& channelText, const EdgeStats& edges, const SampleRate& rate);
 
 inline constexpr const char* kTextFreqOff = "频率测量禁止";
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/sample_rate.h"
+
 namespace zv {
 
 // t ns in "ns" when it is 0 or no multiple of 1000, else in "us" when no
@@ -24,11 +26,10 @@ constexpr TimeInUnit InTimeUnit(uint64_t ns) {
 // The text of InTimeUnit: "140ns", "1us", "2ms", "1500ns".
 std::string FormatNs(uint64_t ns);
 
-// Time text of a sample index (or a number of samples): FormatNs of
-// index * period, exact in 64 bits. 20 ns: 7 -> "140ns", 50 -> "1us",
-// 100000 -> "2ms".
-inline std::string FormatTime(uint32_t index, uint32_t samplePeriodNs) {
-  return FormatNs(uint64_t(index) * samplePeriodNs);
-}
+// Time text of a sample index (or a number of samples) at the capture's
+// period (SampleRate::TimeText): at a whole-ns period FormatNs of index *
+// period, exact in 64 bits (20 ns: 7 -> "140ns", 50 -> "1us", 100000 ->
+// "2ms"); at any other the decimal rule (62.5 ns: 20 -> "1.25us").
+inline std::string FormatTime(uint64_t index, const SampleRate& rate) { return rate.TimeText(int64_t(index)); }
 
 }  // namespace zv

@@ -7,9 +7,9 @@
 
 namespace zv {
 
-std::string SamplesText(uint32_t samples, uint32_t periodNs) {
-  if (periodNs == 0) return std::to_string(samples) + "个采样";
-  return FormatTime(samples, periodNs);
+std::string SamplesText(uint32_t samples, const SampleRate& rate) {
+  if (!rate.HasTimeBase()) return std::to_string(samples) + "个采样";
+  return FormatTime(samples, rate);
 }
 
 std::string DutyText(uint64_t high, uint64_t period) {
@@ -23,12 +23,12 @@ std::string DutyText(uint64_t high, uint64_t period) {
 namespace {
 
 // cycles whole cycles over span samples.
-std::string FrequencyText(uint64_t cycles, uint64_t span, uint32_t periodNs) {
-  if (periodNs == 0) return "需要时基";
-  return FormatFrequency(1e9 * double(cycles) / (double(span) * double(periodNs)));
+std::string FrequencyText(uint64_t cycles, uint64_t span, const SampleRate& rate) {
+  if (!rate.HasTimeBase()) return "需要时基";
+  return FormatFrequency(1e9 * double(cycles) / (double(span) * rate.NsF()));
 }
 
-std::string WidthText(const Pulse& p, uint32_t periodNs) {
+std::string WidthText(const Pulse& p, const SampleRate& periodNs) {
   if (p.Complete()) return SamplesText(p.Width(), periodNs);
   if (p.StartKnown) return "未知（之后无边沿）";
   if (p.EndKnown) return "未知（之前无边沿）";
@@ -37,7 +37,7 @@ std::string WidthText(const Pulse& p, uint32_t periodNs) {
 
 }  // namespace
 
-std::vector<std::string> PulseLines(const Pulse& p, const std::string& channel, uint32_t periodNs) {
+std::vector<std::string> PulseLines(const Pulse& p, const std::string& channel, const SampleRate& periodNs) {
   std::vector<std::string> lines;
   lines.push_back(channel + (p.Level ? " 高电平" : " 低电平"));
   lines.push_back("宽度：" + WidthText(p, periodNs));
@@ -50,7 +50,7 @@ std::vector<std::string> PulseLines(const Pulse& p, const std::string& channel, 
     lines.push_back("频率：未知");
     lines.push_back("占空比：未知");
   }
-  if (periodNs == 0) lines.push_back(kTextNeedsTimeBase);
+  if (!periodNs.HasTimeBase()) lines.push_back(kTextNeedsTimeBase);
   return lines;
 }
 
@@ -63,16 +63,19 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-RangeCells RangeTexts(const RangeStats& r, uint32_t periodNs) {
+RangeCells RangeTexts(const RangeStats& r, const SampleRate& periodNs) {
   RangeCells c;
   c.Rising = std::to_string(r.Rising);
   c.Falling = std::to_string(r.Falling);
   if (r.Cycles != 0) {
     c.Frequency = FrequencyText(r.Cycles, r.CycleSpan, periodNs);
-    // The mean period, to the nearest ns (or tenth of a sample).
+    // The mean period, to the nearest ns (a period of no whole ns: ps), or
+    // tenth of a sample.
     const double samples = double(r.CycleSpan) / r.Cycles;
-    if (periodNs != 0) {
-      c.Period = FormatNs(uint64_t(std::llround(samples * periodNs)));
+    if (periodNs.WholeNs()) {
+      c.Period = FormatNs(uint64_t(std::llround(samples * periodNs.NsF())));
+    } else if (periodNs.HasTimeBase()) {
+      c.Period = DecimalTimeText(uint64_t(std::llround(samples * periodNs.NsF() * 1000)), false);
     } else {
       c.Period = ShortestDecimal(std::round(samples * 10) / 10) + "个采样";
     }

@@ -11,12 +11,9 @@
 namespace zv {
 
 namespace {
-// The capture's period for the measurements: 0 on the external clock (they
-// count samples there) or before anything was captured or opened.
-uint32_t MeasurePeriodNs(const MainForm& f) {
-  const SamplePeriod* p = CapturePeriod(f);
-  return p && !p->External ? p->Ns : 0;
-}
+// The capture's period for the measurements: no time base on the external
+// clock (they count samples there).
+SampleRate MeasurePeriod(const MainForm& f) { return CaptureRate(f); }
 }  // namespace
 
 const EdgeIndex& Measurements::Index(const MainForm& f) {
@@ -41,7 +38,7 @@ std::vector<std::string> Measurements::HoverLines(const MainForm& f, double xAxi
   const EdgeIndex& index = Index(f);
   if (index.Empty() || xAxisPos >= double(index.Last()) + 1) return {};
   const auto s = uint32_t(xAxisPos);
-  return PulseLines(PulseAt(index, channel, s), ChannelName(st, channel), MeasurePeriodNs(f));
+  return PulseLines(PulseAt(index, channel, s), ChannelName(st, channel), MeasurePeriod(f));
 }
 
 Measurements::Table Measurements::BetweenCursors(const MainForm& f) {
@@ -56,8 +53,8 @@ Measurements::Table Measurements::BetweenCursors(const MainForm& f) {
   t.To = std::max(c1, c2);
   t.Range = c1 == c2 ? std::string(kTextMeasureSameCursors)
                      : "光标间：" + std::to_string(t.From) + " 至 " + std::to_string(t.To);
-  const uint32_t ns = MeasurePeriodNs(f);
-  if (ns == 0) t.Range += std::string("（") + kTextNeedsTimeBase + "）";
+  const SampleRate ns = MeasurePeriod(f);
+  if (!ns.HasTimeBase()) t.Range += std::string("（") + kTextNeedsTimeBase + "）";
   for (int i = 0; i < kChannels; ++i) {
     if (st.Channels.ChnValid[size_t(i)] == 0) continue;  // no row of its own (hidden, or in a bus)
     t.Lines.push_back({i, ChannelName(st, i), RangeTexts(MeasureRange(index, i, t.From, t.To), ns)});

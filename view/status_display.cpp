@@ -1,7 +1,6 @@
 #include "view/status_display.h"
 
 #include "model/form_reads.h"
-#include "model/sample_period.h"
 
 #include <cstdint>
 
@@ -30,13 +29,11 @@ void StatusDisplay(MainForm& f) {
   else if (f.MenuStaAll) mode = Mode::Both;
   else return;
 
-  // The time modes need a numeric sample period; with an external clock the
-  // panels show coordinates.
-  const SamplePeriod* period = CapturePeriod(f);
-  if (!period || period->External) mode = Mode::Coor;
-  const int64_t n = period ? period->Count : 0;
-  const std::string unit = period ? std::string(period->Unit) : std::string();
-  auto time = [&](int64_t v) { return Num(v * n) + unit; };
+  // The time modes need a time base; with an external clock the panels show
+  // coordinates.
+  const SampleRate rate = CaptureRate(f);
+  if (!rate.HasTimeBase()) mode = Mode::Coor;
+  auto time = [&](int64_t v) { return rate.CountedTime(v); };
 
   const int64_t values[4] = {c1 - origin, c2 - origin, delta, m - origin};
   static const char* const kPrefix[4] = {"光标1: ", "光标2: ", "Delta: ", "当前光标: "};

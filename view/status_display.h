@@ -10,7 +10,7 @@
 namespace zv {
 
 // Rewrites panels 0 to 3 from the marker lines, the menu ticks and the
-// sample-period box.
+// capture's sample period (CaptureRate).
 void StatusDisplay(MainForm& f);
 
 // Display mode items tick themselves and untick the other two; origin items

@@ -63,13 +63,7 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> ce
   });
 }
 
-uint32_t AnnotationLayer::CapturePeriod() const {
-  const MainForm& f = w_.Form();
-  if (f.St.CapturePeriodIndex < 0 && f.St.SamplePeriodNs != 0) return f.St.SamplePeriodNs;  // an imported rate
-  const std::string text = CapturePeriodText(f);
-  const SamplePeriod* p = FindSamplePeriod(text);
-  return p ? p->Ns : 0;
-}
+SampleRate AnnotationLayer::CapturePeriod() const { return CaptureRate(w_.Form()); }
 
 AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
 #ifdef ZORVANE_HAS_SIGROKDECODE
@@ -83,9 +77,9 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
   const CaptureState& st = w_.Form().St;
   const uint64_t generation = store_.Generation();
   const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
-  const uint32_t period = CapturePeriod();
+  const SampleRate period = CapturePeriod();
   try {
-    if (period == 0 && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
+    if (!period.HasTimeBase() && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
     store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf.data(), n), period), generation);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
@@ -200,19 +194,13 @@ void AnnotationLayer::Rerun() {
 
 #ifdef ZORVANE_HAS_SIGROKDECODE
 
-namespace {
-
-uint64_t RateOf(uint32_t periodNs) { return periodNs == 0 ? 0 : (uint64_t(1000000000) + periodNs / 2) / periodNs; }
-
-}  // namespace
-
 void AnnotationLayer::StartSigrok(Setup& s) {
   const CaptureState& st = w_.Form().St;
   sigrok::RunRequest req;
   for (const StackedDecoder& d : s.Decoder.Stack) req.Stack.push_back({d.Id, d.Channels, d.Options});
   const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
   req.Samples = std::make_shared<const std::vector<uint16_t>>(st.SampleBuf.begin(), st.SampleBuf.begin() + long(n));
-  req.SampleRateHz = RateOf(CapturePeriod());
+  req.SampleRateHz = CapturePeriod().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const uint64_t key = s.Key, generation = store_.Generation();
   s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
     w_.Run([&] { Finished(key, generation, r); });

@@ -57,8 +57,9 @@ class AnnotationLayer : public QObject {
   const AnnotationStore& Store() const { return store_; }
   DecoderPane* Pane() const { return pane_; }
   DecodedTableDock* Table() const { return table_; }
-  // The sample period of the capture in memory in ns; 0 on the external clock.
-  uint32_t CapturePeriod() const;
+  // The sample period of the capture in memory, exact; no time base on the
+  // external clock.
+  SampleRate CapturePeriod() const;
   // sigrok's decoders (null in a build without them).
   SigrokRunner* Sigrok() const { return sigrok_; }
   // Decodes going on the worker.

@@ -100,9 +100,9 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   FillRows();
 }
 
-void DecodedTableDock::StoreChanged(uint32_t periodNs) {
+void DecodedTableDock::StoreChanged(const SampleRate& rate) {
   model_->Begin();
-  period_ = periodNs;
+  period_ = rate;
   table_.Build(store_);
   model_->End();
   FillDecoders();

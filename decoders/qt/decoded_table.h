@@ -20,7 +20,7 @@ class WindowHost;
 class AnnotationTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  AnnotationTableModel(const AnnotationTable& table, const uint32_t& periodNs, QObject* parent)
+  AnnotationTableModel(const AnnotationTable& table, const SampleRate& periodNs, QObject* parent)
       : QAbstractTableModel(parent), table_(table), period_(periodNs) {}
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(table_.Size()); }
   int columnCount(const QModelIndex& parent = {}) const override {
@@ -34,7 +34,7 @@ class AnnotationTableModel : public QAbstractTableModel {
 
  private:
   const AnnotationTable& table_;
-  const uint32_t& period_;
+  const SampleRate& period_;
 };
 
 class DecodedTableDock : public QDockWidget {
@@ -43,7 +43,7 @@ class DecodedTableDock : public QDockWidget {
   DecodedTableDock(WindowHost& host, const AnnotationStore& store);
 
   // After the store changed (new runs, a removed one, a new capture).
-  void StoreChanged(uint32_t periodNs);
+  void StoreChanged(const SampleRate& rate);
   const AnnotationTable& Table() const { return table_; }
   QTableView* View() const { return view_; }
 
@@ -64,7 +64,7 @@ class DecodedTableDock : public QDockWidget {
   WindowHost& host_;
   const AnnotationStore& store_;
   AnnotationTable table_;
-  uint32_t period_ = 0;
+  SampleRate period_;
   AnnotationTableModel* model_;
   QComboBox* decoder_;
   QComboBox* row_;

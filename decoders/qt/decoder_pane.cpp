@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "decoders/decode_frame.h"
+#include "model/form_reads.h"
 #include "model/plot_model.h"
 #include "model/qt/window_host.h"
 
@@ -80,8 +81,8 @@ QString DecoderPane::ToolTipAt(QPoint pos) const {
   if (!hit) return {};
   const AnnotationRun& run = *RunOf(hit->Where.Id);
   const AnnotationRef a = run.At(hit->Where.Row, hit->Index);
-  const uint32_t period = host_.Form().St.SamplePeriodNs;
-  auto at = [&](uint32_t s) { return period ? Q(FormatPosition(s, period)) : QString::number(s); };
+  const SampleRate period = CaptureRate(host_.Form());
+  auto at = [&](uint32_t s) { return period.HasTimeBase() ? Q(FormatPosition(s, period)) : QString::number(s); };
   return Q(run.LongestText(a.Texts)) + "\n开始：" + at(a.First) + "\n结束：" + at(a.Last);
 }
 

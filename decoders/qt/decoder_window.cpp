@@ -123,7 +123,7 @@ DecodeInput TDecoderWindow::Input() const {
   const size_t count = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
   DecodeInput in;
   in.Samples = std::span<const uint16_t>(st.SampleBuf.data(), count);
-  in.SamplePeriodNs = st.SamplePeriodNs;
+  in.Rate = st.Rate;
   in.Range = rdbCursor_->isChecked() ? RangeChoice::Cursors : RangeChoice::All;
   in.Cursor1Pos = st.Cursor1Pos;
   in.Cursor2Pos = st.Cursor2Pos;

@@ -12,6 +12,7 @@
 
 #include "files/data_commands.h"
 #include "files/file_dialogs.h"
+#include "files/interchange_commands.h"
 #include "files/export.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
@@ -44,7 +45,8 @@ std::string DroppedFile(const QMimeData* mime) {
   return {};
 }
 
-// A capture file dropped anywhere on the window opens as "打开" would.
+// A capture file dropped anywhere on the window opens as "打开" would (a
+// session, VCD or BIN file as "导入" would).
 class DropOpener : public QObject {
  public:
   // The window is kept as a plain pointer: the filter also sees the events
@@ -67,7 +69,7 @@ class DropOpener : public QObject {
         const std::string path = DroppedFile(e->mimeData());
         if (path.empty()) return false;
         e->acceptProposedAction();
-        w_.Run([this, path] { OpenDataFile(w_.Form(), path); });
+        w_.Run([this, path] { OpenCaptureFile(w_.Form(), path); });
         return true;
       }
       default: return false;
@@ -119,7 +121,7 @@ void WireFiles(WindowHost& w) {
 void OpenFromCommandLine(WindowHost& w, const std::vector<std::string>& arguments) {
   for (const std::string& path : arguments) {
     if (path.empty() || path[0] == '-') continue;
-    w.Run([&w, path] { OpenDataFile(w.Form(), path); });
+    w.Run([&w, path] { OpenCaptureFile(w.Form(), path); });
     return;
   }
 }

@@ -71,7 +71,7 @@ TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
   EXPECT_FALSE(f.LEDWork);
   // 20 ns per sample: a rising edge every 50 samples, exactly 1000000 Hz.
   EXPECT_EQ(f.StbInf.Panel[4], "08.Channel频率：1000KHz");
-  EXPECT_EQ(f.St.SamplePeriodNs, 20u);
+  EXPECT_EQ(f.St.Rate.Ns(), 20u);
   EXPECT_TRUE(prompter.Messages.empty());
 
   // With the version known, Start sends the start command straight away.
@@ -102,7 +102,7 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");  // not 2KHz
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 2000ns");
   ReadPeriodAndCursors(f);
-  EXPECT_EQ(f.St.SamplePeriodNs, 20u);
+  EXPECT_EQ(f.St.Rate.Ns(), 20u);
   // An external clock in the box does not switch the capture's frequency off.
   Select(f.TbCmbFre, "外部上升沿");
   CmbFreqChnChange(f);
@@ -134,7 +134,7 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   MenuTestPatternClick(f, kPatternCounter);
   EXPECT_EQ(f.St.CapturePeriodIndex, -1);
   ReadPeriodAndCursors(f);
-  EXPECT_EQ(f.St.SamplePeriodNs, 10u);
+  EXPECT_EQ(f.St.Rate.Ns(), 10u);
   EXPECT_TRUE(prompter.Messages.empty());
 }
 

@@ -17,7 +17,7 @@ TEST(ReadPeriodAndCursors, PeriodFromTheItemAndCursorsFromTheDrawnLines) {
     f.TbCmbFre.ItemIndex = int(std::find(f.TbCmbFre.Items.begin(), f.TbCmbFre.Items.end(), item) - f.TbCmbFre.Items.begin());
     ASSERT_EQ(f.TbCmbFre.Text(), item);
     ReadPeriodAndCursors(f);
-    EXPECT_EQ(f.St.SamplePeriodNs, ns) << item;
+    EXPECT_EQ(f.St.Rate.Ns(), ns) << item;
   }
   EXPECT_EQ(f.St.Cursor1Pos, 123u);
   EXPECT_EQ(f.St.Cursor2Pos, 4567u);
@@ -25,7 +25,7 @@ TEST(ReadPeriodAndCursors, PeriodFromTheItemAndCursorsFromTheDrawnLines) {
 
 TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValues) {
   MainForm f;
-  f.St.SamplePeriodNs = 20;
+  f.St.Rate = 20;
   f.St.Cursor1Pos = 7;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);
   f.TbCmbFre.ItemIndex = 19;  // "外部上升沿": 10 bytes in code page 936, the last two are the "unit"
@@ -35,7 +35,7 @@ TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValue
   } catch (const ConversionError& e) {
     EXPECT_EQ(std::string(e.what()), "'外部上升' is not a valid integer value");
   }
-  EXPECT_EQ(f.St.SamplePeriodNs, 20u);
+  EXPECT_EQ(f.St.Rate.Ns(), 20u);
   EXPECT_EQ(f.St.Cursor1Pos, 7u);
 }
 
@@ -49,7 +49,7 @@ TEST(UpdateFrequencyPanel, MeasuresTheChosenChannelOrSaysOff) {
   f.CmbFreqChn.ItemIndex = 3;
   UpdateFrequencyPanel(f);
   EXPECT_EQ(f.StbInf.Panel[4], "03.Channel频率：10MHz");
-  EXPECT_EQ(f.St.SamplePeriodNs, 10u);
+  EXPECT_EQ(f.St.Rate.Ns(), 10u);
   // Measuring reads the period only: the cursor snapshot stays as it was.
   f.St.Cursor1Pos = 5;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);

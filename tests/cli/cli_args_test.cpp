@@ -52,7 +52,7 @@ TEST(CliArgs, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"export", "vcd", "-x", sr, "o"}, "zorvane-cli: Unknown option -x\n"},
       {{"export", "vcd", sr, "o", "--period"}, "zorvane-cli: Missing argument for --period\n"},
       {{"export", "vcd", sr, "o", "--period=5xs"},
-       "zorvane-cli: invalid sample period '5xs' (e.g. 20ns, 1us, 10ms) for --period\n"},
+       "zorvane-cli: invalid sample period '5xs' (e.g. 20ns, 1us, 62.5ns, 16MHz) for --period\n"},
   };
   for (const auto& c : cases) {
     const test::CliRun r = test::Cli(c.args);
@@ -71,7 +71,7 @@ TEST(CliArgs, UnreadableFilesGiveStatusOneAndWriteNothing) {
     std::string err;
   } cases[] = {
       {dir.File("missing.sr"), "Error: File not found: " + dir.File("missing.sr") + "\n"},
-      {bad, "Error: not a sigrok session file: Not a zip archive\n"},
+      {bad, "Error: not a sigrok session file: Not a zip archive: " + bad + "\n"},
       {dir.File("x.txt"), "Error: File not found: " + dir.File("x.txt") + "\n"},
   };
   for (const auto& c : cases) {

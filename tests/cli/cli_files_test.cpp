@@ -82,7 +82,7 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_EQ(text(vcd), WriteVcd(st_, 50));
   EXPECT_NE(text(vcd).find("$var wire 3 \" ADDR $end"), std::string::npos);
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
-  EXPECT_EQ(back.PeriodNs, 50u);
+  EXPECT_EQ(back.Rate.Ns(), 50u);
   EXPECT_EQ(back.Samples, std::vector<uint16_t>(st_.SampleBuf.begin(), st_.SampleBuf.begin() + 1024));
 
   // A session at 125 ns: the CSV counts 125ns steps; the raw words back need --period.
@@ -91,14 +91,45 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   ASSERT_EQ(test::Cli({"export", "csv", s125, c125}).Status, 0);
   EXPECT_NE(text(c125).find("\r\n1250ns,1,"), std::string::npos) << text(c125).substr(0, 300);
   EXPECT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr")}).Err,
-            "Error: raw sample words carry no sample period: give one with --period\n");
+            "Error: raw sample words carry no sample period: " + bin + " (give one with --period)\n");
   const std::string ps = dir_.File("ps.vcd");
   test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
-  EXPECT_EQ(test::Cli({"info", ps}).Err,
-            "Error: the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: give one with "
-            "--period\n");
+  EXPECT_NE(test::Cli({"info", ps}).Out.find("Sample period: 0.003ns\n"), std::string::npos);
   ASSERT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr"), "--period", "50ns"}).Status, 0);
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
+}
+
+TEST_F(CliFiles, ASessionAt16MHzKeepsItsRateAndItsFullNames) {
+  CaptureState st;
+  st.AddrEnd = 2047;
+  st.Channels.ChnName[0] = "CHIP_SELECT_1";  // longer than the label column holds
+  for (int k = 100; k < 200; ++k) st.SampleBuf[size_t(k)] = 1;
+  const std::string sr = dir_.File("16mhz.sr");
+  WriteFileAtomically(sr, WriteSigrokSession(st, SampleRate::OfHz(16000000)));
+  const test::CliRun info = test::Cli({"info", sr});
+  EXPECT_NE(info.Out.find("Sample period: 62.5ns\n"), std::string::npos) << info.Out;
+  EXPECT_NE(info.Out.find("- 01: 01.CHIP_SELECT_1, shown\n"), std::string::npos) << info.Out;
+  EXPECT_NE(test::Cli({"info", "--json", sr}).Out.find("\"period_ns\": 62.5,"), std::string::npos);
+
+  // .dat cannot name the period: refused, naming the rate and the file, nothing written.
+  const std::string dat = dir_.File("16mhz.dat");
+  const test::CliRun toDat = test::Cli({"glitch", sr, "--filter", dat});
+  EXPECT_EQ(toDat.Status, 1);
+  EXPECT_NE(toDat.Err.find("16 MHz (62.5ns) is none of them"), std::string::npos) << toDat.Err;
+  EXPECT_NE(toDat.Err.find(": " + dat), std::string::npos) << toDat.Err;
+  EXPECT_FALSE(std::filesystem::exists(dat));
+  auto text = [](const std::string& path) {
+    const std::vector<uint8_t> b = ReadWholeFile(path);
+    return std::string(b.begin(), b.end());
+  };
+  const std::string csv = dir_.File("16mhz.csv");
+  ASSERT_EQ(test::Cli({"export", "csv", sr, csv}).Status, 0);
+  EXPECT_NE(text(csv).find("\r\n6.25us,1,"), std::string::npos) << text(csv).substr(0, 200);
+  const std::string raw = dir_.File("16mhz.bin"), back = dir_.File("back.sr");
+  ASSERT_EQ(test::Cli({"export", "bin", sr, raw}).Status, 0);
+  ASSERT_EQ(test::Cli({"export", "sr", raw, back, "--period", "16MHz"}).Status, 0);
+  EXPECT_EQ(ReadSigrokSession(ReadWholeFile(back), {}).Rate, SampleRate::OfPs(62500));
+  ASSERT_EQ(test::Cli({"decode", "freq", raw, "--period", "62.5ns"}).Status, 0);
 }
 
 TEST_F(CliFiles, ExportsToStandardOutputOrOntoTheirInput) {

@@ -71,10 +71,10 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
   for (const auto& c : files) {
     const std::string path = WriteAs(c.name, c.kind);
     LoadOptions options;
-    if (c.kind == CaptureKind::Bin) options.PeriodNs = 20;
+    if (c.kind == CaptureKind::Bin) options.Rate = 20;
     const LoadedCapture lc = LoadCapture(path, options);
     EXPECT_EQ(lc.Kind, c.kind) << c.name;
-    EXPECT_EQ(lc.PeriodNs(), 20u) << c.name;
+    EXPECT_EQ(lc.Rate().Ns(), 20u) << c.name;
     EXPECT_EQ(lc.PeriodText, "20ns") << c.name;
     EXPECT_EQ(lc.St->CapturePeriodIndex, 1) << c.name;
     EXPECT_EQ(lc.TrigText, "0") << c.name;
@@ -100,12 +100,12 @@ TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) 
   ext.PeriodIndex = 19;  // "外部上升沿"
   const std::string path = dir_.File("ext.dat");
   WriteCaptureFile(path, ext);
-  EXPECT_EQ(LoadCapture(path).PeriodNs(), 0u);
+  EXPECT_EQ(LoadCapture(path).Rate().Ns(), 0u);
   EXPECT_EQ(LoadCapture(path).PeriodText, "外部上升沿");
   LoadOptions given;
-  given.PeriodNs = 125;
+  given.Rate = 125;
   const LoadedCapture lc = LoadCapture(path, given);
-  EXPECT_EQ(lc.PeriodNs(), 125u);
+  EXPECT_EQ(lc.Rate().Ns(), 125u);
   EXPECT_EQ(lc.PeriodText, "125ns");
   EXPECT_EQ(lc.St->CapturePeriodIndex, 19);
 }
@@ -137,15 +137,11 @@ TEST_F(CaptureLoader, RefusesWhatItCannotReadNamingTheFile) {
 
 TEST_F(CaptureLoader, AMissingPeriodIsTheErrorAPeriodMends) {
   const std::string bin = WriteAs("a.bin", CaptureKind::Bin);
-  const std::string vcd = dir_.File("ps.vcd");
-  test::PutFile(vcd, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
-  for (const std::string& path : {bin, vcd}) {
-    EXPECT_TRUE(MissingPeriod(path)) << path;
-    LoadOptions given;
-    given.PeriodNs = 20;
-    EXPECT_EQ(LoadCapture(path, given).PeriodNs(), 20u) << path;
-  }
-  EXPECT_EQ(ErrorOf(bin), "raw sample words carry no sample period");
+  EXPECT_TRUE(MissingPeriod(bin));
+  LoadOptions given;
+  given.Rate = SampleRate::OfHz(16000000);
+  EXPECT_EQ(LoadCapture(bin, given).Rate(), SampleRate::OfPs(62500));
+  EXPECT_EQ(ErrorOf(bin), "raw sample words carry no sample period: " + bin);
   // A damaged file is a plain file error: no period mends it.
   const std::string bad = dir_.File("bad.vcd");
   test::PutFile(bad, "$var wire 1 ! a $end");

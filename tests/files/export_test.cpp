@@ -124,6 +124,21 @@ TEST_F(ExportTest, CsvCommandUsesThePeriodOfTheCaptureAndItsDialog) {
   EXPECT_EQ(redrawsPosted, 0);
 }
 
+TEST_F(ExportTest, APeriodOfNoWholeNanosecondWritesExactDecimalTimes) {
+  f.St.AddrEnd = 40;
+  f.St.SampleBuf[1] = 1;  // high at 1 and at 13..19
+  for (int k = 13; k < 20; ++k) f.St.SampleBuf[size_t(k)] = 1;
+  const std::string at16 = EncodeCsv(f.St, CsvTimeBaseOf(SampleRate::OfHz(16000000)));
+  EXPECT_NE(at16.find("\r\n62.5ns,1,"), std::string::npos) << at16.substr(0, 200);
+  EXPECT_NE(at16.find("\r\n1.25us,0,"), std::string::npos);
+  const std::string at12 = EncodeCsv(f.St, CsvTimeBaseOf(SampleRate::OfHz(12000000)));
+  EXPECT_NE(at12.find("\r\n83.333ns,1,"), std::string::npos) << at12.substr(0, 200);
+  EXPECT_NE(at12.find("\r\n1.083333us,1,"), std::string::npos);
+  // A whole-ns period off the box counts its own steps; the external clock none.
+  EXPECT_NE(EncodeCsv(f.St, CsvTimeBaseOf(SampleRate(125))).find("\r\n125ns,1,"), std::string::npos);
+  EXPECT_NE(EncodeCsv(f.St, CsvTimeBaseOf(SampleRate())).find("\r\n1,1,"), std::string::npos);
+}
+
 TEST_F(ExportTest, BinHoldsTheWordsOfTheDepthLittleEndian) {
   f.St.SampleBuf[0] = 0x1234;
   f.St.SampleBuf[1023] = 0xABCD;

@@ -12,6 +12,7 @@
 #include "files/vcd.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/form_reads.h"
 #include "tests/common/scripted_prompter.h"
 
 namespace zv {
@@ -51,10 +52,10 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     f_.St.Trigger.TrigEnMask = 0xFF;
     p_.OpenAnswers.push_back(path);
     ImportCapture(f_);
-    ASSERT_EQ(p_.FileDialogs.back().Filter, "sigrok会话或VCD文件(*.sr *.vcd)");
+    ASSERT_EQ(p_.FileDialogs.back().Filter, "sigrok会话、VCD或BIN文件(*.sr *.vcd *.bin)");
     EXPECT_EQ(f_.TbCmbFre.Text(), "1us") << name;
     EXPECT_EQ(f_.St.CapturePeriodIndex, 6);
-    EXPECT_EQ(f_.St.SamplePeriodNs, 1000u);
+    EXPECT_EQ(f_.St.Rate.Ns(), 1000u);
     EXPECT_EQ(f_.EdtAddrEnd.Text, "4");
     EXPECT_EQ(f_.EdtTrigPst.Text, "0");
     EXPECT_EQ(f_.St.AddrEnd, 4095u);
@@ -79,33 +80,53 @@ TEST_F(InterchangeCommands, ALongerFileFillsTheSampleMemoryAndSaysSo) {
   EXPECT_EQ(redraws_, 1);
 }
 
-TEST_F(InterchangeCommands, OtherRatesAndDamagedFilesChangeNothing) {
-  const std::string sr = dir_.File("8mhz.sr"), bad = dir_.File("bad.vcd");
-  WriteFileAtomically(sr, WriteSigrokSession(Other(100), 125));
-  test::PutFile(bad, "$var wire 1 ! a $end");
-  f_.St.SampleBuf[0] = 0x1234;
+TEST_F(InterchangeCommands, AnyRateOpensAsTheBoxsExtraEntryThatCannotStartOrSaveAsDat) {
+  const std::string sr = dir_.File("16mhz.sr"), vcd = dir_.File("8mhz.vcd");
+  WriteFileAtomically(sr, WriteSigrokSession(Other(100), SampleRate::OfHz(16000000)));
+  WriteFileAtomically(vcd, WriteVcd(Other(100), 125));
   f_.TbCmbFre.ItemIndex = 3;
 
   ImportFile(f_, sr);
-  ASSERT_EQ(p_.Messages.size(), 1u);
-  EXPECT_EQ(p_.Messages[0], "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档");
-  EXPECT_THROW(ImportFile(f_, bad), FileError);
-  EXPECT_THROW(ImportFile(f_, dir_.File("missing.sr")), FileError);
-  // The window has no --period: its error says only what the file lacks.
-  const std::string ps = dir_.File("ps.vcd");
-  test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
+  EXPECT_EQ(f_.St.CapturePeriodIndex, -1);
+  EXPECT_EQ(f_.St.FileRate, SampleRate::OfPs(62500));
+  ASSERT_EQ(f_.TbCmbFre.Items.size(), 22u);
+  EXPECT_EQ(f_.TbCmbFre.Text(), "62.5ns");
+  EXPECT_EQ(CapturePeriodText(f_), "62.5ns");
+  EXPECT_TRUE(p_.Messages.empty());
+
+  // A second file replaces the extra entry; one at a box rate drops it.
+  ImportFile(f_, vcd);
+  EXPECT_EQ(f_.TbCmbFre.Items.size(), 22u);
+  EXPECT_EQ(f_.TbCmbFre.Text(), "125ns");
+  WriteFileAtomically(sr, WriteSigrokSession(Other(100), 1000));
+  ImportFile(f_, sr);
+  EXPECT_EQ(f_.TbCmbFre.Items.size(), 21u);
+  EXPECT_EQ(f_.TbCmbFre.Text(), "1us");
+  EXPECT_FALSE(f_.St.FileRate.HasTimeBase());
+  EXPECT_EQ(redraws_, 3);
+}
+
+TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
+  const std::string bad = dir_.File("bad.vcd");
+  test::PutFile(bad, "$var wire 1 ! a $end");
+  f_.St.SampleBuf[0] = 0x1234;
+  f_.TbCmbFre.ItemIndex = 3;
   try {
-    ImportFile(f_, ps);
+    ImportFile(f_, bad);
     ADD_FAILURE();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds: " + ps);
-    EXPECT_EQ(e.Shown(), "VCD文件的采样周期（3000 fs）不是整数纳秒: " + ps);
+    EXPECT_EQ(std::string(e.what()), "not a VCD file: no $enddefinitions: " + bad);
+    EXPECT_EQ(e.Shown(), "不是VCD文件：没有$enddefinitions: " + bad);
   }
+  EXPECT_THROW(ImportFile(f_, dir_.File("missing.sr")), FileError);
+  // A time unit finer than a nanosecond is no longer a refusal: 3 ps a sample.
+  const std::string ps = dir_.File("ps.vcd");
+  test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
   EXPECT_EQ(f_.St.SampleBuf[0], 0x1234);
-  EXPECT_EQ(f_.TbCmbFre.ItemIndex, 3);
-  EXPECT_EQ(f_.St.CapturePeriodIndex, -1);
-  EXPECT_EQ(redraws_, 0);
-  EXPECT_EQ(ImportRateMessage(30), "不支持的采样率：30ns/采样（采样周期30ns），可导入的采样周期为10ns至10ms的各档");
+  ImportFile(f_, ps);
+  EXPECT_EQ(f_.St.Rate, SampleRate::OfPs(3));
+  EXPECT_EQ(f_.TbCmbFre.Text(), "0.003ns");
+  EXPECT_EQ(redraws_, 1);
 }
 
 TEST_F(InterchangeCommands, RefusalsReadInChineseInTheWindowAndNameTheFile) {
@@ -157,7 +178,7 @@ TEST_F(InterchangeCommands, ExportsWriteTheCaptureAtItsPeriodOrNothingOnCancel) 
   const std::vector<uint8_t> v = ReadWholeFile(vcd);
   EXPECT_EQ(std::string(v.begin(), v.end()), WriteVcd(f_.St, 10));
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
-  EXPECT_EQ(back.PeriodNs, 10u);
+  EXPECT_EQ(back.Rate.Ns(), 10u);
   EXPECT_EQ(back.Samples.size(), 1024u);
   EXPECT_EQ(back.Samples[10], 0xFFFF);
 

@@ -9,25 +9,23 @@
 namespace zv {
 namespace {
 
-TEST(Interchange, RatesGiveWholeNanosecondPeriodsOrNameTheRate) {
+TEST(Interchange, RatesGiveExactPeriods) {
   const struct {
     const char* text;
-    uint32_t ns;
-  } good[] = {{"8 MHz", 125}, {"25 MHz", 40}, {"200 kHz", 5000}, {"2 mHz", 500}, {"12.5 kHz", 80000},
-              {"100", 10000000}, {"1 GHz", 1}, {"100MHz", 10}, {" 1 MHz ", 1000}, {"0.5 Hz", 2000000000}};
-  for (const auto& c : good) EXPECT_EQ(PeriodNsOfRate(ParseRate(c.text), c.text), c.ns) << c.text;
-
-  try {
-    PeriodNsOfRate(ParseRate("3 MHz"), "3 MHz");
-    FAIL();
-  } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(), "samplerate 3 MHz is not a whole number of nanoseconds per sample");
+    uint64_t psNum, psDen;
+  } good[] = {{"8 MHz", 125000, 1},     {"25 MHz", 40000, 1},     {"200 kHz", 5000000, 1},
+              {"2 mHz", 500000, 1},     {"12.5 kHz", 80000000, 1}, {"100", 10000000000, 1},
+              {"1 GHz", 1000, 1},       {"100MHz", 10000, 1},     {" 1 MHz ", 1000000, 1},
+              {"0.5 Hz", 2000000000000, 1}, {"16 MHz", 62500, 1}, {"12 MHz", 250000, 3},
+              {"3 MHz", 1000000, 3},    {"32 MHz", 31250, 1},     {"6 MHz", 500000, 3}};
+  for (const auto& c : good) {
+    EXPECT_EQ(RateOf(ParseRate(c.text), c.text), SampleRate::OfPs(c.psNum, c.psDen)) << c.text;
   }
   for (const char* bad : {"", "MHz", "abc", "5 THz", "1..2 kHz", "99999999999999999999 Hz"}) {
     EXPECT_THROW(ParseRate(bad), FileError) << bad;
   }
-  EXPECT_THROW(PeriodNsOfRate(ParseRate("0 Hz"), "0 Hz"), FileError);
-  EXPECT_THROW(PeriodNsOfRate(ParseRate("0.1 Hz"), "0.1 Hz"), FileError);  // 10 s: beyond 32 bits of ns
+  EXPECT_THROW(RateOf(ParseRate("0 Hz"), "0 Hz"), FileError);
+  EXPECT_THROW(RateOf(ParseRate("0.1 Hz"), "0.1 Hz"), FileError);  // 10 s: beyond 32 bits of ns
 }
 
 TEST(Interchange, RateAndPeriodTexts) {
@@ -43,7 +41,13 @@ TEST(Interchange, RateAndPeriodTexts) {
   EXPECT_EQ(ParsePeriodText("125 ns"), 125u);
   EXPECT_EQ(ParsePeriodText("5us"), 5000u);
   EXPECT_EQ(ParsePeriodText("10ms"), 10000000u);
-  for (const char* bad : {"", "20", "0ns", "5xs", "-1us", "5s0", "9999s"}) {
+  EXPECT_EQ(ParsePeriodText("62.5ns"), SampleRate::OfPs(62500));
+  EXPECT_EQ(ParsePeriodText("16MHz"), SampleRate::OfPs(62500));
+  EXPECT_EQ(ParsePeriodText("12 MHz"), SampleRate::OfPs(250000, 3));
+  EXPECT_EQ(PeriodText(SampleRate::OfPs(62500)), "62.5ns");
+  EXPECT_EQ(RateAndPeriodText(SampleRate::OfPs(62500)), "16 MHz (62.5ns)");
+  EXPECT_EQ(RateAndPeriodText(SampleRate(30)), "33.333333 MHz (30ns)");
+  for (const char* bad : {"", "20", "0ns", "5xs", "-1us", "5s0", "9999s", ".5ns", "0 MHz", "5 xHz"}) {
     EXPECT_THROW(ParsePeriodText(bad), ConversionError) << bad;
   }
 }
@@ -62,7 +66,7 @@ TEST(Interchange, RawWordsNeedAPeriodAndAreCutToTheSampleMemory) {
   EXPECT_EQ(in.Samples[0], 0x1234);
   EXPECT_EQ(in.Samples.back(), 0x00FF);
   EXPECT_EQ(in.SamplesInFile, kSampleWords + 5);
-  EXPECT_EQ(in.PeriodNs, 40u);
+  EXPECT_EQ(in.Rate.Ns(), 40u);
   ASSERT_EQ(in.Notes.size(), 1u);
   EXPECT_EQ(in.Notes[0], "the file holds 524293 samples; reading the first 524288");
 }
@@ -78,7 +82,7 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
 
   ImportedCapture in;
   in.Samples = {1, 2, 3};
-  in.PeriodNs = 125;
+  in.Rate = 125;
   in.Channels = 2;
   in.Names[0] = "SCL";
   ApplyImport(in, st, false);
@@ -93,16 +97,18 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   EXPECT_EQ(st.Channels.GrpName[0], "");
   EXPECT_EQ(st.Trigger.TrigEnMask, 0);
   EXPECT_EQ(st.TrigPst, 0u);
-  EXPECT_EQ(st.SamplePeriodNs, 125u);
+  EXPECT_EQ(st.Rate.Ns(), 125u);
   EXPECT_EQ(st.CapturePeriodIndex, -1);  // 125 ns is no entry of the box
+  EXPECT_EQ(st.FileRate, SampleRate(125));
 
   // Whole K samples for the window: the last sample is repeated.
-  in.PeriodNs = 20;
+  in.Rate = 20;
   ApplyImport(in, st, true);
   EXPECT_EQ(st.AddrEnd, 1023u);
   EXPECT_EQ(st.SampleBuf[1023], 3);
   EXPECT_EQ(st.SampleBuf[1024], 0);
   EXPECT_EQ(st.CapturePeriodIndex, 1);
+  EXPECT_FALSE(st.FileRate.HasTimeBase());
 }
 
 TEST(Interchange, ImportedNamesAreCutAndLoseOurLabelPrefix) {

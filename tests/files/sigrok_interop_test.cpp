@@ -50,13 +50,13 @@ TEST_F(SigrokInterop, DemoSessionsAndTheirVcdReadWithSigroksSamples) {
     ASSERT_EQ(expected.size(), 100000u);
 
     const ImportedCapture fromSr = ReadSigrokSession(ReadWholeFile(sr), {});
-    EXPECT_EQ(fromSr.PeriodNs, c.ns);
+    EXPECT_EQ(fromSr.Rate.Ns(), c.ns);
     EXPECT_EQ(fromSr.Names[0], "D0");
     EXPECT_EQ(fromSr.Samples, expected) << c.driver;
 
     ASSERT_EQ(test::RunCommand("sigrok-cli -i " + sr + " -O vcd -o " + vcd + " 2>/dev/null").Status, 0);
     const ImportedCapture fromVcd = ReadVcd(ReadWholeFile(vcd), {});
-    EXPECT_EQ(fromVcd.PeriodNs, c.ns);
+    EXPECT_EQ(fromVcd.Rate.Ns(), c.ns);
     EXPECT_EQ(fromVcd.Names[3], "D3");
     EXPECT_EQ(fromVcd.Samples, expected) << c.driver;
   }
@@ -80,6 +80,29 @@ TEST_F(SigrokInterop, OurVcdAndSessionReadInSigrokWithOurSamples) {
     const int units = ns == 20 ? 2 : ns == 500 ? 5 : ns == 5000 ? 5 : 1;
     EXPECT_EQ(SigrokSamples("-I vcd:downsample=" + std::to_string(units) + " -i " + vcd, 2), ours) << ns;
   }
+}
+
+// A capture at 16 and 12 MHz keeps its rate through our session and VCD:
+// sigrok reads the session's rate and samples, and the VCD at 16 MHz one
+// sample per 625 units of 100 ps.
+TEST_F(SigrokInterop, CapturesAtRatesOfNoWholeNanosecondKeepThem) {
+  CaptureState st;
+  st.AddrEnd = 8191;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t((k * 2654435761u) >> 13);
+  const std::vector<uint16_t> ours(st.SampleBuf.begin(), st.SampleBuf.begin() + 8192);
+  for (const char* rate : {"16000000", "12000000"}) {
+    const SampleRate r = SampleRate::OfHz(std::stoull(rate));
+    const std::string sr = dir_.File("ours.sr");
+    WriteFileAtomically(sr, WriteSigrokSession(st, r));
+    const test::CommandResult show = test::RunCommand("sigrok-cli -i " + sr + " --show 2>/dev/null");
+    EXPECT_NE(show.Out.find(std::string("Samplerate: ") + rate + "\n"), std::string::npos) << show.Out;
+    EXPECT_EQ(SigrokSamples("-i " + sr, 2), ours) << rate;
+    const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
+    EXPECT_EQ(back.Rate, r);
+  }
+  const std::string vcd = dir_.File("ours.vcd");
+  WriteFileAtomically(vcd, WriteVcd(st, SampleRate::OfHz(16000000)));
+  EXPECT_EQ(SigrokSamples("-I vcd:downsample=625 -i " + vcd, 2), ours);
 }
 
 TEST_F(SigrokInterop, OurVcdOfChangesOnEvenSamplesReadsBackWhole) {

@@ -50,7 +50,7 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   st.Channels.ChnName[0] = "SCK";
   st.Channels.ChnName[15] = "时钟";
   const ImportedCapture in = ReadSigrokSession(WriteSigrokSession(st, 40), {});
-  EXPECT_EQ(in.PeriodNs, 40u);
+  EXPECT_EQ(in.Rate.Ns(), 40u);
   EXPECT_EQ(in.Channels, 16);
   EXPECT_EQ(in.Names[0], "SCK");
   EXPECT_EQ(in.Names[15], "时钟");
@@ -63,13 +63,13 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   // it needs a period.
   const std::vector<uint8_t> ext = WriteSigrokSession(st, 0);
   EXPECT_THROW(ReadSigrokSession(ext, {}), FileError);
-  EXPECT_EQ(ReadSigrokSession(ext, {1000}).PeriodNs, 1000u);
+  EXPECT_EQ(ReadSigrokSession(ext, {1000}).Rate.Ns(), 1000u);
 }
 
 TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
   // Unit size 1 and 32 probes named: the 8 channels the data has.
   const ImportedCapture rtc = ReadSigrokSession(test::FileBytes(Fixture("i2c_ds1307_200khz/rtc_ds1307_200khz.sr")), {});
-  EXPECT_EQ(rtc.PeriodNs, 5000u);
+  EXPECT_EQ(rtc.Rate.Ns(), 5000u);
   EXPECT_EQ(rtc.Channels, 8);
   EXPECT_EQ(rtc.Names[0], "SCL");
   EXPECT_EQ(rtc.Names[1], "SDA");
@@ -82,7 +82,7 @@ TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
   // 5 M samples at 100 MHz: the first 524288, said so.
   const ImportedCapture big =
       ReadSigrokSession(test::FileBytes(Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr")), {});
-  EXPECT_EQ(big.PeriodNs, 10u);
+  EXPECT_EQ(big.Rate.Ns(), 10u);
   EXPECT_EQ(big.Samples.size(), kSampleWords);
   EXPECT_EQ(big.SamplesInFile, 5000000u);
   ASSERT_EQ(big.Notes.size(), 1u);
@@ -90,7 +90,7 @@ TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
 
   // "2 mHz" is how that tool wrote 2 MHz; 16 channels of unit size 2.
   const ImportedCapture adxl = ReadSigrokSession(test::FileBytes(Fixture("spi_adxl345_mode3/adxl345_registers.sr")), {});
-  EXPECT_EQ(adxl.PeriodNs, 500u);
+  EXPECT_EQ(adxl.Rate.Ns(), 500u);
   EXPECT_EQ(adxl.Channels, 16);
 }
 
@@ -109,8 +109,8 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
       {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
        "the sigrok session names no samplerate"},
-      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=3 MHz\nunitsize=1\n")}, {"logic-1-1", logic}}),
-       "samplerate 3 MHz is not a whole number of nanoseconds per sample"},
+      {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=0 Hz\nunitsize=1\n")}, {"logic-1-1", logic}}),
+       "samplerate 0 Hz is zero"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=fast\n")}, {"logic-1-1", logic}}),
        "invalid samplerate 'fast'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=0\n")}, {"logic-1-1", logic}}),

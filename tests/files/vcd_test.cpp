@@ -54,7 +54,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
     if (p.External) continue;
     const std::string text = WriteVcd(st, p.Ns);
     const ImportedCapture in = ReadVcd(Bytes(text), {});
-    EXPECT_EQ(in.PeriodNs, p.Ns) << p.Text;
+    EXPECT_EQ(in.Rate.Ns(), p.Ns) << p.Text;
     ASSERT_EQ(in.Samples.size(), 2048u) << p.Text;
     EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin())) << p.Text;
     EXPECT_EQ(in.Channels, 16);
@@ -63,8 +63,32 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   }
   // A period that is no rate of whole Hz still comes back, through the time stamps.
   const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, 30)), {});
-  EXPECT_EQ(in.PeriodNs, 30u);
+  EXPECT_EQ(in.Rate.Ns(), 30u);
   EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+}
+
+TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
+  // 62.5 ns: 625 units of 100 ps; the comment names the rate.
+  const std::string v16 = WriteVcd(SmallCapture(), SampleRate::OfHz(16000000));
+  EXPECT_NE(v16.find("channels at 16 MHz\n$end\n$timescale 100 ps $end\n"), std::string::npos) << v16;
+  EXPECT_NE(v16.find("#625\n1!\n"), std::string::npos);
+  EXPECT_NE(v16.find("#1875\n0!\n"), std::string::npos);
+
+  CaptureState st;
+  st.AddrEnd = 4095;
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (uint64_t hz : {16000000ull, 12000000ull, 24000000ull, 32000000ull, 6000000ull}) {
+    SCOPED_TRACE(hz);
+    const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, SampleRate::OfHz(hz))), {});
+    EXPECT_EQ(in.Rate, SampleRate::OfHz(hz));
+    ASSERT_EQ(in.Samples.size(), 4096u);
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+  }
+  // 12 MHz has no unit that divides it: ps, each time rounded (sample 1 at 83.333 ns).
+  const std::string v12 = WriteVcd(SmallCapture(), SampleRate::OfHz(12000000));
+  EXPECT_NE(v12.find("channels at 12 MHz\n$end\n$timescale 1 ps $end\n"), std::string::npos) << v12;
+  EXPECT_NE(v12.find("#83333\n1!\n"), std::string::npos);
+  EXPECT_NE(v12.find("#250000\n0!\n"), std::string::npos);
 }
 
 TEST(Vcd, NamesAReferenceCannotHoldAreReplaced) {
@@ -88,7 +112,7 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
   for (const uint32_t ns : {3u, 20u, 0u}) {
     SCOPED_TRACE(ns);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, ns)), {});
-    EXPECT_EQ(in.PeriodNs, ns == 0 ? 1u : ns);  // the external clock: one ns per sample
+    EXPECT_EQ(in.Rate.Ns(), ns == 0 ? 1u : ns);  // the external clock: one ns per sample
     ASSERT_EQ(in.Samples.size(), 4096u);
     EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
   }
@@ -97,7 +121,7 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
   const size_t a = foreign.find("$comment"), b = foreign.find("$end", a) + 5;
   foreign.erase(a, b - a);
   const ImportedCapture in = ReadVcd(Bytes(foreign), {});
-  EXPECT_EQ(in.PeriodNs, 6u);
+  EXPECT_EQ(in.Rate.Ns(), 6u);
   EXPECT_EQ(in.Samples.size(), 2048u);
 }
 
@@ -109,19 +133,20 @@ TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
       "$upscope $end $enddefinitions $end\n"
       "$dumpvars 0a bx b# r1.5 r $end\n#0\n#40000 1a b10 b#\n#80000 0a b1 b# za\n#120000 1a\n";
   const ImportedCapture in = ReadVcd(Bytes(gtk), {});
-  EXPECT_EQ(in.PeriodNs, 40u);
+  EXPECT_EQ(in.Rate.Ns(), 40u);
   EXPECT_EQ(in.Channels, 3);
   EXPECT_EQ(in.Names[0], "clk");
   EXPECT_EQ(in.Names[1], "data[0]");
   EXPECT_EQ(in.Names[2], "data[1]");
   EXPECT_EQ(in.Samples, (std::vector<uint16_t>{0b000, 0b101, 0b010, 0b011}));
 
-  // --period decides instead (and must be a whole number of time units).
+  // --period decides instead; a time between samples goes to the nearest.
   const ImportedCapture fine = ReadVcd(Bytes(gtk), {20});
   EXPECT_EQ(fine.Samples.size(), 7u);
   EXPECT_EQ(fine.Samples[2], 0b101);
-  EXPECT_THROW(ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {20}),
-               FileError);
+  EXPECT_EQ(ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {30})
+                .Samples.size(),
+            167u);  // 5 us / 30 ns = 166.7
 }
 
 TEST(Vcd, OversizedDumpsAreCutWithANote) {
@@ -165,8 +190,6 @@ TEST(Vcd, DamagedDumpsGiveTheirReason) {
       {"$var wire 1 ! a $end $enddefinitions $end #0 1! q", "damaged VCD file: 'q'"},
       {"$var wire 1 ! a $end $enddefinitions $end #0 b1", "damaged VCD file: value without identifier"},
       {"$comment open", "damaged VCD file: $comment without $end"},
-      {"$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!",
-       "the sample period of the VCD file (3000 fs) is not a whole number of nanoseconds"},
   };
   for (const auto& c : cases) {
     try {

@@ -101,13 +101,13 @@ TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilCl
 
 TEST_F(DecoderWindows, ExternalClockCaptureShowsTheConversionErrorAndOpensNothing) {
   w->Form().St.CapturePeriodIndex = SamplePeriodIndex(kTextExternalRising);
-  w->Form().St.SamplePeriodNs = 20;
+  w->Form().St.Rate = 20;
   OpenDecoder("SPI");
   EXPECT_FALSE(Win("TFrmDecSPI")->isVisible());
   EXPECT_TRUE(w->isEnabled());
   ASSERT_EQ(prompter.Errors.size(), 1u);
   EXPECT_NE(prompter.Errors[0].find("is not a valid integer value"), std::string::npos);
-  EXPECT_EQ(w->Form().St.SamplePeriodNs, 20u);
+  EXPECT_EQ(w->Form().St.Rate.Ns(), 20u);
 }
 
 TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {

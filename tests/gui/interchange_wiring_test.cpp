@@ -10,10 +10,14 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/acquisition.h"
+#include "files/data_commands.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
+#include "model/period_box.h"
+#include "view/status_display.h"
 
 namespace zv {
 namespace {
@@ -55,7 +59,7 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   Entry("MenuVCD")->trigger();
   const std::vector<uint8_t> vcd = ReadWholeFile(Path("again.vcd"));
   const ImportedCapture back = ReadVcd(vcd, {});
-  EXPECT_EQ(back.PeriodNs, 5000u);
+  EXPECT_EQ(back.Rate.Ns(), 5000u);
   EXPECT_EQ(back.Samples.size(), 3072u);  // whole K, the last sample repeated
   EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, other.SampleBuf.begin()));
   EXPECT_EQ(back.Names[0], "CLK");
@@ -63,15 +67,44 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   prompter.SaveAnswers.push_back(Path("again.sr"));
   Entry("MenuSigrok")->trigger();
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples, back.Samples);
+}
 
-  // A rate that is no period of the box: the message, and the window keeps its capture.
-  WriteFileAtomically(Path("8mhz.sr"), WriteSigrokSession(other, 125));
-  prompter.OpenAnswers.push_back(Path("8mhz.sr"));
+TEST_F(InterchangeWiringTest, A16MHzCaptureOpensAtItsExactPeriod) {
+  // A real session at 16 MHz: 62.5 ns a sample, no entry of the box.
+  const std::string path =
+      std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/spi_cc1101_16mhz/cc1101-read-write.sr";
+  prompter.OpenAnswers.push_back(path);
   Entry("MenuImport")->trigger();
   QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  auto* box = w->ToolBar()->findChild<QComboBox*>("TbCmbFre");
+  EXPECT_EQ(box->count(), 22);
+  EXPECT_EQ(box->currentText(), "62.5ns");
+  EXPECT_EQ(w->ChannelLabelWidget(1)->text(), "02.CLK");
+
+  // The status bar's times at cursor 1 on sample 20 and cursor 2 on 1: 1.25 us and 62.5 ns.
+  w->Run([this] {
+    MainForm& f = w->Form();
+    f.MenuStaZero = true;
+    f.MenuStaTrig = false;
+    f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 20);
+    f.PlotLogic.SetMarker(PlotModel::kCursor2Line, 1);
+    StatusDisplay(f);
+  });
+  EXPECT_EQ(w->StatusPanel(0)->text(), "光标1: 1.25us");
+  EXPECT_EQ(w->StatusPanel(1)->text(), "光标2: 62.5ns");
+  EXPECT_EQ(w->StatusPanel(2)->text(), "Delta: 1.1875us");
+
+  // The analyser cannot sample at it: starting says so and sends nothing.
+  w->Run([this] { TbBtnStartClick(w->Form()); });
   ASSERT_FALSE(prompter.Messages.empty());
-  EXPECT_EQ(prompter.Messages.back(), "不支持的采样率：8 MHz（采样周期125ns），可导入的采样周期为10ns至10ms的各档");
-  EXPECT_EQ(w->ToolBar()->findChild<QComboBox*>("TbCmbFre")->currentText(), "5us");
+  EXPECT_EQ(prompter.Messages.back(), ExtraPeriodStartMessage("62.5ns"));
+  EXPECT_FALSE(w->Form().TimerPaint.Enabled);
+
+  // Nor can a capture data file name it.
+  w->Run([this] { SaveData(w->Form()); });
+  EXPECT_EQ(prompter.Messages.back(), DatRateMessage(SampleRate::OfHz(16000000)));
+  EXPECT_NE(prompter.Messages.back().find("16 MHz (62.5ns)"), std::string::npos);
 }
 
 }  // namespace
