@@ -116,10 +116,10 @@ int IntOption(const Parsed& p, const std::string& name, int fallback, int min, i
 
 std::string ChoiceOption(const Parsed& p, const std::string& name, const std::string& fallback,
                          const std::vector<std::string>& choices) {
-  const std::string v = p.Value(name, fallback);
+  std::string v = p.Value(name, fallback);
   if (std::find(choices.begin(), choices.end(), v) != choices.end()) return v;
   std::string list;
-  for (const std::string& c : choices) list += (list.empty() ? "" : ", ") + c;
+  for (const std::string& c : choices) list.append(list.empty() ? "" : ", ").append(c);
   throw UsageError("Invalid value '" + v + "' for --" + name + " (one of " + list + ")");
 }
 

@@ -24,7 +24,7 @@ SampleRate PeriodArg(const Parsed& p) {
 }
 
 Command Export(const std::string& format, const std::string& summary, const std::string& description,
-               std::function<std::string(const LoadedCapture&)> encode) {
+               const std::function<std::string(const LoadedCapture&)>& encode) {
   Command c;
   c.Name = "export " + format;
   c.Positional = {"FILE", "OUT"};

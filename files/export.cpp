@@ -75,7 +75,7 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
       columns.push_back({i, 0});
       out += ',';
       std::string label = i + 1 < 10 ? "0" : "";
-      AppendNumber(label, uint64_t(i + 1));
+      AppendNumber(label, uint64_t(i) + 1);
       AppendField(out, label + "." + Utf8ToCp936(st.Channels.ChnName[i]));
     } else if (g >= 1 && g <= kChannels && !busDone[g]) {
       busDone[g] = true;

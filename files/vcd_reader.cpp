@@ -175,7 +175,7 @@ VcdHeader ReadHeader(Tokens& tk, ImportedCapture& in) {
     } else if (t == "$var") {
       TakeVar(tk.UntilEnd("$var"), h, in);
     } else if (t[0] == '$') {
-      tk.UntilEnd(std::string(t).c_str());
+      tk.UntilEnd(std::string(t));
     } else {
       throw FileError(kDamaged + ("'" + std::string(t.substr(0, 40)) + "'") + Said{" in the definitions", "出现在定义中"});
     }

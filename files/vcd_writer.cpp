@@ -181,7 +181,7 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   char* p = body.get();
   const uint16_t* s = st.SampleBuf.data();
   for (const VcdVar& v : vars) p = PutValue(p, v, s[0]);
-  std::memcpy(p, "$end\n", 5);
+  std::memcpy(p, "$end\n", 5);  // NOLINT(bugprone-not-null-terminated-result): bytes of the body, no C string
   p += 5;
   for (uint32_t k = 1; k < n; ++k) {
     const uint16_t w = s[k];

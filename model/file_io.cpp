@@ -83,7 +83,7 @@ std::string LinkTarget(const std::string& path) {
     const ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
     if (n < 0) Fail(path, errno);
     to.resize(size_t(n));
-    p = !to.empty() && to[0] == '/' ? to : DirOf(p) + "/" + to;
+    p = !to.empty() && to[0] == '/' ? to : DirOf(p).append("/").append(to);
   }
 }
 

@@ -14,7 +14,7 @@ constexpr uint64_t kPsPerSecond = 1000000000000ull;
 
 uint64_t Magnitude(int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); }
 
-std::string Signed(bool negative, std::string text) { return negative ? "-" + text : text; }
+std::string Signed(bool negative, std::string text) { return negative ? text.insert(0, 1, '-') : text; }
 
 // num / den reduced; a result past 64 bits is cut to the largest value.
 SampleRate Reduced(U128 num, U128 den) {
