@@ -52,6 +52,7 @@ int DecodePd(const Parsed& p, Io& io) {
   try {
     const std::vector<sigrok::SpecDecoder> spec = sigrok::ParseStackSpec(p.Value("protocol-decoders", ""));
     std::vector<std::string> ids;
+    ids.reserve(spec.size());
     for (const sigrok::SpecDecoder& d : spec) ids.push_back(d.Id);
     cat = engine.Decoders(ids);
     if (!cat.Error.empty()) throw FileError(cat.Error);

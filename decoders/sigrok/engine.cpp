@@ -118,6 +118,7 @@ struct Engine::Worker {
   RunResult Run(const Job& job) {
     if (job.Cancelled->load()) return {RunResult::Status::Cancelled, "", {}};
     std::vector<std::string> ids;
+    ids.reserve(job.Request.Stack.size());
     for (const DecoderSetup& s : job.Request.Stack) ids.push_back(s.Id);
     std::vector<CheckedSetup> stack;
     try {
