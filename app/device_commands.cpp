@@ -43,9 +43,7 @@ uint32_t PeriodDivider(const std::string& text) {
   return p->Divider;
 }
 
-std::string VersionText(uint8_t hw, uint8_t fw) {
-  return "HW:" + VersionNumber(hw) + " FW:" + VersionNumber(fw);
-}
+std::string VersionText(uint8_t hw, uint8_t fw) { return "HW:" + VersionNumber(hw) + " FW:" + VersionNumber(fw); }
 
 void QueryVersion(MainForm& f) {
   f.St.HwVersion = 0;

@@ -57,8 +57,7 @@ void FormCreate(MainForm& f) {
   else {
     try {
       MenuLoadDefault(f);
-    } catch (const PlatformError&) {
-    }
+    } catch (const PlatformError&) {}
   }
 
   s.VendorSetup = kVendorSetup;

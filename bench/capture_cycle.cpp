@@ -9,9 +9,9 @@
 #include "app/acquisition.h"
 #include "app/device_commands.h"
 #include "simulator/sim_bus.h"
+#include "tests/common/scripted_prompter.h"
 #include "view/navigation.h"
 #include "zorvane.h"
-#include "tests/common/scripted_prompter.h"
 
 namespace {
 

@@ -32,9 +32,9 @@ bool OneCapture(std::vector<uint8_t>& buf) {
   const uint8_t poll[2] = {0xC1, 0x01};
   const uint8_t readBack[4] = {0xC2, 0x00, 0x02, 0x00};
   const uint8_t stop[2] = {0xC4, 0x01};
-  return USBSetupWrite(kSetup16, 16, start) && USBSetupWrite(kSetup2, 2, poll) &&
-         USBReadPipes(0x86, 512, buf.data()) && (buf[0] & 0x80) && USBSetupWrite(kSetup4, 4, readBack) &&
-         USBReadPipes(0x86, 2048, buf.data()) && USBSetupWrite(kSetup2, 2, stop);
+  return USBSetupWrite(kSetup16, 16, start) && USBSetupWrite(kSetup2, 2, poll) && USBReadPipes(0x86, 512, buf.data()) &&
+         (buf[0] & 0x80) && USBSetupWrite(kSetup4, 4, readBack) && USBReadPipes(0x86, 2048, buf.data()) &&
+         USBSetupWrite(kSetup2, 2, stop);
 }
 
 void BM_CaptureSoak(benchmark::State& state) {

@@ -88,8 +88,8 @@ std::string ScenarioFile() {
 }
 
 void BM_CliDecodeSpi512KProcess(benchmark::State& state) {
-  const std::vector<std::string> args{ZORVANE_CLI, "decode", "spi", ScenarioFile(), "--cs", "4", "--sck", "5",
-                                      "--miso", "7", "--mosi", "6"};
+  const std::vector<std::string> args{ZORVANE_CLI, "decode", "spi", ScenarioFile(), "--cs", "4", "--sck",
+                                      "5",         "--miso", "7",   "--mosi",       "6"};
   for (auto _ : state) {
     if (!RunProgram(args)) state.SkipWithError("zorvane-cli failed");
   }

@@ -39,16 +39,16 @@ void Scenario(zv::MainForm& f) {
   auto& buf = f.St.SampleBuf;
   for (uint32_t s = 0; s < kSampleWords; ++s) {
     uint16_t w = 0;
-    w |= ((s / 4) & 1) << 0;            // fast clock
-    w |= ((s / 32) & 1) << 1;           // slower clock
-    w |= ((s / 1000) & 1) << 2;         // slow clock
+    w |= ((s / 4) & 1) << 0;                // fast clock
+    w |= ((s / 32) & 1) << 1;               // slower clock
+    w |= ((s / 1000) & 1) << 2;             // slow clock
     w |= uint16_t(((s / 64) & 0xFF) << 3);  // counter, channels 4..11
-    const uint32_t burst = s % 8192;    // SPI-like burst of 8 bytes every 8192 samples
+    const uint32_t burst = s % 8192;        // SPI-like burst of 8 bytes every 8192 samples
     if (burst < 1024) {
-      w |= ((burst / 8) & 1) << 12;                 // SCK
+      w |= ((burst / 8) & 1) << 12;                        // SCK
       w |= (((burst / 16) * 2654435761u >> 7) & 1) << 13;  // data
     }
-    const uint32_t frame = s % 20000;   // I2C-like: a transaction every 20000 samples
+    const uint32_t frame = s % 20000;  // I2C-like: a transaction every 20000 samples
     if (frame < 2000) {
       w |= ((frame / 50) & 1) << 14;
       w |= (((frame / 100) * 40503u >> 5) & 1) << 15;

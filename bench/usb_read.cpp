@@ -52,16 +52,30 @@ void BM_Capture512K(benchmark::State& state) {
   UseSimulatedKit();
   zorvane::sim::Bus::Instance().SetInstantCompletion(true);
   const uint32_t divider = uint32_t(state.range(0));
-  const uint8_t start[16] = {0xC0, uint8_t(divider), uint8_t(divider >> 8), uint8_t(divider >> 16),
-                             0, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, 0x08, 0x00, 0x54};
+  const uint8_t start[16] = {0xC0,
+                             uint8_t(divider),
+                             uint8_t(divider >> 8),
+                             uint8_t(divider >> 16),
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0xFF,
+                             0x01,
+                             0x08,
+                             0x00,
+                             0x54};
   const uint8_t status[2] = {0xC1, 0x01};
   const uint8_t readBack[4] = {0xC2, 0x00, 0x00, 0x04};
   const uint8_t kSetup16[8] = {0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, 0x10, 0x00};
   std::vector<uint8_t> reply(512), buf(1048576);
   for (auto _ : state) {
     bool ok = USBSetupWrite(kSetup16, 16, start) && USBSetupWrite(kSetup2, 2, status) &&
-              USBReadPipes(0x86, 512, reply.data()) && (reply[0] & 0x80) &&
-              USBSetupWrite(kSetup4, 4, readBack) && USBReadPipes(0x86, uint32_t(buf.size()), buf.data());
+              USBReadPipes(0x86, 512, reply.data()) && (reply[0] & 0x80) && USBSetupWrite(kSetup4, 4, readBack) &&
+              USBReadPipes(0x86, uint32_t(buf.size()), buf.data());
     if (!ok) state.SkipWithError("capture failed");
     benchmark::DoNotOptimize(buf.data());
   }

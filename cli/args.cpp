@@ -105,7 +105,8 @@ int IntOption(const Parsed& p, const std::string& name, int fallback, int min, i
   if (it == p.Values.end()) return fallback;
   const std::string& v = it->second;
   long long n = 0;
-  bool ok = !v.empty() && v.size() <= 10 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+  bool ok =
+      !v.empty() && v.size() <= 10 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (ok) n = std::stoll(v);
   if (!ok || n < min || n > max) {
     throw UsageError("Invalid value '" + v + "' for --" + name + " (a whole number from " + std::to_string(min) +

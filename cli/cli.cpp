@@ -40,10 +40,9 @@ std::string TopHelp(const std::vector<Command>& all) {
   for (size_t i = 0; i < all.size(); ++i) {
     h += "  " + heads[i] + std::string(width - heads[i].size() + 4, ' ') + all[i].Summary + "\n";
   }
-  h +=
-      "\nHelp Options:\n  -h, --help       Show help options\n  -V, --version    Show version\n\n"
-      "Run 'zorvane-cli COMMAND --help' for the options of a command.\n"
-      "Exit status: 0 success, 1 unreadable file, bad data or analyser failure, 2 bad arguments.\n";
+  h += "\nHelp Options:\n  -h, --help       Show help options\n  -V, --version    Show version\n\n"
+       "Run 'zorvane-cli COMMAND --help' for the options of a command.\n"
+       "Exit status: 0 success, 1 unreadable file, bad data or analyser failure, 2 bad arguments.\n";
   return h;
 }
 

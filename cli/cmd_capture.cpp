@@ -43,7 +43,8 @@ std::string PeriodItems() {
 int Capture(const Parsed& p, Io& io) {
   const std::string periodText = p.Value("period", std::string(kSamplePeriods[kDefaultPeriodIndex].Text));
   const int periodIndex = SamplePeriodIndex(periodText);
-  if (periodIndex < 0) throw UsageError("Invalid value '" + periodText + "' for --period (one of " + PeriodItems() + ")");
+  if (periodIndex < 0)
+    throw UsageError("Invalid value '" + periodText + "' for --period (one of " + PeriodItems() + ")");
   const int depthK = IntOption(p, "depth", 512, 1, 512);
   const int trigK = IntOption(p, "trigger", 8, 0, 511);
   if (trigK >= depthK) {

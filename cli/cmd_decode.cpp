@@ -15,15 +15,17 @@ namespace zv::cli {
 
 namespace {
 
-const Option kRange{"range", "all|A:B", "Decode range: all (\"全部\"), or between the cursors at samples A and B (\"光标间\") [all]"};
+const Option kRange{"range", "all|A:B",
+                    "Decode range: all (\"全部\"), or between the cursors at samples A and B (\"光标间\") [all]"};
 const Option kCsv{"csv", "", "One row per decoded item instead: start sample, end sample, then its values"};
 const Option kAnnotations{"annotations", "",
                           "The decoder pane's annotations instead: start, end, row, class, longest text (tabs)"};
-const Option kJson{"json", "", "With --annotations: one JSON object per line {\"start\",\"end\",\"row\",\"class\",\"text\"}"};
+const Option kJson{"json", "",
+                   "With --annotations: one JSON object per line {\"start\",\"end\",\"row\",\"class\",\"text\"}"};
 
 // --annotations [--json]: true when they were asked for and printed.
-bool PrintedAnnotations(const Parsed& p, const DecodeResult& r, const std::function<std::shared_ptr<AnnotationRun>()>& run,
-                        Io& io) {
+bool PrintedAnnotations(const Parsed& p, const DecodeResult& r,
+                        const std::function<std::shared_ptr<AnnotationRun>()>& run, Io& io) {
   if (p.Has("json") && !p.Has("annotations")) throw UsageError("--json needs --annotations");
   if (p.Has("csv") && p.Has("annotations")) throw UsageError("--csv and --annotations exclude each other");
   if (!p.Has("annotations") || r.Refused) return false;
@@ -83,9 +85,7 @@ template <class F>
 int Guard(F&& f) {
   try {
     return f();
-  } catch (const DecodeRefused& e) {
-    throw UsageError(e.what());
-  }
+  } catch (const DecodeRefused& e) { throw UsageError(e.what()); }
 }
 
 int Uart(const Parsed& p, Io& io) {
@@ -97,7 +97,9 @@ int Uart(const Parsed& p, Io& io) {
   o.DataBits = IntOption(p, "data-bits", 8, 6, 9);
   const Input x = Prepare(p, io);
   const UartResult r = DecodeUart(x.In, o);
-  if (PrintedAnnotations(p, r, [&] { return UartAnnotations(r, o); }, io)) return 0;
+  if (PrintedAnnotations(
+          p, r, [&] { return UartAnnotations(r, o); }, io))
+    return 0;
   if (!p.Has("csv") || r.Refused) {
     PrintLines(r, io);
     return 0;
@@ -122,7 +124,9 @@ int I2c(const Parsed& p, Io& io) {
   const Input x = Prepare(p, io);
   return Guard([&] {
     const I2cResult r = DecodeI2c(x.In, o);
-    if (PrintedAnnotations(p, r, [&] { return I2cAnnotations(r); }, io)) return 0;
+    if (PrintedAnnotations(
+            p, r, [&] { return I2cAnnotations(r); }, io))
+      return 0;
     if (!p.Has("csv") || r.Refused) {
       PrintLines(r, io);
       return 0;
@@ -147,12 +151,15 @@ int Spi(const Parsed& p, Io& io) {
   const Input x = Prepare(p, io);
   return Guard([&] {
     const SpiResult r = DecodeSpi(x.In, o);
-    if (PrintedAnnotations(p, r, [&] { return SpiAnnotations(r); }, io)) return 0;
+    if (PrintedAnnotations(
+            p, r, [&] { return SpiAnnotations(r); }, io))
+      return 0;
     if (!p.Has("csv") || r.Refused) {
       PrintLines(r, io);
       return 0;
     }
-    for (const SpiWord& w : r.Words) io.Out << w.Start << ',' << w.End << ',' << Hex2(w.Miso) << ',' << Hex2(w.Mosi) << '\n';
+    for (const SpiWord& w : r.Words)
+      io.Out << w.Start << ',' << w.End << ',' << Hex2(w.Miso) << ',' << Hex2(w.Mosi) << '\n';
     return 0;
   });
 }
@@ -190,8 +197,9 @@ Command Decoder(const std::string& name, const std::string& summary, const std::
   if (name != "freq") {
     options.push_back(kAnnotations);
     options.push_back(kJson);
-    c.Description += "\n--annotations prints the rows the waveform's decoder pane draws; with --range, those\n"
-                     "of the range.";
+    c.Description +=
+        "\n--annotations prints the rows the waveform's decoder pane draws; with --range, those\n"
+        "of the range.";
   }
   options.push_back(PeriodOption());
   c.Options = std::move(options);

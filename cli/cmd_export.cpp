@@ -18,9 +18,7 @@ SampleRate PeriodArg(const Parsed& p) {
   if (!p.Has("period")) return {};
   try {
     return ParsePeriodText(p.Value("period", ""));
-  } catch (const std::exception& e) {
-    throw UsageError(std::string(e.what()) + " for --period");
-  }
+  } catch (const std::exception& e) { throw UsageError(std::string(e.what()) + " for --period"); }
 }
 
 Command Export(const std::string& format, const std::string& summary, const std::string& description,

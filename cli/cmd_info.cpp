@@ -80,13 +80,13 @@ int Info(const Parsed& p, Io& io) {
       << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
     for (int i = 0; i < kChannels; ++i) {
       o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(FullName(lc, i))
-        << ", \"shown\": " << (st.Channels.ChnValid[i] ? "true" : "false") << ", \"bus\": " << int(st.Channels.ChnGrp[i]) << "}"
-        << (i + 1 < kChannels ? ",\n" : "\n");
+        << ", \"shown\": " << (st.Channels.ChnValid[i] ? "true" : "false")
+        << ", \"bus\": " << int(st.Channels.ChnGrp[i]) << "}" << (i + 1 < kChannels ? ",\n" : "\n");
     }
     o << "  ],\n  \"buses\": [";
     for (size_t b = 0; b < buses.size(); ++b) {
-      o << (b ? ",\n" : "\n") << "    {\"number\": " << buses[b] << ", \"name\": " << JsonString(st.Channels.GrpName[buses[b] - 1])
-        << ", \"members\": [";
+      o << (b ? ",\n" : "\n") << "    {\"number\": " << buses[b]
+        << ", \"name\": " << JsonString(st.Channels.GrpName[buses[b] - 1]) << ", \"members\": [";
       const std::vector<int> m = Members(st, buses[b]);
       for (size_t k = 0; k < m.size(); ++k) o << (k ? ", " : "") << m[k];
       o << "]}";

@@ -84,7 +84,9 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
       const std::string id = item.substr(0, eq);
       size_t level = 0;
       while (level < stack.size() && stack[level].Info->Id != id) ++level;
-      if (level == stack.size()) throw sigrok::SetupError(std::string("-A ").append(item).append(": '").append(id).append("' is not in the decoder stack"));
+      if (level == stack.size())
+        throw sigrok::SetupError(
+            std::string("-A ").append(item).append(": '").append(id).append("' is not in the decoder stack"));
       const DecoderInfo& d = *stack[level].Info;
       if (eq == std::string::npos) {
         shown[level].Classes = all(d);

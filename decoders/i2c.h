@@ -19,7 +19,7 @@ struct I2cItem {
   Kind What = Kind::Start;
   uint32_t Start = 0;  // the span of its line
   uint32_t End = 0;
-  uint8_t Value = 0;   // the byte (Kind::Byte)
+  uint8_t Value = 0;  // the byte (Kind::Byte)
 };
 
 struct I2cResult : DecodeResult {

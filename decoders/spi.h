@@ -9,12 +9,12 @@
 namespace zv {
 
 struct SpiOptions {
-  int CsChannel = 0;    // 0..15 (the channel boxes' item indexes)
+  int CsChannel = 0;  // 0..15 (the channel boxes' item indexes)
   int SckChannel = 1;
   int MisoChannel = 2;
   int MosiChannel = 3;
-  bool MsbFirst = true;     // "MSB First" / "LSB First"
-  bool RisingEdge = true;   // "上升沿" / "下降沿"
+  bool MsbFirst = true;    // "MSB First" / "LSB First"
+  bool RisingEdge = true;  // "上升沿" / "下降沿"
 };
 
 struct SpiWord {

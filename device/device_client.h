@@ -15,10 +15,10 @@ namespace zv {
 
 // What the start packet carries.
 struct CaptureSettings {
-  uint32_t Divider = 2;       // sample period in 10 ns units, or an external-clock code
-  TriggerWords Trigger;       // none: the capture starts at once
-  uint32_t DepthK = 512;      // depth in K samples, 1..512
-  uint32_t TrigK = 8;         // trigger position in K samples
+  uint32_t Divider = 2;   // sample period in 10 ns units, or an external-clock code
+  TriggerWords Trigger;   // none: the capture starts at once
+  uint32_t DepthK = 512;  // depth in K samples, 1..512
+  uint32_t TrigK = 8;     // trigger position in K samples
 };
 
 struct DeviceVersions {

@@ -55,9 +55,9 @@ void CmbGrpChnChange(ChannelSetModel& m);
 void SelectRowBus(ChannelSetModel& m, int row, int pos);
 
 // Button handlers. Refused requests do nothing and show nothing.
-void BtnAddClick(ChannelSetModel& m);   // EdtGroup: not empty, fewer than 16, no equal name
+void BtnAddClick(ChannelSetModel& m);  // EdtGroup: not empty, fewer than 16, no equal name
 void BtnDelClick(ChannelSetModel& m);
-void BtnUpClick(ChannelSetModel& m);    // the moved bus stays selected
+void BtnUpClick(ChannelSetModel& m);  // the moved bus stays selected
 void BtnDownClick(ChannelSetModel& m);
 // OK: commits and posts the redraw (the caller closes the dialog).
 void BtnOKClick(const ChannelSetModel& m, MainForm& f);

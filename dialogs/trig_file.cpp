@@ -8,7 +8,8 @@
 namespace zv {
 
 std::array<uint8_t, kTrigFileSize> EncodeTrigFile(const TrigWords& w) {
-  return {uint8_t(w.En), uint8_t(w.En >> 8), uint8_t(w.Prev), uint8_t(w.Prev >> 8), uint8_t(w.Now), uint8_t(w.Now >> 8)};
+  return {uint8_t(w.En),        uint8_t(w.En >> 8), uint8_t(w.Prev),
+          uint8_t(w.Prev >> 8), uint8_t(w.Now),     uint8_t(w.Now >> 8)};
 }
 
 TrigWords ParseTrigFile(std::span<const uint8_t> b, const std::string& path) {

@@ -25,8 +25,8 @@ inline constexpr const char* kTextTwoEdges = "不能设置两个或以上通道�
 enum class TrigLevel : int8_t { None = -1, High, Low, Rising, Falling };
 
 struct TrigRow {
-  std::string Label = "Channel";    // Label1..16: the channel's name
-  bool En = false;                  // ChbEn
+  std::string Label = "Channel";      // Label1..16: the channel's name
+  bool En = false;                    // ChbEn
   TrigLevel Radio = TrigLevel::High;  // the selected radio button, None when cleared
 };
 

@@ -39,9 +39,7 @@ int main(int argc, char** argv) {
   for (uint16_t w : words) bytes.insert(bytes.end(), {uint8_t(w), uint8_t(w >> 8)});
   try {
     zv::WriteFileAtomically(argv[1], bytes);
-  } catch (const zv::FileError& e) {
-    return std::fprintf(stderr, "%s\n", e.what()), 1;
-  }
+  } catch (const zv::FileError& e) { return std::fprintf(stderr, "%s\n", e.what()), 1; }
   std::printf("%zu samples written to %s\n", words.size(), argv[1]);
   return 0;
 }

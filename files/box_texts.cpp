@@ -10,7 +10,8 @@ constexpr size_t kBoxChars = 3;  // the boxes' length limit
 
 int64_t BoxNumber(const Said& what, const std::string& text) {
   if (text.size() > kBoxChars)
-    throw FileError(what + Said{" text '", "文本'"} + text + Said{"' is longer than the box's 3 characters", "'超过输入框的3个字符"});
+    throw FileError(what + Said{" text '", "文本'"} + text +
+                    Said{"' is longer than the box's 3 characters", "'超过输入框的3个字符"});
   try {
     return StrToInt64(text);
   } catch (const ConversionError&) {

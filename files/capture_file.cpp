@@ -15,7 +15,9 @@ namespace {
 constexpr size_t kNameField = 20;
 constexpr size_t kBoxField = 5;
 
-[[noreturn]] void Invalid(const Said& what) { throw FileError(Said{"Invalid capture file, ", "无效的数据文件，"} + what); }
+[[noreturn]] void Invalid(const Said& what) {
+  throw FileError(Said{"Invalid capture file, ", "无效的数据文件，"} + what);
+}
 
 Said ChannelText(int i) { return {"channel " + std::to_string(i + 1), "通道" + std::to_string(i + 1)}; }
 
@@ -30,7 +32,8 @@ std::string Text(std::span<const uint8_t> bytes, size_t at, size_t size, const S
   std::optional<std::string> text = GetCountedText(field);
   if (!text) {
     const std::string n = std::to_string(CountedTextLength(field)), of = std::to_string(size - 1);
-    Invalid(what + Said{" claims " + n + " characters in a field of " + of, "声明" + n + "个字符，超出" + of + "个字符的字段"});
+    Invalid(what + Said{" claims " + n + " characters in a field of " + of,
+                        "声明" + n + "个字符，超出" + of + "个字符的字段"});
   }
   return *text;
 }
@@ -52,14 +55,12 @@ DepthTexts CheckCaptureFile(const CaptureFile& file) {
   DepthTexts limits{};
   try {
     limits = CheckDepthTexts(file.TrigPstText, file.AddrEndText);
-  } catch (const FileError& e) {
-    Invalid(e.Text());
-  }
+  } catch (const FileError& e) { Invalid(e.Text()); }
   std::array<int, kChannels + 1> members{};
   for (int i = 0; i < kChannels; ++i) {
     if (file.Channels.ChnValid[i] > 1)
-      Invalid(ChannelText(i) + Said{" has the shown flag ", "的显示标志为"} + std::to_string(file.Channels.ChnValid[i]) +
-              Said{", not 0 or 1", "，不是0或1"});
+      Invalid(ChannelText(i) + Said{" has the shown flag ", "的显示标志为"} +
+              std::to_string(file.Channels.ChnValid[i]) + Said{", not 0 or 1", "，不是0或1"});
     if (file.Channels.ChnGrp[i] > kChannels)
       Invalid(ChannelText(i) + Said{" names bus ", "的总线号"} + std::to_string(file.Channels.ChnGrp[i]) +
               Said{", outside 0..16", "不在0..16之内"});
@@ -69,9 +70,11 @@ DepthTexts CheckCaptureFile(const CaptureFile& file) {
     if (members[g] == 0) continue;
     for (int h = 1; h <= g; ++h) {
       if (file.Channels.GrpName[h - 1].empty())
-        Invalid(h == g ? Said{"bus ", "总线"} + std::to_string(g) + Said{" has channels but no name", "有通道但没有名称"}
-                       : Said{"bus ", "总线"} + std::to_string(g) +
-                             Said{" has channels but lies after the end of the bus list", "有通道但位于总线列表的末尾之后"});
+        Invalid(
+            h == g
+                ? Said{"bus ", "总线"} + std::to_string(g) + Said{" has channels but no name", "有通道但没有名称"}
+                : Said{"bus ", "总线"} + std::to_string(g) +
+                      Said{" has channels but lies after the end of the bus list", "有通道但位于总线列表的末尾之后"});
     }
   }
   if (file.SampleBuf.size() != kSampleWords)
@@ -93,7 +96,8 @@ CaptureFile DecodeCaptureFile(std::span<const uint8_t> b) {
     file.Channels.ChnName[i] = Text(b, r, kNameField, Said{"the name of ", ""} + ChannelText(i) + Said{"", "的名称"});
     file.Channels.ChnValid[i] = b[r + 20];
     file.Channels.GrpChnCount[i] = b[r + 21];
-    file.Channels.GrpName[i] = Text(b, r + 22, kNameField, Said{"the name of bus ", "总线"} + std::to_string(i + 1) + Said{"", "的名称"});
+    file.Channels.GrpName[i] =
+        Text(b, r + 22, kNameField, Said{"the name of bus ", "总线"} + std::to_string(i + 1) + Said{"", "的名称"});
     file.Channels.ChnGrp[i] = b[r + 42];
   }
   file.Trigger.TrigEnMask = Word(b, kCaptureMasksOffset);
@@ -142,9 +146,7 @@ std::vector<uint8_t> EncodeCaptureFile(const CaptureFile& file) {
 CaptureFile DecodeCaptureFile(std::span<const uint8_t> bytes, const std::string& path) {
   try {
     return DecodeCaptureFile(bytes);
-  } catch (const FileError& e) {
-    throw FileError(e.Text() + (": " + path));
-  }
+  } catch (const FileError& e) { throw FileError(e.Text() + (": " + path)); }
 }
 
 CaptureFile ReadCaptureFile(const std::string& path) {

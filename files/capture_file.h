@@ -38,8 +38,8 @@ inline constexpr size_t kCaptureSamplesOffset = 705;
 // Everything a capture data file holds. Texts are UTF-8.
 struct CaptureFile {
   uint8_t PeriodIndex = kDefaultPeriodIndex;  // entry of kSamplePeriods
-  std::string TrigPstText = "8";             // trigger position, K samples
-  std::string AddrEndText = "512";           // depth, K samples
+  std::string TrigPstText = "8";              // trigger position, K samples
+  std::string AddrEndText = "512";            // depth, K samples
   ChannelTable Channels;
   TriggerWords Trigger;
   std::vector<uint16_t> SampleBuf = std::vector<uint16_t>(kSampleWords, 0);  // all 524288 words

@@ -99,10 +99,11 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   if (!kind) kind = CaptureKindOf(path, bytes);
   const auto& accept = options.Accept;
   if (!kind)
-    throw FileError(Said{"unknown file format (expected ", "未知的文件格式（应为"} + Expected(accept) + Said{"): ", "）："} + path);
+    throw FileError(Said{"unknown file format (expected ", "未知的文件格式（应为"} + Expected(accept) +
+                    Said{"): ", "）："} + path);
   if (!accept.empty() && std::find(accept.begin(), accept.end(), *kind) == accept.end())
-    throw FileError(Said{"not a file of the kinds read here (", "不是此处可读的文件类型（"} + Expected(accept) + Said{"): ", "）："} +
-                    path);
+    throw FileError(Said{"not a file of the kinds read here (", "不是此处可读的文件类型（"} + Expected(accept) +
+                    Said{"): ", "）："} + path);
 
   LoadedCapture lc;
   lc.Kind = *kind;

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 #include <charconv>
+#include <cstring>
 
 #include "files/file_dialogs.h"
 #include "model/cp936.h"

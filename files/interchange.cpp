@@ -154,7 +154,8 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
   if (!options.Rate.HasTimeBase())
     throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
   if (bytes.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
-  if (bytes.size() % 2 != 0) throw FileError(Said{"odd number of bytes: not 16-bit sample words", "字节数为奇数：不是16位采样字"});
+  if (bytes.size() % 2 != 0)
+    throw FileError(Said{"odd number of bytes: not 16-bit sample words", "字节数为奇数：不是16位采样字"});
   ImportedCapture in;
   in.Rate = options.Rate;
   in.Channels = kChannels;
@@ -172,7 +173,8 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
 }
 
 void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
-  if (in.Samples.empty() || in.Samples.size() > kSampleWords) throw FileError(Said{"no samples in the file", "文件中没有采样"});
+  if (in.Samples.empty() || in.Samples.size() > kSampleWords)
+    throw FileError(Said{"no samples in the file", "文件中没有采样"});
   size_t n = in.Samples.size();
   if (wholeK) n = (n + 1023) / 1024 * 1024;
   std::fill(st.SampleBuf.begin(), st.SampleBuf.end(), uint16_t(0));

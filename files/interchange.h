@@ -28,12 +28,12 @@ struct ImportOptions {
 };
 
 struct ImportedCapture {
-  std::vector<uint16_t> Samples;              // bit i = channel i+1; 1..kSampleWords words
-  SampleRate Rate;                            // sample period, exact
-  int Channels = 0;                           // channels taken from the file, 1..16
-  std::array<std::string, kChannels> Names;   // UTF-8, "" for channels the file has not
+  std::vector<uint16_t> Samples;                 // bit i = channel i+1; 1..kSampleWords words
+  SampleRate Rate;                               // sample period, exact
+  int Channels = 0;                              // channels taken from the file, 1..16
+  std::array<std::string, kChannels> Names;      // UTF-8, "" for channels the file has not
   std::array<std::string, kChannels> FullNames;  // the same as the file names them, uncut
-  uint64_t SamplesInFile = 0;                 // before the cut to the sample memory
+  uint64_t SamplesInFile = 0;                    // before the cut to the sample memory
   int ChannelsInFile = 0;
   // What the reader left out, one sentence each ("reading the first ...").
   std::vector<std::string> Notes;

@@ -55,8 +55,8 @@ void MakeFolders(const std::string& dir) {
     const std::string part = dir.substr(0, at);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
       const int err = errno;
-      throw FileError(std::string(err == EACCES || err == EROFS ? "File access denied" : std::strerror(err)) +
-                      ": " + part);
+      throw FileError(std::string(err == EACCES || err == EROFS ? "File access denied" : std::strerror(err)) + ": " +
+                      part);
     }
   }
 }
@@ -92,9 +92,7 @@ DepthTexts CheckSettingsRecord(const SettingsRecord& r, int number) {
                     Said{" is outside 0..16", "不在0..16之内"});
   try {
     return CheckDepthTexts(r.TrigPstText, r.AddrEndText);
-  } catch (const FileError& e) {
-    throw FileError(where + e.Text());
-  }
+  } catch (const FileError& e) { throw FileError(where + e.Text()); }
 }
 
 SettingsRecord DecodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize> b, int number) {
@@ -102,7 +100,8 @@ SettingsRecord DecodeSettingsRecord(std::span<const uint8_t, kSettingsRecordSize
     const std::optional<std::string> t = GetCountedText(b.subspan(at, kTextField));
     if (!t) {
       const std::string n = std::to_string(b[at]);
-      throw FileError(Said{"Invalid settings record ", "无效的设置记录"} + std::to_string(number) + Said{", ", "，"} + what +
+      throw FileError(Said{"Invalid settings record ", "无效的设置记录"} + std::to_string(number) + Said{", ", "，"} +
+                      what +
                       Said{" claims " + n + " characters in a field of 19", "声明" + n + "个字符，超出19个字符的字段"});
     }
     return *t;
@@ -140,7 +139,8 @@ std::vector<SettingsRecord> DecodeSettingsFile(std::span<const uint8_t> b) {
   std::vector<SettingsRecord> records;
   records.reserve(kSettingsRecordCount);
   for (size_t i = 0; i < kSettingsRecordCount; ++i) {
-    records.push_back(DecodeSettingsRecord(b.subspan(i * kSettingsRecordSize).first<kSettingsRecordSize>(), int(i + 1)));
+    records.push_back(
+        DecodeSettingsRecord(b.subspan(i * kSettingsRecordSize).first<kSettingsRecordSize>(), int(i + 1)));
   }
   return records;
 }
@@ -149,9 +149,7 @@ std::vector<SettingsRecord> ReadSettingsFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path, kSettingsFileSize + 1);
   try {
     return DecodeSettingsFile(bytes);
-  } catch (const FileError& e) {
-    throw FileError(e.Text() + (": " + path));
-  }
+  } catch (const FileError& e) { throw FileError(e.Text() + (": " + path)); }
 }
 
 SettingsRecord SettingsFromForm(const MainForm& f) {

@@ -63,9 +63,7 @@ class Member {
   // Up to n bytes; 0 at the end of the member.
   size_t Read(uint8_t* out, size_t n) {
     const zip_int64_t got = zip_fread(f_, out, n);
-    if (got < 0) {
-      throw FileError(kDamaged + Said{"member ", "成员"} + name_ + ": " + zip_file_strerror(f_));
-    }
+    if (got < 0) { throw FileError(kDamaged + Said{"member ", "成员"} + name_ + ": " + zip_file_strerror(f_)); }
     return size_t(got);
   }
 
@@ -85,7 +83,8 @@ std::string ReadSmallMember(zip_t* za, const char* name, size_t limit) {
     const size_t got = m.Read(buf, sizeof buf);
     if (got == 0) break;
     text.append(reinterpret_cast<const char*>(buf), got);
-    if (text.size() > limit) throw FileError(kDamaged + Said{"member '", "成员'"} + name + Said{"' too large", "'过大"});
+    if (text.size() > limit)
+      throw FileError(kDamaged + Said{"member '", "成员'"} + name + Said{"' too large", "'过大"});
   }
   return text;
 }
@@ -201,8 +200,7 @@ uint64_t ClaimedSize(zip_t* za, const MemberList& members) {
 class SampleSink {
  public:
   SampleSink(ImportedCapture& in, int unitsize)
-      : in_(in), unitsize_(size_t(unitsize)),
-        mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
+      : in_(in), unitsize_(size_t(unitsize)), mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
   // Takes bytes until the sample memory is full; true when it is.
   bool Take(const uint8_t* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -282,7 +280,8 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   metadata += "total analog=0\n";
   for (int i = 0; i < kChannels; ++i) {
     std::string name = ChannelLabelName(st, i);
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     metadata += "probe" + std::to_string(i + 1) + "=" + name + "\n";
   }
   metadata += "unitsize=2\n";
@@ -331,7 +330,8 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
     zip_source_close(out);
   }
   zip_source_free(out);
-  if (!ok) throw FileError(Said{"cannot write the session: archive buffer unreadable", "无法写入会话：压缩包缓冲区不可读"});
+  if (!ok)
+    throw FileError(Said{"cannot write the session: archive buffer unreadable", "无法写入会话：压缩包缓冲区不可读"});
   return bytes;
 }
 

@@ -57,7 +57,8 @@ uint64_t ParseUint(std::string_view s, const Said& what) {
   if (s.empty()) throw FileError(kDamaged + Said{"bad " + what.En, what.Zh + "错误"});
   uint64_t v = 0;
   for (char c : s) {
-    if (c < '0' || c > '9') throw FileError(kDamaged + Said{"bad " + what.En, what.Zh + "错误"} + (" '" + std::string(s) + "'"));
+    if (c < '0' || c > '9')
+      throw FileError(kDamaged + Said{"bad " + what.En, what.Zh + "错误"} + (" '" + std::string(s) + "'"));
     const uint64_t d = uint64_t(c - '0');
     if (v > (UINT64_MAX - d) / 10) throw FileError(kDamaged + what + Said{" too large", "过大"});
     v = v * 10 + d;
@@ -117,7 +118,8 @@ struct VcdHeader {
 
 void TakeComment(const std::string& text, VcdHeader& h) {
   static const std::string kPerSample = " per sample";
-  if (text.size() > kPerSample.size() && text.compare(text.size() - kPerSample.size(), kPerSample.size(), kPerSample) == 0) {
+  if (text.size() > kPerSample.size() &&
+      text.compare(text.size() - kPerSample.size(), kPerSample.size(), kPerSample) == 0) {
     const std::string head = text.substr(0, text.size() - kPerSample.size());
     const size_t comma = head.rfind(", ");
     const std::string what = comma == std::string::npos ? head : head.substr(comma + 2);
@@ -141,9 +143,11 @@ void TakeVar(const std::string& var, VcdHeader& h, ImportedCapture& in) {
   }
   if (f.size() < 4) throw FileError(kDamaged + Said{"bad $var '", "错误的$var '"} + var + "'");
   const uint64_t width = ParseUint(f[1], {"variable width", "变量宽度"});
-  if (width == 0 || width > 4096) throw FileError(kDamaged + Said{"bad variable width '", "错误的变量宽度'"} + f[1] + "'");
+  if (width == 0 || width > 4096)
+    throw FileError(kDamaged + Said{"bad variable width '", "错误的变量宽度'"} + f[1] + "'");
   if (f[0] == "real" || f[0] == "realtime" || f[0] == "event") return;
-  int& index = f[2].size() == 1 ? h.ShortIds[static_cast<unsigned char>(f[2][0])] : h.LongIds.try_emplace(f[2], -1).first->second;
+  int& index = f[2].size() == 1 ? h.ShortIds[static_cast<unsigned char>(f[2][0])]
+                                : h.LongIds.try_emplace(f[2], -1).first->second;
   if (index < 0) {
     index = int(h.VarSlots.size());
     h.VarSlots.emplace_back();
@@ -177,7 +181,8 @@ VcdHeader ReadHeader(Tokens& tk, ImportedCapture& in) {
     } else if (t[0] == '$') {
       tk.UntilEnd(std::string(t));
     } else {
-      throw FileError(kDamaged + ("'" + std::string(t.substr(0, 40)) + "'") + Said{" in the definitions", "出现在定义中"});
+      throw FileError(kDamaged + ("'" + std::string(t.substr(0, 40)) + "'") +
+                      Said{" in the definitions", "出现在定义中"});
     }
   }
   if (h.Channels == 0) throw FileError(Said{"no logic signals in the VCD file", "VCD文件中没有逻辑信号"});
@@ -225,7 +230,8 @@ BodyTimes ScanTimes(Tokens& tk, const char* body) {
       tk, body,
       [&](uint64_t t) {
         if (anyTime && t < b.Last)
-          throw FileError(kDamaged + Said{"time stamps go backwards at #", "时间戳在#"} + std::to_string(t) + Said{"", "处倒退"});
+          throw FileError(kDamaged + Said{"time stamps go backwards at #", "时间戳在#"} + std::to_string(t) +
+                          Said{"", "处倒退"});
         b.Gcd = std::gcd(b.Gcd, t);
         b.Last = t;
         anyTime = true;
@@ -265,8 +271,7 @@ SampleRate RateOfComment(const VcdHeader& h) {
   try {
     if (!h.CommentPeriod.empty()) return ParsePeriodText(h.CommentPeriod);
     if (!h.CommentRate.empty()) return RateOf(ParseRate(h.CommentRate), h.CommentRate);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return {};
 }
 

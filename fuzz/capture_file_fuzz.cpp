@@ -12,9 +12,7 @@ void Check(std::span<const uint8_t> bytes) {
   std::optional<zv::CaptureFile> decoded;
   try {
     decoded.emplace(zv::DecodeCaptureFile(bytes));
-  } catch (const zv::FileError&) {
-    return;
-  }
+  } catch (const zv::FileError&) { return; }
   const zv::CaptureFile& file = *decoded;
   const zv::DepthTexts limits = zv::CheckCaptureFile(file);
   zv::fuzz::Require(limits.AddrEnd < zv::kSampleWords && limits.TrigPst <= limits.AddrEnd);

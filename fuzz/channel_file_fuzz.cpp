@@ -11,9 +11,7 @@ void Check(std::span<const uint8_t> bytes) {
   zv::ChannelTable t;
   try {
     t = zv::ParseChannelFile(bytes, "fuzz.csf");
-  } catch (const zv::FileError&) {
-    return;
-  }
+  } catch (const zv::FileError&) { return; }
   int members = 0, counted = 0;
   for (int i = 0; i < zv::kChannels; ++i) {
     zv::fuzz::Require(t.ChnGrp[i] <= zv::kChannels && t.ChnValid[i] <= 1);

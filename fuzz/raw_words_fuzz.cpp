@@ -14,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zv::ImportedCapture in;
   try {
     in = zv::ReadRawWords(bytes, zv::ImportOptions{periodNs});
-  } catch (const zv::FileError&) {
-    return 0;
-  }
+  } catch (const zv::FileError&) { return 0; }
   zv::fuzz::Require(in.PeriodNs == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::kSampleWords);
   zv::fuzz::Require(in.Samples.size() * 2 <= bytes.size());
   for (size_t k = 0; k < in.Samples.size(); ++k) {

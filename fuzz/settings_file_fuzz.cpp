@@ -10,9 +10,7 @@ void Check(std::span<const uint8_t> bytes) {
   std::vector<zv::SettingsRecord> records;
   try {
     records = zv::DecodeSettingsFile(bytes);
-  } catch (const zv::FileError&) {
-    return;
-  }
+  } catch (const zv::FileError&) { return; }
   zv::fuzz::Require(records.size() == zv::kSettingsRecordCount);
   for (const zv::SettingsRecord& r : records) {
     const zv::DepthTexts limits = zv::CheckSettingsRecord(r);

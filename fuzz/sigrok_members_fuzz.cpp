@@ -90,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const zv::ImportedCapture in = zv::ReadSigrokSession(zip, {});
     zv::fuzz::Require(!in.Samples.empty() && in.Samples.size() <= zv::kSampleWords && in.Channels >= 1 &&
                       in.Channels <= 16 && in.PeriodNs != 0);
-  } catch (const zv::FileError&) {
-  }
+  } catch (const zv::FileError&) {}
   return 0;
 }

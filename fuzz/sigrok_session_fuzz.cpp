@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !in.Rate.HasTimeBase()) {
       std::abort();
     }
-  } catch (const zv::FileError&) {
-  }
+  } catch (const zv::FileError&) {}
   return 0;
 }

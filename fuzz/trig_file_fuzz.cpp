@@ -12,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zv::TrigWords w;
   try {
     w = zv::ParseTrigFile(std::span(data, size), "fuzz.tst");
-  } catch (const zv::FileError&) {
-    return 0;
-  }
+  } catch (const zv::FileError&) { return 0; }
   const auto bytes = zv::EncodeTrigFile(w);
   zv::fuzz::Require(size == bytes.size() && std::equal(bytes.begin(), bytes.end(), data));
   zv::TrigSetModel m;

@@ -23,8 +23,8 @@ struct SetupPacket {
   uint16_t wIndex = 0;
   uint16_t wLength = 0;
   std::array<uint8_t, 8> Bytes() const {
-    return {bmRequestType, bRequest, uint8_t(wValue), uint8_t(wValue >> 8),
-            uint8_t(wIndex), uint8_t(wIndex >> 8), uint8_t(wLength), uint8_t(wLength >> 8)};
+    return {bmRequestType,        bRequest,         uint8_t(wValue),      uint8_t(wValue >> 8), uint8_t(wIndex),
+            uint8_t(wIndex >> 8), uint8_t(wLength), uint8_t(wLength >> 8)};
   }
 };
 
@@ -70,11 +70,11 @@ struct TriggerWords {
 };
 
 struct CaptureState {
-  uint32_t AddrEnd = kSampleWords - 1;            // last sample index: depth * 1024 - 1
-  std::array<LabelModel, kChannels> ChannelLabel;  // name label of channel i+1
-  std::array<LabelModel, kChannels> ValueLabel;    // value label of channel i+1
+  uint32_t AddrEnd = kSampleWords - 1;                                       // last sample index: depth * 1024 - 1
+  std::array<LabelModel, kChannels> ChannelLabel;                            // name label of channel i+1
+  std::array<LabelModel, kChannels> ValueLabel;                              // value label of channel i+1
   std::vector<uint16_t> SampleBuf = std::vector<uint16_t>(kSampleWords, 0);  // bit i = channel i+1
-  uint32_t TrigPst = 8192;                        // trigger position in samples (multiple of 1024)
+  uint32_t TrigPst = 8192;  // trigger position in samples (multiple of 1024)
   ChannelTable Channels;
   TriggerWords Trigger;
   SetupPacket VendorSetup = kVendorSetup;

@@ -65,13 +65,9 @@ bool Guarded(Prompter& prompter, F&& fn) {
   try {
     fn();
     return true;
-  } catch (const FileError& e) {
-    prompter.ErrorBox(e.Shown());
-  } catch (const PlatformError& e) {
+  } catch (const FileError& e) { prompter.ErrorBox(e.Shown()); } catch (const PlatformError& e) {
     prompter.ErrorBox(e.what());
-  } catch (const std::bad_alloc&) {
-    prompter.ErrorBox("Out of memory");
-  } catch (const std::exception& e) {
+  } catch (const std::bad_alloc&) { prompter.ErrorBox("Out of memory"); } catch (const std::exception& e) {
     prompter.ErrorBox(e.what());
   }
   return false;

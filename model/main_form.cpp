@@ -2,7 +2,6 @@
 
 #include "model/sample_period.h"
 
-
 namespace zv {
 
 MainForm::MainForm() {

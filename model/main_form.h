@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/capture_state.h"
-#include "model/prompter.h"
 #include "model/plot_model.h"
+#include "model/prompter.h"
 
 namespace zv {
 
@@ -23,7 +23,9 @@ struct EditModel {
 struct ComboModel {
   std::vector<std::string> Items;
   int ItemIndex = -1;
-  std::string Text() const { return ItemIndex >= 0 && ItemIndex < int(Items.size()) ? Items[ItemIndex] : std::string(); }
+  std::string Text() const {
+    return ItemIndex >= 0 && ItemIndex < int(Items.size()) ? Items[ItemIndex] : std::string();
+  }
 };
 
 struct ScrollBarModel {
@@ -55,16 +57,16 @@ struct MainForm {
 
   // Plot and the controls around it.
   PlotModel PlotLogic;
-  int PlotTop = 0;      // pixel geometry of the plot, for the label column
+  int PlotTop = 0;  // pixel geometry of the plot, for the label column
   int PlotHeight = 0;
   ScrollBarModel SbLogic;
   StatusBarModel StbInf;
 
   // Tool bar.
-  ComboModel TbCmbFre;    // sample period
-  EditModel EdtTrigPst;   // trigger position, K samples
-  EditModel EdtAddrEnd;   // depth, K samples
-  EditModel EdtGoto;      // go-to position
+  ComboModel TbCmbFre;   // sample period
+  EditModel EdtTrigPst;  // trigger position, K samples
+  EditModel EdtAddrEnd;  // depth, K samples
+  EditModel EdtGoto;     // go-to position
   bool ChbContinue = false;
   bool ChbFilter = false;
   ComboModel CmbFreqChn;  // real-time frequency channel
@@ -90,8 +92,12 @@ struct MainForm {
   std::function<void()> PostPlotRedraw;
 
   MainForm();
-  void ShowMessage(const std::string& text) { if (Prompt) Prompt->Message(text); }
-  void RequestRedraw() { if (PostPlotRedraw) PostPlotRedraw(); }
+  void ShowMessage(const std::string& text) {
+    if (Prompt) Prompt->Message(text);
+  }
+  void RequestRedraw() {
+    if (PostPlotRedraw) PostPlotRedraw();
+  }
 };
 
 }  // namespace zv

@@ -4,9 +4,9 @@
 // view. The widget in view/qt paints it; everything here is testable without
 // painting.
 #include <array>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,12 @@ class PlotChannel {
  public:
   static constexpr size_t kBlockPoints = 32;
 
-  void Clear() { points_.clear(); blocks_.clear(); samples_.reset(); ++revision_; }
+  void Clear() {
+    points_.clear();
+    blocks_.clear();
+    samples_.reset();
+    ++revision_;
+  }
   // Makes the channel the line of `line` (it holds no points then).
   void SetSampleLine(SampleLine line) {
     Clear();
@@ -104,7 +109,10 @@ class PlotAxis {
  public:
   PlotAxis(double min, double span) : Min(min), Span(span) {}
   double Max() const { return Min + Span; }
-  void SetMinSpan(double min, double span) { Min = min; Span = span; }
+  void SetMinSpan(double min, double span) {
+    Min = min;
+    Span = span;
+  }
   double Min;
   double Span;
 };

@@ -13,7 +13,7 @@ struct FileDialogRequest {
   std::string Filter;      // e.g. "数据文件 (*.dat)"
   std::string DefaultExt;  // without the dot, e.g. "dat"
   std::string Title;
-  std::string FileName;    // initial file name, may be empty
+  std::string FileName;  // initial file name, may be empty
 };
 
 class Prompter {

@@ -17,8 +17,7 @@ class SampleTrace {
   static constexpr uint32_t kBlockWords = 16;
 
   // words[start, end) and the closing word; start < end.
-  static std::shared_ptr<const SampleTrace> Of(const uint16_t* words, uint32_t start, uint32_t end,
-                                               uint16_t closing);
+  static std::shared_ptr<const SampleTrace> Of(const uint16_t* words, uint32_t start, uint32_t end, uint16_t closing);
 
   uint32_t Start() const { return start_; }
   uint32_t End() const { return end_; }

@@ -22,7 +22,7 @@ inline constexpr uint16_t kValue = 0x00BA;
 inline constexpr uint16_t kIndex = 0;
 
 inline constexpr uint8_t kCmdStart = 0xC0;
-inline constexpr uint8_t kCmdQuery = 0xC1;     // sub-code 0 versions, 1 status
+inline constexpr uint8_t kCmdQuery = 0xC1;  // sub-code 0 versions, 1 status
 inline constexpr uint8_t kQueryVersions = 0x00;
 inline constexpr uint8_t kQueryStatus = 0x01;
 inline constexpr uint8_t kCmdReadBack = 0xC2;  // mode, count (KiB) little-endian
@@ -34,7 +34,7 @@ inline constexpr size_t kStartPacketBytes = 16;
 inline constexpr uint32_t kReplyBytes = 512;
 inline constexpr uint32_t kMemoryWords = 524288;  // 512K samples of 16 bits
 inline constexpr uint32_t kMaxDepthK = 512;
-inline constexpr uint32_t kBytesPerK = 2048;      // read-back bytes per K samples
+inline constexpr uint32_t kBytesPerK = 2048;  // read-back bytes per K samples
 
 // Period dividers that select the external clock instead of 10 ns units.
 inline constexpr uint32_t kDividerExtRising = 0;
@@ -55,12 +55,12 @@ enum ReadBackMode : uint8_t {
 
 // The 16-byte start packet, decoded.
 struct StartCommand {
-  uint32_t divider = 0;       // 24-bit sample period in 10 ns units (0 / 0xFFFFFF: external)
-  uint16_t enMask = 0;        // trigger word 1: channels that take part
-  uint16_t prevMask = 0;      // trigger word 2: level at the sample before the trigger
-  uint16_t nowMask = 0;       // trigger word 3: level at the trigger sample
-  uint16_t depthMinus1 = 0;   // depth in K samples, minus 1
-  uint16_t trigPos = 0;       // trigger position in K samples
+  uint32_t divider = 0;      // 24-bit sample period in 10 ns units (0 / 0xFFFFFF: external)
+  uint16_t enMask = 0;       // trigger word 1: channels that take part
+  uint16_t prevMask = 0;     // trigger word 2: level at the sample before the trigger
+  uint16_t nowMask = 0;      // trigger word 3: level at the trigger sample
+  uint16_t depthMinus1 = 0;  // depth in K samples, minus 1
+  uint16_t trigPos = 0;      // trigger position in K samples
   uint32_t DepthK() const { return uint32_t(depthMinus1) + 1; }
   bool operator==(const StartCommand&) const = default;
 };

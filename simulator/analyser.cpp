@@ -103,8 +103,8 @@ bool Analyser::Control(const uint8_t setup[8], const uint8_t* data, uint32_t len
   const uint16_t wValue = uint16_t(setup[2] | (setup[3] << 8));
   const uint16_t wIndex = uint16_t(setup[4] | (setup[5] << 8));
   const uint16_t wLength = uint16_t(setup[6] | (setup[7] << 8));
-  bool ok = !forceStall && setup[0] == kRequestType && setup[1] == kRequest && wValue == kValue &&
-            wIndex == 0 && wLength == length && length > 0;
+  bool ok = !forceStall && setup[0] == kRequestType && setup[1] == kRequest && wValue == kValue && wIndex == 0 &&
+            wLength == length && length > 0;
   if (ok) ok = Execute(data, length, now, instant);
   rec.stalled = !ok;
   Keep(controlLog_, std::move(rec));
@@ -151,8 +151,7 @@ bool Analyser::Execute(const uint8_t* d, uint32_t n, uint64_t now, bool instant)
       reply(ReadBack(d[1], uint32_t(d[2] | (d[3] << 8))));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -39,9 +39,10 @@ class Analyser {
   // Captures complete as soon as their trigger is found.
   void SetInstantCompletion(bool on);
   void SetVersions(uint8_t hw, uint8_t fw);
-  std::vector<ControlRecord> ControlLog() const;      // the latest kLogEntries control transfers
-  std::vector<uint32_t> BulkReadLog() const;          // requested length of the latest bulk IN transfers
-  std::vector<std::vector<uint8_t>> BulkOutLog() const;  // data (the first kLoggedOutBytes) of the latest bulk OUT transfers
+  std::vector<ControlRecord> ControlLog() const;  // the latest kLogEntries control transfers
+  std::vector<uint32_t> BulkReadLog() const;      // requested length of the latest bulk IN transfers
+  std::vector<std::vector<uint8_t>> BulkOutLog()
+      const;  // data (the first kLoggedOutBytes) of the latest bulk OUT transfers
   void ClearLogs();
   std::optional<StartCommand> LastStart() const;  // the last accepted start packet
   CaptureStatus Capture() const;
@@ -78,7 +79,7 @@ class Analyser {
   std::deque<std::vector<uint8_t>> bulkOutLog_;
   std::optional<StartCommand> lastStart_;
   std::deque<std::vector<uint8_t>> replies_;
-  size_t frontOffset_ = 0;  // bytes of replies_.front() already read
+  size_t frontOffset_ = 0;        // bytes of replies_.front() already read
   mutable CaptureEngine engine_;  // time passes in const observers too
 };
 

@@ -6,8 +6,8 @@
 
 namespace zorvane::sim {
 
-int64_t FindTrigger(uint64_t t0, uint64_t period, uint64_t from, uint64_t limit,
-                    uint16_t en, uint16_t prev, uint16_t now) {
+int64_t FindTrigger(uint64_t t0, uint64_t period, uint64_t from, uint64_t limit, uint16_t en, uint16_t prev,
+                    uint16_t now) {
   if (from == 0) from = 1;
   constexpr size_t kBlock = 65536;
   std::vector<uint16_t> block(kBlock + 1);
@@ -17,8 +17,7 @@ int64_t FindTrigger(uint64_t t0, uint64_t period, uint64_t from, uint64_t limit,
     const size_t n = size_t(std::min<uint64_t>(kBlock, end - k));
     scenario::Fill(t0 + (k - 1) * period, period, block.data(), n + 1);
     for (size_t i = 1; i <= n; ++i) {
-      if (((block[i - 1] ^ prev) & en) == 0 && ((block[i] ^ now) & en) == 0)
-        return int64_t(k + i - 1);
+      if (((block[i - 1] ^ prev) & en) == 0 && ((block[i] ^ now) & en) == 0) return int64_t(k + i - 1);
     }
     k += n;
   }

@@ -23,15 +23,15 @@ inline constexpr uint64_t kMinSearchSamples = 65'536;
 inline constexpr uint64_t kMaxSearchSamples = 1ull << 22;
 
 struct CaptureStatus {
-  bool running = false;       // started, neither complete nor stopped
-  bool triggerFound = false;  // the trigger occurs within the search window
-  bool complete = false;      // memory holds this capture; status bit 7 set
-  uint64_t startNs = 0;       // when the start command arrived
-  uint64_t firstSampleNs = 0; // signal time of memory word 0
-  uint64_t periodNs = 0;      // time between samples
-  uint64_t completeAtNs = 0;  // when the capture completes (trigger found only)
-  uint32_t samples = 0;       // depth x 1024
-  uint32_t triggerIndex = 0;  // memory index of the trigger sample
+  bool running = false;        // started, neither complete nor stopped
+  bool triggerFound = false;   // the trigger occurs within the search window
+  bool complete = false;       // memory holds this capture; status bit 7 set
+  uint64_t startNs = 0;        // when the start command arrived
+  uint64_t firstSampleNs = 0;  // signal time of memory word 0
+  uint64_t periodNs = 0;       // time between samples
+  uint64_t completeAtNs = 0;   // when the capture completes (trigger found only)
+  uint32_t samples = 0;        // depth x 1024
+  uint32_t triggerIndex = 0;   // memory index of the trigger sample
 };
 
 class CaptureEngine {
@@ -55,7 +55,7 @@ class CaptureEngine {
 // The index k >= from of the first sample matching the trigger words (the
 // level Prev at k-1 and Now at k on every enabled channel), searching at
 // most `limit` samples of the grid t0 + k * period; -1 when none.
-int64_t FindTrigger(uint64_t t0, uint64_t period, uint64_t from, uint64_t limit,
-                    uint16_t en, uint16_t prev, uint16_t now);
+int64_t FindTrigger(uint64_t t0, uint64_t period, uint64_t from, uint64_t limit, uint16_t en, uint16_t prev,
+                    uint16_t now);
 
 }  // namespace zorvane::sim

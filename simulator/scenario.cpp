@@ -42,8 +42,7 @@ struct StepTable {
   void Finish(size_t steps) {
     bits.resize(steps, bits.empty() ? 0 : bits.back());
     skip.assign(steps, uint32_t(steps));
-    for (size_t s = steps - 1; s-- > 0;)
-      skip[s] = bits[s + 1] != bits[s] ? uint32_t(s + 1) : skip[s + 1];
+    for (size_t s = steps - 1; s-- > 0;) skip[s] = bits[s + 1] != bits[s] ? uint32_t(s + 1) : skip[s + 1];
   }
   // Frame and step lengths as constants, so the divisions become multiplications.
   template <uint64_t FrameNs, uint64_t StepNs>
@@ -60,16 +59,39 @@ struct StepTable {
 class I2cBuilder {
  public:
   explicit I2cBuilder(StepTable& t) : t_(t) {}
-  void Idle(int quarters) { for (int i = 0; i < quarters; ++i) Put(1, 1); }
-  void Start() { Put(1, 1); Put(1, 1); Put(1, 0); Put(1, 0); }
-  void RepeatedStart() { Put(0, sda_); Put(0, 1); Put(1, 1); Put(1, 0); }
-  void Stop() { Put(0, sda_); Put(0, 0); Put(1, 0); Put(1, 1); }
-  void Bit(int v) { Put(0, sda_); Put(0, v); Put(1, v); Put(1, v); }
+  void Idle(int quarters) {
+    for (int i = 0; i < quarters; ++i) Put(1, 1);
+  }
+  void Start() {
+    Put(1, 1);
+    Put(1, 1);
+    Put(1, 0);
+    Put(1, 0);
+  }
+  void RepeatedStart() {
+    Put(0, sda_);
+    Put(0, 1);
+    Put(1, 1);
+    Put(1, 0);
+  }
+  void Stop() {
+    Put(0, sda_);
+    Put(0, 0);
+    Put(1, 0);
+    Put(1, 1);
+  }
+  void Bit(int v) {
+    Put(0, sda_);
+    Put(0, v);
+    Put(1, v);
+    Put(1, v);
+  }
   // Eight data bits MSB first, then the acknowledge bit (0 ACK, 1 NACK).
   void Byte(uint8_t b, int ack) {
     for (int i = 7; i >= 0; --i) Bit((b >> i) & 1);
     Bit(ack);
   }
+
  private:
   void Put(int scl, int sda) {
     sda_ = sda;
@@ -86,15 +108,28 @@ const StepTable& I2cTable() {
     I2cBuilder b(t);
     b.Idle(20);
     // Write 0x10 0x5A 0xA5 to the device at 0xA0 (register 0x10, then data).
-    b.Start(); b.Byte(0xA0, 0); b.Byte(0x10, 0); b.Byte(0x5A, 0); b.Byte(0xA5, 0); b.Stop();
+    b.Start();
+    b.Byte(0xA0, 0);
+    b.Byte(0x10, 0);
+    b.Byte(0x5A, 0);
+    b.Byte(0xA5, 0);
+    b.Stop();
     b.Idle(40);
     // Read two bytes back: register write, repeated start, read from 0xA1;
     // the master acknowledges the first byte and NACKs the last.
-    b.Start(); b.Byte(0xA0, 0); b.Byte(0x10, 0);
-    b.RepeatedStart(); b.Byte(0xA1, 0); b.Byte(0x5A, 0); b.Byte(0xA5, 1); b.Stop();
+    b.Start();
+    b.Byte(0xA0, 0);
+    b.Byte(0x10, 0);
+    b.RepeatedStart();
+    b.Byte(0xA1, 0);
+    b.Byte(0x5A, 0);
+    b.Byte(0xA5, 1);
+    b.Stop();
     b.Idle(40);
     // A write to 0x90, where no device answers: NACK, then stop.
-    b.Start(); b.Byte(0x90, 1); b.Stop();
+    b.Start();
+    b.Byte(0x90, 1);
+    b.Stop();
     b.Idle(1);
     t.Finish(size_t(kI2cFrameNs / kI2cQuarterNs));
     return t;
@@ -111,7 +146,9 @@ const StepTable& SpiTable() {
     auto put = [&](int cs, int sck, int mosi, int miso) {
       t.bits.push_back(uint16_t((cs << 3) | (sck << 4) | (mosi << 5) | (miso << 6)));
     };
-    auto idle = [&](size_t until) { while (t.bits.size() < until) put(1, 0, 0, 1); };
+    auto idle = [&](size_t until) {
+      while (t.bits.size() < until) put(1, 0, 0, 1);
+    };
     auto transfer = [&](std::initializer_list<uint8_t> mosi, std::initializer_list<uint8_t> miso) {
       auto mi = miso.begin();
       int lastO = 0, lastI = 1;
@@ -126,9 +163,9 @@ const StepTable& SpiTable() {
       }
       put(0, 0, lastO, lastI);  // SCK back low before CS rises
     };
-    idle(20);  // 10 us
-    transfer({0x9F, 0x00, 0x00, 0x00}, {0xFF, 0xEF, 0x40, 0x18});  // read JEDEC id
-    idle(220);                                                      // 110 us
+    idle(20);                                                                  // 10 us
+    transfer({0x9F, 0x00, 0x00, 0x00}, {0xFF, 0xEF, 0x40, 0x18});              // read JEDEC id
+    idle(220);                                                                 // 110 us
     transfer({0x03, 0x00, 0x10, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0x5A, 0xA5});  // read data
     idle(1);
     t.Finish(size_t(kSpiFrameNs / kSpiHalfNs));
@@ -166,11 +203,15 @@ uint16_t Counter(uint64_t t, uint64_t* next) {
 }
 
 using Eval = uint16_t (*)(uint64_t, uint64_t*);
-constexpr std::array<Eval, 9> kGroups = {
-    Uart, I2c, Spi,
-    Square<kClock8PeriodNs, 7>, Square<kClock9PeriodNs, 8>,
-    Square<kClock10PeriodNs, 9>, Square<kClock11PeriodNs, 10>,
-    Pulse, Counter};
+constexpr std::array<Eval, 9> kGroups = {Uart,
+                                         I2c,
+                                         Spi,
+                                         Square<kClock8PeriodNs, 7>,
+                                         Square<kClock9PeriodNs, 8>,
+                                         Square<kClock10PeriodNs, 9>,
+                                         Square<kClock11PeriodNs, 10>,
+                                         Pulse,
+                                         Counter};
 
 }  // namespace
 

@@ -18,14 +18,14 @@ inline constexpr uint64_t kI2cQuarterNs = 2'500;  // a bit is four quarters: 10 
 inline constexpr uint64_t kSpiFrameNs = 200'000;
 inline constexpr uint64_t kSpiHalfNs = 500;
 // ch8-ch11: square waves; ch12: pulse; ch13-ch16: counter.
-inline constexpr uint64_t kClock8PeriodNs = 1'000;        // 1 MHz
-inline constexpr uint64_t kClock9PeriodNs = 10'000;       // 100 kHz
-inline constexpr uint64_t kClock10PeriodNs = 100'000;     // 10 kHz
-inline constexpr uint64_t kClock11PeriodNs = 1'000'000;   // 1 kHz
-inline constexpr uint64_t kPulsePeriodNs = 100'000;       // ch12: every 100 us
-inline constexpr uint64_t kPulseOffsetNs = 25'000;        // ... starting 25 us into it
-inline constexpr uint64_t kPulseWidthNs = 1'000;          // ... 1 us high
-inline constexpr uint64_t kCounterStepNs = 10'000;        // ch13-16 step every 10 us
+inline constexpr uint64_t kClock8PeriodNs = 1'000;       // 1 MHz
+inline constexpr uint64_t kClock9PeriodNs = 10'000;      // 100 kHz
+inline constexpr uint64_t kClock10PeriodNs = 100'000;    // 10 kHz
+inline constexpr uint64_t kClock11PeriodNs = 1'000'000;  // 1 kHz
+inline constexpr uint64_t kPulsePeriodNs = 100'000;      // ch12: every 100 us
+inline constexpr uint64_t kPulseOffsetNs = 25'000;       // ... starting 25 us into it
+inline constexpr uint64_t kPulseWidthNs = 1'000;         // ... 1 us high
+inline constexpr uint64_t kCounterStepNs = 10'000;       // ch13-16 step every 10 us
 
 // The character at position `index` (0..24) of text line `line`.
 char UartChar(uint64_t line, int index);

@@ -28,14 +28,14 @@ namespace zorvane::sim {
 // Injected faults. Indices count transfers from the moment SetFaults is
 // called; each transfer fault fires once and then clears itself.
 struct Faults {
-  int attachDelayMs = 0;          // analysers attach this long (on the bus's clock) after the kit opens
-  bool stallNextControl = false;  // the next control transfer is stalled
-  int failBulkRead = -1;          // the bulk IN transfer with this index fails (I/O error)
-  int shortBulkRead = -1;         // the bulk IN transfer with this index delivers half the bytes
-  int stallBulkRead = -1;         // the bulk IN transfer with this index is stalled (nothing read)
-  int detachAtTransfer = -1;      // at the transfer (any kind) with this index the analyser
-                                  // is unplugged: the kit reports the detach, the transfer
-                                  // fails; it is plugged in again for the next call
+  int attachDelayMs = 0;            // analysers attach this long (on the bus's clock) after the kit opens
+  bool stallNextControl = false;    // the next control transfer is stalled
+  int failBulkRead = -1;            // the bulk IN transfer with this index fails (I/O error)
+  int shortBulkRead = -1;           // the bulk IN transfer with this index delivers half the bytes
+  int stallBulkRead = -1;           // the bulk IN transfer with this index is stalled (nothing read)
+  int detachAtTransfer = -1;        // at the transfer (any kind) with this index the analyser
+                                    // is unplugged: the kit reports the detach, the transfer
+                                    // fails; it is plugged in again for the next call
   bool failNextDeviceInfo = false;  // the kit's next device-information request fails
 };
 

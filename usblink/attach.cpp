@@ -34,8 +34,9 @@ bool DeviceAttach(kit::DeviceHandle device, const kit::DeviceInfo* info, void* u
   {
     std::lock_guard lock(ctx->Mutex);
     if (ctx->DeviceHandle) {
-      TraceLog("DeviceAttach: Previous attach already accepted control of the device - "
-               "control is rejected because only one device control is supported");
+      TraceLog(
+          "DeviceAttach: Previous attach already accepted control of the device - "
+          "control is rejected because only one device control is supported");
       ctx->AttachStatus = kit::kAlreadyAccepted;
     } else {
       ctx->DeviceHandle = device;
@@ -45,8 +46,7 @@ bool DeviceAttach(kit::DeviceHandle device, const kit::DeviceInfo* info, void* u
         ctx->AttachStatus = s;
         if (s) {
           TraceLog("DeviceAttach: WDU_SetInterface failed (num. %d, alternate %d) device $%p: error $%x (\"%s\")",
-                   int(ctx->InterfaceNum), int(ctx->AltSetting), static_cast<void*>(device), s,
-                   kit::StatusText(s));
+                   int(ctx->InterfaceNum), int(ctx->AltSetting), static_cast<void*>(device), s, kit::StatusText(s));
           ctx->DeviceHandle = nullptr;
           accept = false;
         }

@@ -28,8 +28,8 @@ void SetKitOpenedHook(KitOpenedHook hook, void* context);
 // DeviceHandle and AttachStatus under the mutex and then signal
 // AttachEvent; the caller reads them under the mutex after its wait.
 struct AttachContext {
-  uint32_t InterfaceNum = 0;  // interface to select when AltSetting is nonzero
-  uint32_t AltSetting = 0;    // always 0: no interface is selected
+  uint32_t InterfaceNum = 0;               // interface to select when AltSetting is nonzero
+  uint32_t AltSetting = 0;                 // always 0: no interface is selected
   kit::EventHandle AttachEvent = nullptr;  // set before the kit opens, then read-only
   std::mutex Mutex;
   kit::DeviceHandle DeviceHandle = nullptr;  // the accepted device; cleared on detach

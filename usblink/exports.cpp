@@ -37,9 +37,7 @@ void Report(const char* routine, kit::Status status, const char* what) noexcept 
     } else {
       ShowMessage(Format("%s: failed: %s", routine, what));
     }
-  } catch (...) {
-    std::fprintf(stderr, "Zorvane: %s: failed: %s\n", routine, status ? kit::StatusText(status) : what);
-  }
+  } catch (...) { std::fprintf(stderr, "Zorvane: %s: failed: %s\n", routine, status ? kit::StatusText(status) : what); }
 }
 
 // Runs one export's body; an exception ends it with a message and false.
@@ -47,13 +45,9 @@ template <typename Body>
 uint8_t Guarded(const char* routine, Body body) noexcept {
   try {
     return body() ? 1 : 0;
-  } catch (const std::bad_alloc&) {
-    Report(routine, kit::kNoResources, nullptr);
-  } catch (const std::exception& e) {
+  } catch (const std::bad_alloc&) { Report(routine, kit::kNoResources, nullptr); } catch (const std::exception& e) {
     Report(routine, 0, e.what());
-  } catch (...) {
-    Report(routine, 0, "unknown exception");
-  }
+  } catch (...) { Report(routine, 0, "unknown exception"); }
   return 0;
 }
 

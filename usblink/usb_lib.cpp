@@ -16,8 +16,8 @@ class InfoHold {
     status_ = kit::GetDeviceInfo(device, &info_);
     if (status_ != kit::kSuccess) {
       info_ = nullptr;
-      ShowMessage(Format("%s: WDU_GetDeviceInfo() failed: error $%x (\"%s\")", routine, status_,
-                         kit::StatusText(status_)));
+      ShowMessage(
+          Format("%s: WDU_GetDeviceInfo() failed: error $%x (\"%s\")", routine, status_, kit::StatusText(status_)));
     }
   }
   ~InfoHold() {
@@ -61,8 +61,8 @@ bool WriteSetupPipe(kit::DeviceHandle device, const uint8_t* setup, uint32_t len
   uint8_t packet[8];
   std::memcpy(packet, setup, sizeof packet);
   uint32_t transferred = 0;
-  const kit::Status s = kit::Transfer(device, 0, false, 0, const_cast<uint8_t*>(data), length, &transferred,
-                                      packet, TransferTimeoutMs());
+  const kit::Status s =
+      kit::Transfer(device, 0, false, 0, const_cast<uint8_t*>(data), length, &transferred, packet, TransferTimeoutMs());
   return s == kit::kSuccess || TransferFailed("WriteSetupPipe", s);
 }
 
@@ -72,8 +72,8 @@ bool WritePipes(kit::DeviceHandle device, uint32_t pipe, uint32_t length, const 
   const kit::Pipe* p = FindPipe(*info.get(), pipe);
   if (!p) return false;
   uint32_t transferred = 0;
-  const kit::Status s = kit::Transfer(device, p->number, false, 0, const_cast<uint8_t*>(data), length,
-                                      &transferred, kNoSetup, TransferTimeoutMs());
+  const kit::Status s = kit::Transfer(device, p->number, false, 0, const_cast<uint8_t*>(data), length, &transferred,
+                                      kNoSetup, TransferTimeoutMs());
   return s == kit::kSuccess || TransferFailed("WritePipes", s);
 }
 
@@ -83,8 +83,8 @@ bool ReadPipes(kit::DeviceHandle device, uint32_t pipe, uint32_t length, uint8_t
   const kit::Pipe* p = FindPipe(*info.get(), pipe);
   if (!p) return false;
   uint32_t transferred = 0;
-  kit::Status s = kit::Transfer(device, p->number, true, 0, buffer, length, &transferred, kNoSetup,
-                                TransferTimeoutMs());
+  kit::Status s =
+      kit::Transfer(device, p->number, true, 0, buffer, length, &transferred, kNoSetup, TransferTimeoutMs());
   // Bytes the device did not send are not samples.
   if (s == kit::kSuccess && transferred != length) s = kit::kShortTransfer;
   return s == kit::kSuccess || TransferFailed("ReadPipes", s);

@@ -14,8 +14,12 @@ namespace zv::detail {
 // here because the values are not negative by then.
 struct Mapper {
   explicit Mapper(const PlotView& v)
-      : x0(v.XMin), kx(v.Width / v.XSpan), lastCol(v.Width - 1),
-        yTop(v.YMin + v.YSpan), ky(v.Height / v.YSpan), height(v.Height) {}
+      : x0(v.XMin),
+        kx(v.Width / v.XSpan),
+        lastCol(v.Width - 1),
+        yTop(v.YMin + v.YSpan),
+        ky(v.Height / v.YSpan),
+        height(v.Height) {}
 
   int Column(double x) const {
     const double f = (x - x0) * kx;

@@ -1,8 +1,8 @@
 #include "view/cursors.h"
 
+#include "model/positions.h"
 #include "view/navigation.h"
 #include "view/paint.h"
-#include "model/positions.h"
 #include "view/status_display.h"
 #include "view/value_display.h"
 

@@ -4,8 +4,8 @@
 
 #include "model/errors.h"
 #include "model/number_box.h"
-#include "view/paint.h"
 #include "model/positions.h"
+#include "view/paint.h"
 #include "view/status_display.h"
 #include "view/value_display.h"
 

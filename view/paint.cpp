@@ -11,16 +11,16 @@ namespace {
 
 // One display row of the paint being built.
 struct RowPlan {
-  uint16_t mask = 0;     // channel bits shown in the row
+  uint16_t mask = 0;  // channel bits shown in the row
   bool bus = false;
-  uint8_t chn = 0;       // plot channel of the first line (the row's head channel)
-  uint8_t width = 1;     // bits of the row's value
+  uint8_t chn = 0;    // plot channel of the first line (the row's head channel)
+  uint8_t width = 1;  // bits of the row's value
   uint8_t fromBottom = 0;
-  double low = 0;        // y of the low level
+  double low = 0;                // y of the low level
   uint8_t bits[kChannels] = {};  // member channels in bus bit order
-  int up = 0;            // bus: 1 when the first line lies high
-  double seg = 0;        // where the current constant stretch began
-  double needed = 0;     // narrowest stretch that takes a label
+  int up = 0;                    // bus: 1 when the first line lies high
+  double seg = 0;                // where the current constant stretch began
+  double needed = 0;             // narrowest stretch that takes a label
   size_t changes = 0;
 };
 

@@ -32,10 +32,8 @@ class PointWalk {
       if (i % B == 0 && useBlocks == UseBlocks::Yes && Block(i)) continue;
       const PlotPoint& q = pts_[i];
       if (active_ && q.x <= x1_ && q.x >= x0_) {
-        if (sink_.InColumn(Frac(q.x)))
-          sink_.Add(q.y);
-        else
-          sink_.Feed(v_.Column(q.x), q.y);
+        if (sink_.InColumn(Frac(q.x))) sink_.Add(q.y);
+        else sink_.Feed(v_.Column(q.x), q.y);
       } else {
         Segment(pts_[i - 1], q);
       }
@@ -107,9 +105,7 @@ class PointWalk {
       active_ = false;
       return;
     }
-    const auto at = [&](double t) {
-      return t <= 0 ? p : t >= 1 ? q : PlotPoint{p.x + t * dx, p.y + t * (q.y - p.y)};
-    };
+    const auto at = [&](double t) { return t <= 0 ? p : t >= 1 ? q : PlotPoint{p.x + t * dx, p.y + t * (q.y - p.y)}; };
     if (t0 > 0 || !active_) {
       const PlotPoint a = at(t0);
       sink_.Start(v_.Column(a.x), a.y);

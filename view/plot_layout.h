@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "view/plot_decimate.h"
 #include "model/plot_model.h"
+#include "view/plot_decimate.h"
 
 namespace zv {
 

@@ -52,8 +52,8 @@ struct TraceColumns {
   }
 };
 
-const TraceColumns& ColumnsOf(const std::shared_ptr<const SampleTrace>& trace, const PlotView& view,
-                              const Mapper& m, int64_t first, int64_t last) {
+const TraceColumns& ColumnsOf(const std::shared_ptr<const SampleTrace>& trace, const PlotView& view, const Mapper& m,
+                              int64_t first, int64_t last) {
   static thread_local TraceColumns cache;
   if (cache.Matches(trace.get(), view) && cache.first == first && cache.last == last) return cache;
   cache.trace = trace;

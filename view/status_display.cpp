@@ -43,7 +43,9 @@ void StatusDisplay(MainForm& f) {
     switch (mode) {
       case Mode::Time: text = kPrefix[k] + time(v); break;
       case Mode::Coor: text = kPrefix[k] + Num(v); break;
-      case Mode::Both: text = (k == 0 ? std::string("光标1：") : std::string(kPrefix[k])) + time(v) + " + " + Num(v); break;
+      case Mode::Both:
+        text = (k == 0 ? std::string("光标1：") : std::string(kPrefix[k])) + time(v) + " + " + Num(v);
+        break;
     }
     f.StbInf.Panel[k] = text;
   }

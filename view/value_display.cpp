@@ -60,7 +60,8 @@ void ValueDisplay(MainForm& f, uint32_t position) {
       hide(i);
       value[g] |= bit << count[g];
       ++count[g];
-      if (count[g] == st.Channels.GrpChnCount[g - 1]) st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
+      if (count[g] == st.Channels.GrpChnCount[g - 1])
+        st.ValueLabel[holder[g]].Caption = HexValue(value[g], (count[g] - 1) / 4 + 1);
     } else if (st.Channels.ChnValid[i] == 1) {
       place(i, clGreen);
       st.ChannelLabel[i].Caption = ChannelName(st, i);

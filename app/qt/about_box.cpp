@@ -1,14 +1,14 @@
 #include "app/qt/about_box.h"
 
-#include <QHideEvent>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
 #include <algorithm>
 
 #include "app/about.h"
-#include "model/capture_state.h"
 #include "app/qt/resources.h"
+#include "model/capture_state.h"
 #include "model/qt/main_lock.h"
 
 namespace zv {

@@ -73,9 +73,8 @@ QLineEdit* AddDepthBox(WindowHost& w, UiOrder order, UiOrder labelOrder, const c
   // input method would commit text past it).
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   edit->installEventFilter(new DepthBoxFilter(w, box, exitCheck, edit));
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [&w, model](const QString& t) {
-    (w.Form().*model).Text = t.toStdString();
-  });
+  QObject::connect(edit, &QLineEdit::textEdited, edit,
+                   [&w, model](const QString& t) { (w.Form().*model).Text = t.toStdString(); });
   w.AddToolWidget(order, edit);
   auto* k = new QLabel("K", w.ToolBar());
   k->setObjectName(QString(name) + "K");

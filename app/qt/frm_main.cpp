@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -17,18 +17,18 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "model/errors.h"
-#include "model/qt/main_lock.h"
 #include "app/device_commands.h"
 #include "app/form_create.h"
-#include "app/qt/accessible_names.h"
 #include "app/qt/about_box.h"
+#include "app/qt/accessible_names.h"
 #include "app/qt/ordered_entries.h"
-#include "app/qt/tool_icons.h"
 #include "app/qt/resources.h"
+#include "app/qt/tool_icons.h"
 #include "app/qt/window_layout.h"
 #include "app/qt/window_minimum.h"
 #include "app/qt/wiring.h"
+#include "model/errors.h"
+#include "model/qt/main_lock.h"
 #include "view/qt/plot_widget.h"
 #include "view/value_display.h"
 
@@ -50,7 +50,8 @@ void FitLabelFont(QLabel* label, int width) {
   QFont font = label->font();
   int px = kLabelPixelSize;
   font.setPixelSize(px);
-  while (px > kLabelMinPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > width) font.setPixelSize(--px);
+  while (px > kLabelMinPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > width)
+    font.setPixelSize(--px);
   if (label->font() != font) label->setFont(font);
 }
 
@@ -251,7 +252,8 @@ void TFrmMain::Sync() {
     panels_[i]->setToolTip(Q(form_.StbInf.Hint[i]));
   }
   for (int i = 0; i < kChannels; ++i) {
-    ApplyLabel(channelLabels_[i], form_.St.ChannelLabel[i], form_.St.ValueLabel[i].Left - form_.St.ChannelLabel[i].Left - 2);
+    ApplyLabel(channelLabels_[i], form_.St.ChannelLabel[i],
+               form_.St.ValueLabel[i].Left - form_.St.ChannelLabel[i].Left - 2);
     ApplyLabel(valueLabels_[i], form_.St.ValueLabel[i], kLabelColumnWidth - form_.St.ValueLabel[i].Left - 2);
   }
   {
@@ -263,7 +265,8 @@ void TFrmMain::Sync() {
     scroll_->setPageStep(std::max(1, sb.LargeChange));
   }
   if (form_.TimerPaint.Enabled) {
-    if (!timer_->isActive() || timer_->interval() != form_.TimerPaint.Interval) timer_->start(form_.TimerPaint.Interval);
+    if (!timer_->isActive() || timer_->interval() != form_.TimerPaint.Interval)
+      timer_->start(form_.TimerPaint.Interval);
   } else if (timer_->isActive()) {
     timer_->stop();
   }
@@ -283,9 +286,7 @@ void TFrmMain::Sync() {
   syncing_ = false;
 }
 
-void TFrmMain::AddDockWidget(QDockWidget* dock) {
-  addDockWidget(Qt::BottomDockWidgetArea, dock);
-}
+void TFrmMain::AddDockWidget(QDockWidget* dock) { addDockWidget(Qt::BottomDockWidgetArea, dock); }
 
 void TFrmMain::AddPlotPane(QWidget* pane) {
   splitter_->addWidget(pane);
@@ -294,9 +295,7 @@ void TFrmMain::AddPlotPane(QWidget* pane) {
 
 QRect TFrmMain::PlotDataView() const { return plot_->DataViewRect().translated(plot_->pos()); }
 
-void TFrmMain::PostPlotRedraw() {
-  QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PlotRedrawEventType())));
-}
+void TFrmMain::PostPlotRedraw() { QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PlotRedrawEventType()))); }
 
 void TFrmMain::customEvent(QEvent* event) {
   if (event->type() == PlotRedrawEventType()) {

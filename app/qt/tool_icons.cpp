@@ -114,8 +114,8 @@ void Draw(QPainter& p, UiOrder order) {
       p.fillRect(QRectF(2, 4, 20, 16), Qt::black);
       p.drawRect(QRectF(2, 4, 20, 16));
       p.setPen(QPen(QColor(0, 220, 0), 1.5));
-      p.drawPolyline(QPolygonF({QPointF(4, 16), QPointF(9, 16), QPointF(9, 8), QPointF(15, 8), QPointF(15, 16),
-                                QPointF(20, 16)}));
+      p.drawPolyline(
+          QPolygonF({QPointF(4, 16), QPointF(9, 16), QPointF(9, 8), QPointF(15, 8), QPointF(15, 16), QPointF(20, 16)}));
       break;
     case UiOrder::TbBtnPreview:
       p.setPen(QPen(kInk, 1.5));
@@ -132,11 +132,21 @@ void Draw(QPainter& p, UiOrder order) {
 
 QIcon ToolIcon(UiOrder order) {
   switch (order) {
-    case UiOrder::TbBtnZoomIn: case UiOrder::TbBtnZoomOut: case UiOrder::TbBtnZoomFit:
-    case UiOrder::TbBtnCursor1: case UiOrder::TbBtnCursor2: case UiOrder::TbBtnCursor:
-    case UiOrder::TbBtnTrigPst: case UiOrder::TbBtnPreEdg: case UiOrder::TbBtnNextEdg:
-    case UiOrder::TbBtnStart: case UiOrder::TbBtnStop:
-    case UiOrder::TbBtnOpen: case UiOrder::TbBtnSave: case UiOrder::TbBtnSaveImage: case UiOrder::TbBtnPreview: break;
+    case UiOrder::TbBtnZoomIn:
+    case UiOrder::TbBtnZoomOut:
+    case UiOrder::TbBtnZoomFit:
+    case UiOrder::TbBtnCursor1:
+    case UiOrder::TbBtnCursor2:
+    case UiOrder::TbBtnCursor:
+    case UiOrder::TbBtnTrigPst:
+    case UiOrder::TbBtnPreEdg:
+    case UiOrder::TbBtnNextEdg:
+    case UiOrder::TbBtnStart:
+    case UiOrder::TbBtnStop:
+    case UiOrder::TbBtnOpen:
+    case UiOrder::TbBtnSave:
+    case UiOrder::TbBtnSaveImage:
+    case UiOrder::TbBtnPreview: break;
     default: return QIcon();
   }
   QPixmap pm(kSize, kSize);

@@ -11,6 +11,7 @@
 // times faster our decoder is. Left out when sigrok-cli is not installed.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QListView>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "bench/qt/bench_app.h"
 #include "decoders/freq.h"
@@ -95,8 +95,8 @@ Decoder I2c(int scl, int sda) {
   };
 }
 Decoder Spi(int cs, int sck, int miso, int mosi, bool rising = true) {
-  return [r = std::make_shared<zv::SpiResult>(), o = zv::SpiOptions{cs, sck, miso, mosi, true, rising}](
-             const zv::DecodeInput& in) {
+  return [r = std::make_shared<zv::SpiResult>(),
+          o = zv::SpiOptions{cs, sck, miso, mosi, true, rising}](const zv::DecodeInput& in) {
     zv::DecodeSpi(in, o, *r);
     return r->Lines.Size();
   };
@@ -211,10 +211,15 @@ void Register() {
   const Decoder uartDense = Uart(0, kUartBaud), uartSim = Uart(0, 115200), uartWorst = Uart(0, 250000);
   const Decoder i2cDense = I2c(0, 1), i2cSim = I2c(1, 2);
   const Decoder spiDense = Spi(0, 1, 2, 3), spiSim = Spi(3, 4, 6, 5), spiWorstFalling = Spi(0, 1, 2, 3, false);
-  struct Case { const char* name; const Wave& (*wave)(); uint32_t period; Decoder d; };
-  static const Wave& (*dense_u)() = [] () -> const Wave& { return Dense('u'); };
-  static const Wave& (*dense_i)() = [] () -> const Wave& { return Dense('i'); };
-  static const Wave& (*dense_s)() = [] () -> const Wave& { return Dense('s'); };
+  struct Case {
+    const char* name;
+    const Wave& (*wave)();
+    uint32_t period;
+    Decoder d;
+  };
+  static const Wave& (*dense_u)() = []() -> const Wave& { return Dense('u'); };
+  static const Wave& (*dense_i)() = []() -> const Wave& { return Dense('i'); };
+  static const Wave& (*dense_s)() = []() -> const Wave& { return Dense('s'); };
   const std::vector<Case> cases = {
       {"Decode/uart/dense10spb", dense_u, kPeriod, uartDense},
       {"Decode/uart/sim20ns", Sim, 20, uartSim},
@@ -233,7 +238,12 @@ void Register() {
     ms(RegisterBenchmark(c.name, [c](benchmark::State& st) { Run(st, c.wave(), c.period, c.d); }));
   ms(RegisterBenchmark("Decode/list100k", BM_List100k));
   if (!HaveSigrok()) return;
-  struct Peer { const char* name; const Wave& (*wave)(); const char* decoder; Decoder d; };
+  struct Peer {
+    const char* name;
+    const Wave& (*wave)();
+    const char* decoder;
+    Decoder d;
+  };
   const std::vector<Peer> peers = {
       {"Decode/sigrok/uart/dense10spb", dense_u, "uart:rx=0:baudrate=100000", uartDense},
       {"Decode/sigrok/i2c/dense8spb", dense_i, "i2c:scl=0:sda=1", i2cDense},

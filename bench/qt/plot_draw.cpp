@@ -9,12 +9,12 @@
 //                 are lines drawn from the samples, not points
 #include <benchmark/benchmark.h>
 
-#include "bench/qt/bench_app.h"
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "bench/qt/bench_app.h"
 
 #include "model/main_form.h"
 #include "view/paint.h"

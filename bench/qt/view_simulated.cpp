@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <memory>
 
-#include "model/main_form.h"
 #include "bench/qt/bench_app.h"
+#include "model/main_form.h"
 #include "simulator/scenario.h"
 #include "view/paint.h"
 #include "view/qt/plot_widget.h"

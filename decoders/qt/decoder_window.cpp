@@ -38,8 +38,7 @@ QStringList ChannelItems() {
   return items;
 }
 
-TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QString& caption,
-                               const QString& listName)
+TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QString& caption, const QString& listName)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       host_(host) {
@@ -94,9 +93,8 @@ TDecoderWindow::TDecoderWindow(WindowHost& host, const QString& name, const QStr
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   model_ = new ListingModel(this);
   list_->setModel(model_);
-  connect(list_, &QListView::doubleClicked, this, [this](const QModelIndex& i) {
-    host_.Run([&] { ListDblClick(i.row()); });
-  });
+  connect(list_, &QListView::doubleClicked, this,
+          [this](const QModelIndex& i) { host_.Run([&] { ListDblClick(i.row()); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);

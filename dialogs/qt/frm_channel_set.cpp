@@ -6,11 +6,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -26,8 +26,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TFrmChannelSet::TFrmChannelSet(WindowHost& host)
-    : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
+TFrmChannelSet::TFrmChannelSet(WindowHost& host) : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
   SetUpSettingsDialog(this, host.Window(), "FrmChannelSet", "通道设置");
 
   QGridLayout* rows = ChannelRows();
@@ -74,9 +73,11 @@ QGridLayout* TFrmChannelSet::ChannelRows() {
     cmbGrpChn_[i]->setMinimumContentsLength(10);
     rows->addWidget(cmbGrpChn_[i], i + 1, 3);
 
-    connect(edtChn_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { model_.Rows[i].Name = t.toStdString(); });
+    connect(edtChn_[i], &QLineEdit::textEdited, this,
+            [this, i](const QString& t) { model_.Rows[i].Name = t.toStdString(); });
     connect(chbChn_[i], &QCheckBox::toggled, this, [this, i](bool on) { model_.Rows[i].Valid = on; });
-    connect(cmbGrpChn_[i], &QComboBox::activated, this, [this, i](int pos) { Handle([this, i, pos] { SelectRowBus(model_, i, pos); }); });
+    connect(cmbGrpChn_[i], &QComboBox::activated, this,
+            [this, i](int pos) { Handle([this, i, pos] { SelectRowBus(model_, i, pos); }); });
   }
   return rows;
 }

@@ -24,8 +24,7 @@ constexpr const char* kRadioCaption[4] = {"1", "0", "1", "0"};
 
 }  // namespace
 
-TFrmTrigSet::TFrmTrigSet(WindowHost& host)
-    : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
+TFrmTrigSet::TFrmTrigSet(WindowHost& host) : QDialog(host.Window(), kSettingsDialogFlags), host_(host) {
   SetUpSettingsDialog(this, host.Window(), "FrmTrigSet", "触发设置");
 
   auto* rows = new QGridLayout;

@@ -11,9 +11,9 @@
 #include <QWidget>
 
 #include "files/data_commands.h"
+#include "files/export.h"
 #include "files/file_dialogs.h"
 #include "files/interchange_commands.h"
-#include "files/export.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
 #include "model/qt/local_path.h"
@@ -109,10 +109,12 @@ void WireFiles(WindowHost& w) {
 
   w.AddToolButton(UiOrder::TbBtnOpen, "打开", "打开数据", [&f] { OpenData(f); })->setObjectName("TbBtnOpen");
   w.AddToolButton(UiOrder::TbBtnSave, "保存数据", "保存数据", [&f] { SaveData(f); })->setObjectName("TbBtnSaveData");
-  w.AddToolButton(UiOrder::TbBtnSaveImage, "保存图像", "保存图像", [&w] { SaveImage(w); })
-      ->setObjectName("TbBtnSaveImage");
-  w.AddToolButton(UiOrder::TbBtnPreview, "打印预览", "打印预览", [&w] { w.Plot()->PrintPreview(w.Window()); })
-      ->setObjectName("ToolButton1");
+  w.AddToolButton(UiOrder::TbBtnSaveImage, "保存图像", "保存图像", [&w] {
+     SaveImage(w);
+   })->setObjectName("TbBtnSaveImage");
+  w.AddToolButton(UiOrder::TbBtnPreview, "打印预览", "打印预览", [&w] {
+     w.Plot()->PrintPreview(w.Window());
+   })->setObjectName("ToolButton1");
 
   w.Window()->setAcceptDrops(true);
   w.Window()->installEventFilter(new DropOpener(w));

@@ -11,7 +11,8 @@ namespace zv {
 void WireInterchange(WindowHost& w) {
   MainForm& f = w.Form();
   QAction* exportEntry = w.MenuAction(UiOrder::MenuExport);
-  QMenu* exportMenu = exportEntry && exportEntry->menu() ? exportEntry->menu() : w.AddSubMenu(UiOrder::MenuExport, "导出");
+  QMenu* exportMenu =
+      exportEntry && exportEntry->menu() ? exportEntry->menu() : w.AddSubMenu(UiOrder::MenuExport, "导出");
   QAction* vcd = exportMenu->addAction("VCD格式");
   vcd->setObjectName("MenuVCD");
   QObject::connect(vcd, &QAction::triggered, exportMenu, [&w, &f] { w.Run([&f] { ExportVcd(f); }); });

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app/device_commands.h"
-#include "model/errors.h"
 #include "app/glitch.h"
+#include "model/errors.h"
 #include "model/form_reads.h"
-#include "view/status_display.h"
 #include "tests/app/device_fixture.h"
+#include "view/status_display.h"
 
 namespace zv {
 namespace {
@@ -45,7 +45,7 @@ class Acquisition : public DeviceFixture {
 
 TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
   Select(f.CmbFreqChn, "08.Channel");  // the 1 MHz clock of the scenario
-  TbBtnStartClick(f);  // no version known yet: queried first
+  TbBtnStartClick(f);                  // no version known yet: queried first
   auto log = Bus::Instance().At(0)->ControlLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].data, (std::vector<uint8_t>{0xC1, 0x00}));
@@ -127,7 +127,7 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   TimerPaintTimer(f);
   EXPECT_EQ(f.St.CapturePeriodIndex, 6);
   EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");  // not 10MHz
-  StatusDisplay(f);  // as the redraw does
+  StatusDisplay(f);                                        // as the redraw does
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 100us");
 
   // A test pattern has no sample period: its figures follow the box again.
@@ -242,7 +242,8 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
   TbBtnStartClick(f);
   auto start = LastCommand();
   ASSERT_EQ(start.size(), 16u);
-  EXPECT_EQ(std::vector<uint8_t>(start.begin() + 11, start.begin() + 15), (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x00}));
+  EXPECT_EQ(std::vector<uint8_t>(start.begin() + 11, start.begin() + 15),
+            (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x00}));
   TimerPaintTimer(f);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x04, 0x00}));
   EXPECT_EQ(Capture(2048), DeviceMemory(2048));

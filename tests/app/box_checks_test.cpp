@@ -104,9 +104,11 @@ TEST_F(Boxes, TextThatIsNoWholeNumberRaisesTheConversionErrorAndChangesNothing) 
 }
 
 TEST_F(Boxes, KeyFilterTakesDigitsDotBackspaceAndRunsTheCheckOnEnter) {
-  for (char32_t k : {U'0', U'5', U'9', U'.', kKeyBackspace}) EXPECT_TRUE(DepthBoxKeyAccepted(k, f, FocusTarget::EdtAddrEnd));
+  for (char32_t k : {U'0', U'5', U'9', U'.', kKeyBackspace})
+    EXPECT_TRUE(DepthBoxKeyAccepted(k, f, FocusTarget::EdtAddrEnd));
   EXPECT_TRUE(p.Messages.empty());
-  for (char32_t k : {U'a', U'-', U' ', U'中', char32_t(0x16) /* Ctrl+V */}) EXPECT_FALSE(DepthBoxKeyAccepted(k, f, FocusTarget::EdtTrigPst));
+  for (char32_t k : {U'a', U'-', U' ', U'中', char32_t(0x16) /* Ctrl+V */})
+    EXPECT_FALSE(DepthBoxKeyAccepted(k, f, FocusTarget::EdtTrigPst));
   EXPECT_EQ(p.Messages, std::vector<std::string>(5, "请输入数字"));
   p.Clear();
   f.EdtAddrEnd.Text = "0";

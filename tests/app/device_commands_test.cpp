@@ -59,8 +59,8 @@ TEST_P(DeviceCommands, NoAnalyserLeavesVersionsAtZeroWithoutAMessage) {
 TEST_P(DeviceCommands, StartSendsThePacketAndStartsThePollTimer) {
   SendStartCommand(f);
   EXPECT_EQ(LastSetup()[6], 16);
-  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                  0xFF, 0x01, 0x08, 0x00, 0x54}));
+  EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF,
+                                                 0x01, 0x08, 0x00, 0x54}));
   EXPECT_TRUE(f.TimerPaint.Enabled);
   EXPECT_EQ(f.TimerPaint.Interval, 500);
   EXPECT_TRUE(f.LEDWork);
@@ -106,9 +106,7 @@ TEST_P(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
     EXPECT_EQ(LastCommand(), c.command) << c.depth;
     EXPECT_EQ(LastSetup()[6], 4);
     for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(f.St.SampleBuf[k], uint16_t(k)) << k;
-    if (c.words < kSampleWords) {
-      EXPECT_EQ(f.St.SampleBuf[c.words], 0xEEEE);
-    }
+    if (c.words < kSampleWords) { EXPECT_EQ(f.St.SampleBuf[c.words], 0xEEEE); }
     EXPECT_EQ(redraws, 1);
   }
   // 1 MiB arrives in four library chunks.
@@ -118,8 +116,7 @@ TEST_P(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
 }
 
 TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
-  const std::pair<uint8_t, uint16_t> cases[] = {
-      {kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
+  const std::pair<uint8_t, uint16_t> cases[] = {{kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
   for (auto [mode, word] : cases) {
     MenuTestPatternClick(f, mode);
     EXPECT_TRUE(std::all_of(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), [w = word](uint16_t v) { return v == w; }))
@@ -140,7 +137,8 @@ TEST_P(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_EQ(redraws, 0);
   ASSERT_EQ(prompter.Messages.size(), 2u);
-  EXPECT_EQ(prompter.Messages[0].rfind("lib: ReadPipes: WDU_Transfer() failed: error $", 0), 0u) << prompter.Messages[0];
+  EXPECT_EQ(prompter.Messages[0].rfind("lib: ReadPipes: WDU_Transfer() failed: error $", 0), 0u)
+      << prompter.Messages[0];
   EXPECT_EQ(prompter.Messages[1], "传输错误，请检查设备是否连接！");
 }
 

@@ -9,9 +9,9 @@
 
 #include "model/main_form.h"
 #include "simulator/sim_bus.h"
+#include "tests/common/scripted_prompter.h"
 #include "tests/emulated/kit_under_test.h"
 #include "zorvane.h"
-#include "tests/common/scripted_prompter.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 
 #include "app/about.h"
 #include "app/device_commands.h"
+#include "app/form_create.h"
 #include "device/device_client.h"
 #include "model/errors.h"
-#include "app/form_create.h"
 
 namespace zv {
 namespace {
@@ -31,8 +31,8 @@ TEST(StartPacket, CarriesTriggerWordsLittleEndian) {
 
 TEST(PeriodDivider, EveryItemOfThePeriodBox) {
   const MainForm f;
-  const uint32_t expected[] = {1,     2,     5,     10,     20,     50,     100,    200,     500,     1000,     2000,
-                               5000,  10000, 20000, 50000,  100000, 200000, 500000, 1000000, 0x000000, 0xFFFFFF};
+  const uint32_t expected[] = {1,    2,     5,     10,    20,     50,     100,    200,     500,      1000,    2000,
+                               5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000, 0x000000, 0xFFFFFF};
   ASSERT_EQ(f.TbCmbFre.Items.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(PeriodDivider(f.TbCmbFre.Items[i]), expected[i]) << f.TbCmbFre.Items[i];

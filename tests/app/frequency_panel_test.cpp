@@ -14,7 +14,8 @@ TEST(ReadPeriodAndCursors, PeriodFromTheItemAndCursorsFromTheDrawnLines) {
   const std::pair<const char*, uint32_t> periods[] = {
       {"10ns", 10}, {"500ns", 500}, {"1us", 1000}, {"200us", 200000}, {"10ms", 10000000}};
   for (const auto& [item, ns] : periods) {
-    f.TbCmbFre.ItemIndex = int(std::find(f.TbCmbFre.Items.begin(), f.TbCmbFre.Items.end(), item) - f.TbCmbFre.Items.begin());
+    f.TbCmbFre.ItemIndex =
+        int(std::find(f.TbCmbFre.Items.begin(), f.TbCmbFre.Items.end(), item) - f.TbCmbFre.Items.begin());
     ASSERT_EQ(f.TbCmbFre.Text(), item);
     ReadPeriodAndCursors(f);
     EXPECT_EQ(f.St.Rate.Ns(), ns) << item;
@@ -32,9 +33,7 @@ TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValue
   try {
     ReadPeriodAndCursors(f);
     ADD_FAILURE();
-  } catch (const ConversionError& e) {
-    EXPECT_EQ(std::string(e.what()), "'外部上升' is not a valid integer value");
-  }
+  } catch (const ConversionError& e) { EXPECT_EQ(std::string(e.what()), "'外部上升' is not a valid integer value"); }
   EXPECT_EQ(f.St.Rate.Ns(), 20u);
   EXPECT_EQ(f.St.Cursor1Pos, 7u);
 }

@@ -35,19 +35,18 @@ TEST_P(GlitchTable, CountsOnlyOneSamplePulsesAndFilterGivesThemTheNextLevel) {
   EXPECT_EQ(st.SampleBuf[c.samples.size()], 0xBEEF);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Channel1, GlitchTable,
-    ::testing::Values(GlitchCase{{0, 0, 1, 0, 0}, 1, {0, 0, 0, 0, 0}},
-                      GlitchCase{{0, 0, 1, 1, 0}, 0, {0, 0, 1, 1, 0}},
-                      GlitchCase{{1, 0, 0}, 1, {0, 0, 0}},
-                      // Every comparison sees the captured values, not the filtered ones.
-                      GlitchCase{{0, 1, 0, 1, 1}, 3, {1, 0, 1, 1, 1}},
-                      // All 16 channels pulse together at one sample.
-                      GlitchCase{{0, 0, 0xFFFF, 0, 0}, 16, {0, 0, 0, 0, 0}},
-                      // Channel 1 pulses while channel 2 steps once: only channel 1 is touched.
-                      GlitchCase{{0, 0, 3, 2, 2}, 1, {0, 0, 2, 2, 2}},
-                      // A single sample: no step at all.
-                      GlitchCase{{1}, 0, {1}}));
+INSTANTIATE_TEST_SUITE_P(Channel1, GlitchTable,
+                         ::testing::Values(GlitchCase{{0, 0, 1, 0, 0}, 1, {0, 0, 0, 0, 0}},
+                                           GlitchCase{{0, 0, 1, 1, 0}, 0, {0, 0, 1, 1, 0}},
+                                           GlitchCase{{1, 0, 0}, 1, {0, 0, 0}},
+                                           // Every comparison sees the captured values, not the filtered ones.
+                                           GlitchCase{{0, 1, 0, 1, 1}, 3, {1, 0, 1, 1, 1}},
+                                           // All 16 channels pulse together at one sample.
+                                           GlitchCase{{0, 0, 0xFFFF, 0, 0}, 16, {0, 0, 0, 0, 0}},
+                                           // Channel 1 pulses while channel 2 steps once: only channel 1 is touched.
+                                           GlitchCase{{0, 0, 3, 2, 2}, 1, {0, 0, 2, 2, 2}},
+                                           // A single sample: no step at all.
+                                           GlitchCase{{1}, 0, {1}}));
 
 // Glitch counting written out channel by channel (a word that repeats clears
 // every channel's change), as the reference for the word-wide scan.

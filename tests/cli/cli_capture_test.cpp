@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "device/device_texts.h"
 #include "cli_test_util.h"
 #include "common/run_command.h"
+#include "device/device_texts.h"
 #include "dialogs/channel_file.h"
 #include "dialogs/trig_file.h"
 #include "files/capture_file.h"
@@ -86,7 +86,9 @@ TEST_F(CliCapture, SettingsOfTheCommandLineAndOfSettingsFiles) {
   named.Channels.ChnValid[15] = 0;
   WriteChannelFile(csf, named.Channels);
   ASSERT_EQ(test::Cli({"capture", "--period", "1us", "--depth", "8", "--trigger", "1", "--trigger-file", tst,
-                       "--channels", csf, dat}).Status, 0);
+                       "--channels", csf, dat})
+                .Status,
+            0);
   const CaptureFile f = ReadCaptureFile(dat);
   EXPECT_EQ(f.PeriodIndex, 6);
   EXPECT_EQ(f.Trigger.TrigEnMask, 1);
@@ -109,7 +111,8 @@ TEST_F(CliCapture, SettingsOfTheCommandLineAndOfSettingsFiles) {
   } bad[] = {
       {{"capture", "--trigger-file", two, dir_.File("x.dat")}, twoErr},
       {{"capture", "--trigger-file", all, dir_.File("x.dat")}, allErr},
-      {{"capture", "--period", "30ns", dat}, "zorvane-cli: Invalid value '30ns' for --period (one of 10ns, 20ns, 50ns, "},
+      {{"capture", "--period", "30ns", dat},
+       "zorvane-cli: Invalid value '30ns' for --period (one of 10ns, 20ns, 50ns, "},
       {{"capture", "--depth", "0", dat}, "zorvane-cli: Invalid value '0' for --depth (a whole number from 1 to 512)\n"},
       {{"capture", "--depth", "16", "--trigger", "16", dat}, "zorvane-cli: --trigger 16 is not below --depth 16\n"},
       {{"capture", "--trigger-file", dir_.File("none.tst"), dir_.File("x.dat")}, "Error: File not found: "},

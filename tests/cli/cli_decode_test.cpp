@@ -73,7 +73,8 @@ TEST_F(CliDecode, CsvRowsRangeAndRefusals) {
     rows += buf;
   }
   ASSERT_FALSE(words.Words.empty());
-  EXPECT_EQ(test::Cli({"decode", "spi", sr_, "--cs", "4", "--sck", "5", "--miso", "7", "--mosi", "6", "--csv"}).Out, rows);
+  EXPECT_EQ(test::Cli({"decode", "spi", sr_, "--cs", "4", "--sck", "5", "--miso", "7", "--mosi", "6", "--csv"}).Out,
+            rows);
 
   // Default options are the windows' (RS232 on channel 1 at 9600: the
   // 115200-baud text is no 9600-baud character; the lines still are the window's).
@@ -88,14 +89,21 @@ TEST_F(CliDecode, CsvRowsRangeAndRefusals) {
     std::vector<std::string> args;
     const char* err;
   } bad[] = {
-      {{"decode", "spi", sr_, "--cs", "3", "--sck", "3", "--miso", "3", "--mosi", "3"}, "zorvane-cli: 不能设置为同一通道\n"},
+      {{"decode", "spi", sr_, "--cs", "3", "--sck", "3", "--miso", "3", "--mosi", "3"},
+       "zorvane-cli: 不能设置为同一通道\n"},
       {{"decode", "i2c", sr_, "--scl", "2", "--sda", "2"}, "zorvane-cli: SCL与SDA不能设置为同一通道\n"},
-      {{"decode", "uart", sr_, "--channel", "17"}, "zorvane-cli: Invalid value '17' for --channel (a whole number from 1 to 16)\n"},
-      {{"decode", "uart", sr_, "--baud", "0"}, "zorvane-cli: Invalid value '0' for --baud (a whole number from 1 to 1000000000)\n"},
-      {{"decode", "uart", sr_, "--parity", "mark"}, "zorvane-cli: Invalid value 'mark' for --parity (one of none, odd, even)\n"},
-      {{"decode", "uart", sr_, "--data-bits", "5"}, "zorvane-cli: Invalid value '5' for --data-bits (a whole number from 6 to 9)\n"},
-      {{"decode", "freq", sr_, "--range", "1-2"}, "zorvane-cli: Invalid value '1-2' for --range (all, or A:B with sample numbers)\n"},
-      {{"decode", "freq", sr_, "--range", "0:65536"}, "zorvane-cli: --range 0:65536 is outside the capture (samples 0..65535)\n"},
+      {{"decode", "uart", sr_, "--channel", "17"},
+       "zorvane-cli: Invalid value '17' for --channel (a whole number from 1 to 16)\n"},
+      {{"decode", "uart", sr_, "--baud", "0"},
+       "zorvane-cli: Invalid value '0' for --baud (a whole number from 1 to 1000000000)\n"},
+      {{"decode", "uart", sr_, "--parity", "mark"},
+       "zorvane-cli: Invalid value 'mark' for --parity (one of none, odd, even)\n"},
+      {{"decode", "uart", sr_, "--data-bits", "5"},
+       "zorvane-cli: Invalid value '5' for --data-bits (a whole number from 6 to 9)\n"},
+      {{"decode", "freq", sr_, "--range", "1-2"},
+       "zorvane-cli: Invalid value '1-2' for --range (all, or A:B with sample numbers)\n"},
+      {{"decode", "freq", sr_, "--range", "0:65536"},
+       "zorvane-cli: --range 0:65536 is outside the capture (samples 0..65535)\n"},
   };
   for (const auto& b : bad) {
     const test::CliRun r = test::Cli(b.args);
@@ -128,7 +136,8 @@ std::vector<int> CsvColumn(const std::string& csv, int column) {
     std::vector<std::string> f;
     std::stringstream ls(l);
     for (std::string x; std::getline(ls, x, ',');) f.push_back(x);
-    if (int(f.size()) > column && f[size_t(column)].rfind("0x", 0) == 0) v.push_back(std::stoi(f[size_t(column)], nullptr, 16));
+    if (int(f.size()) > column && f[size_t(column)].rfind("0x", 0) == 0)
+      v.push_back(std::stoi(f[size_t(column)], nullptr, 16));
   }
   return v;
 }
@@ -151,15 +160,16 @@ std::vector<int> I2cWireBytes(const std::string& file, uint64_t below) {
 
 TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
   // RS232 at 8.7 samples a bit.
-  const test::CliRun hello = test::Cli({"decode", "uart", test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr"),
-                                        "--baud", "115200", "--csv"});
+  const test::CliRun hello =
+      test::Cli({"decode", "uart", test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr"), "--baud",
+                 "115200", "--csv"});
   ASSERT_EQ(hello.Status, 0) << hello.Err;
   EXPECT_EQ(CsvColumn(hello.Out, 2), SigrokBytes("uart_hello_world_8n1_115200/sigrok_uart_rx-data.txt", "", 1u << 30));
 
   // SPI mode 3, 16 channels: each word's two bytes as sigrok lists them for
   // the same first sampling edge (a MOSI and a MISO line, in no fixed order).
-  const test::CliRun adxl = test::Cli({"decode", "spi", test::Fixture("spi_adxl345_mode3/adxl345_registers.sr"), "--sck", "1",
-                                       "--mosi", "2", "--miso", "3", "--cs", "4", "--csv"});
+  const test::CliRun adxl = test::Cli({"decode", "spi", test::Fixture("spi_adxl345_mode3/adxl345_registers.sr"),
+                                       "--sck", "1", "--mosi", "2", "--miso", "3", "--cs", "4", "--csv"});
   ASSERT_EQ(adxl.Status, 0) << adxl.Err;
   std::map<uint64_t, std::multiset<int>> sigrokWords;
   {
@@ -168,7 +178,8 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
     const std::regex line("^([0-9]+)-[0-9]+ spi-1: ([0-9A-F]{2})$");
     std::smatch m;
     for (std::string l; std::getline(in, l);) {
-      if (std::regex_match(l, m, line) && std::stoull(m[1]) < 524288) sigrokWords[std::stoull(m[1])].insert(std::stoi(m[2], nullptr, 16));
+      if (std::regex_match(l, m, line) && std::stoull(m[1]) < 524288)
+        sigrokWords[std::stoull(m[1])].insert(std::stoi(m[2], nullptr, 16));
     }
   }
   std::map<uint64_t, std::multiset<int>> ourWords;
@@ -185,15 +196,16 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
   EXPECT_EQ(ourWords, sigrokWords);
 
   // RS232 at 100 MHz on the TTL side of a level shifter: the text.
-  const test::CliRun max = test::Cli({"decode", "uart", test::Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr"),
-                                      "--channel", "3", "--baud", "57600", "--csv"});
+  const test::CliRun max =
+      test::Cli({"decode", "uart", test::Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr"),
+                 "--channel", "3", "--baud", "57600", "--csv"});
   std::string text;
   for (int b : CsvColumn(max.Out, 2)) text += char(b);
   EXPECT_EQ(text.rfind("Hello world\r\n", 0), 0u) << text;
 
   // SPI mode 0 on 1 M samples: the MOSI bytes of the first 524288.
-  const test::CliRun atmega = test::Cli({"decode", "spi", test::Fixture("spi_atmega32_mode0/spi_atmega32_00.sr"), "--cs", "1",
-                                         "--mosi", "2", "--sck", "3", "--miso", "4", "--csv"});
+  const test::CliRun atmega = test::Cli({"decode", "spi", test::Fixture("spi_atmega32_mode0/spi_atmega32_00.sr"),
+                                         "--cs", "1", "--mosi", "2", "--sck", "3", "--miso", "4", "--csv"});
   ASSERT_EQ(atmega.Status, 0);
   EXPECT_EQ(atmega.Err, test::Fixture("spi_atmega32_mode0/spi_atmega32_00.sr") +
                             ": the file holds 1000000 samples; reading the first 524288\n");
@@ -205,17 +217,20 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
 
   // I2C at 200 kHz with repeated starts and NACK, and a long run of writes
   // at 1 MHz on channels 7 and 8.
-  const test::CliRun rtc = test::Cli({"decode", "i2c", test::Fixture("i2c_ds1307_200khz/rtc_ds1307_200khz.sr"), "--csv"});
+  const test::CliRun rtc =
+      test::Cli({"decode", "i2c", test::Fixture("i2c_ds1307_200khz/rtc_ds1307_200khz.sr"), "--csv"});
   ASSERT_EQ(rtc.Status, 0);
   EXPECT_EQ(CsvColumn(rtc.Out, 3), I2cWireBytes("i2c_ds1307_200khz/sigrok_i2c_addr-data.txt", 1u << 30));
-  const test::CliRun mcp = test::Cli({"decode", "i2c", test::Fixture("i2c_mcp23017_counter/mcp23017_counter_a_write.sr"),
-                                      "--sda", "7", "--scl", "8", "--csv"});
+  const test::CliRun mcp =
+      test::Cli({"decode", "i2c", test::Fixture("i2c_mcp23017_counter/mcp23017_counter_a_write.sr"), "--sda", "7",
+                 "--scl", "8", "--csv"});
   ASSERT_EQ(mcp.Status, 0);
   const std::vector<int> ourMcp = CsvColumn(mcp.Out, 3);
   const std::vector<int> theirMcp = I2cWireBytes("i2c_mcp23017_counter/sigrok_i2c_addr-data.txt", 524288);
   ASSERT_GT(ourMcp.size(), 100u);
   // sigrok names a byte by its first bit; a byte whose first bit is inside our samples may end past them.
-  EXPECT_EQ(ourMcp, std::vector<int>(theirMcp.begin(), theirMcp.begin() + long(std::min(theirMcp.size(), ourMcp.size()))));
+  EXPECT_EQ(ourMcp,
+            std::vector<int>(theirMcp.begin(), theirMcp.begin() + long(std::min(theirMcp.size(), ourMcp.size()))));
   EXPECT_LE(theirMcp.size() - ourMcp.size(), 1u);
 }
 

@@ -51,13 +51,15 @@ TEST_F(CliFiles, InfoShowsTheSettingsOfTheCapture) {
   EXPECT_EQ(r.Out.substr(0, r.Out.find("- 04")),
             "Format: dat\nSample period: 50ns\nDepth: 1K (1024 samples)\nTrigger position: 0K (sample 0)\nChannels:\n"
             "- 01: CLK, shown\n- 02: Channel, hidden, bus 1\n- 03: Channel, hidden, bus 1\n");
-  EXPECT_NE(r.Out.find("- 16: Channel, hidden\nBuses:\n- 1: ADDR: 2 3 5\nTrigger words: En 0x0001, Prev 0x0000, Now 0x0001\n"),
+  EXPECT_NE(r.Out.find(
+                "- 16: Channel, hidden\nBuses:\n- 1: ADDR: 2 3 5\nTrigger words: En 0x0001, Prev 0x0000, Now 0x0001\n"),
             std::string::npos)
       << r.Out;
   const test::CliRun j = test::Cli({"info", "--json", dat_});
   EXPECT_NE(j.Out.find("\"period\": \"50ns\",\n  \"period_ns\": 50,"), std::string::npos) << j.Out;
   EXPECT_NE(j.Out.find("{\"number\": 2, \"name\": \"Channel\", \"shown\": false, \"bus\": 1}"), std::string::npos);
-  EXPECT_NE(j.Out.find("\"buses\": [\n    {\"number\": 1, \"name\": \"ADDR\", \"members\": [2, 3, 5]}\n  ],"), std::string::npos);
+  EXPECT_NE(j.Out.find("\"buses\": [\n    {\"number\": 1, \"name\": \"ADDR\", \"members\": [2, 3, 5]}\n  ],"),
+            std::string::npos);
   EXPECT_NE(j.Out.find("\"trigger_words\": {\"en\": 1, \"prev\": 0, \"now\": 1}"), std::string::npos);
 
   const test::CliRun sr = test::Cli({"info", test::Fixture("i2c_ds1307_200khz/rtc_ds1307_200khz.sr")});
@@ -67,7 +69,8 @@ TEST_F(CliFiles, InfoShowsTheSettingsOfTheCapture) {
 }
 
 TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
-  const std::string csv = dir_.File("o.csv"), bin = dir_.File("o.bin"), vcd = dir_.File("o.vcd"), sr = dir_.File("o.sr");
+  const std::string csv = dir_.File("o.csv"), bin = dir_.File("o.bin"), vcd = dir_.File("o.vcd"),
+                    sr = dir_.File("o.sr");
   for (const auto& [format, out] : {std::pair{"csv", csv}, {"bin", bin}, {"vcd", vcd}, {"sr", sr}}) {
     const test::CliRun r = test::Cli({"export", format, dat_, out});
     EXPECT_EQ(r.Status, 0) << format << r.Err;
@@ -188,8 +191,9 @@ TEST_F(CliFiles, ACaptureOnTheExternalClockDecodesOnlyWithAPeriod) {
   WriteCaptureFile(ext, f_);
   const test::CliRun r = test::Cli({"decode", "freq", ext});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Err, "Error: the capture was sampled on the external clock (外部上升沿): the decoders need a sample "
-                   "period; give one with --period\n");
+  EXPECT_EQ(r.Err,
+            "Error: the capture was sampled on the external clock (外部上升沿): the decoders need a sample "
+            "period; give one with --period\n");
   EXPECT_EQ(r.Out, "");
   const test::CliRun given = test::Cli({"decode", "freq", ext, "--period", "1us"});
   EXPECT_EQ(given.Status, 0);

@@ -31,7 +31,10 @@ TEST(DecodeFrame, RangeAllCursorsInEitherOrderAndEqualCursors) {
 }
 
 TEST(DecodeFrame, TimeAndPositionTexts) {
-  struct Case { uint32_t index, period; const char* text; };
+  struct Case {
+    uint32_t index, period;
+    const char* text;
+  };
   for (const Case& c : {Case{0, 20, "0ns"}, Case{7, 20, "140ns"}, Case{75, 20, "1500ns"}, Case{50, 20, "1us"},
                         Case{100000, 20, "2ms"}, Case{524287, 10000, "5242870us"}, Case{1, 10000000, "10ms"},
                         Case{524287, 10000000, "5242870ms"}, Case{3, 1000, "3us"}})
@@ -39,7 +42,9 @@ TEST(DecodeFrame, TimeAndPositionTexts) {
   EXPECT_EQ(FormatPosition(1250, 20), "1250 / 25us");
   Listing l;
   LineWriter(l).Hex(0x5, 2).Hex(0x1FF, 2).Put(" ").Dec(0).Dec(99).Dec(100).Dec(18446744073709551615ull).End(0);
-  EXPECT_EQ(l.Line(0), "051FF 099100" "18446744073709551615");
+  EXPECT_EQ(l.Line(0),
+            "051FF 099100"
+            "18446744073709551615");
   for (uint64_t v : {9ull, 10ull, 99ull, 100ull, 999999ull, 1000000ull, 4294967295ull, 4294967296ull,
                      9999999999999999999ull, 10000000000000000000ull}) {
     Listing d;
@@ -79,7 +84,9 @@ TEST(DecodeFrame, SavedListingEndsEveryLineWithCrLfPlusOneAndIsCodePage936) {
   l.Add("0 / 0ns：解码开始", -1);
   l.Add("数据：0x55", 0);
   // "：" is A3BA, "解码开始" BDE2 C2EB BFAA CABC, "数据" CAFD BEDD in code page 936.
-  EXPECT_EQ(ListingBytes(l), "0 / 0ns\xA3\xBA\xBD\xE2\xC2\xEB\xBF\xAA\xCA\xBC\r\n\xCA\xFD\xBE\xDD\xA3\xBA" "0x55\r\n\r\n");
+  EXPECT_EQ(ListingBytes(l),
+            "0 / 0ns\xA3\xBA\xBD\xE2\xC2\xEB\xBF\xAA\xCA\xBC\r\n\xCA\xFD\xBE\xDD\xA3\xBA"
+            "0x55\r\n\r\n");
 
   const auto dir = std::filesystem::temp_directory_path() / ("zv_listing_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

@@ -14,11 +14,12 @@ using test::Wave;
 
 TEST(Freq, OneKilohertzAtOneMicrosecondAndChannelsWithoutThreeEdges) {
   Wave w(10001, 0);
-  for (size_t t = 0; t < w.s.size(); ++t) if (t % 1000 < 500) w.s[t] |= 1;  // ch1 1 kHz
-  w.Set(2, 300, 400, true);  // ch3: two rising edges
+  for (size_t t = 0; t < w.s.size(); ++t)
+    if (t % 1000 < 500) w.s[t] |= 1;  // ch1 1 kHz
+  w.Set(2, 300, 400, true);           // ch3: two rising edges
   w.Set(2, 700, 800, true);
-  w.From(3, 0, true);        // ch4: high from the start, no edge
-  w.Set(15, 50, 60, true);   // ch16: one edge
+  w.From(3, 0, true);       // ch4: high from the start, no edge
+  w.Set(15, 50, 60, true);  // ch16: one edge
   const FreqResult r = MeasureFrequencies(w.Input(1000));
   const auto t = r.Lines.Lines();
   ASSERT_EQ(t.size(), 16u);
@@ -34,7 +35,8 @@ TEST(Freq, OneKilohertzAtOneMicrosecondAndChannelsWithoutThreeEdges) {
 
 TEST(Freq, BetweenTheCursorsOnlyTheirEdgesCount) {
   Wave w(10001, 0);
-  for (size_t t = 0; t < w.s.size(); ++t) if (t % 1000 < 500) w.s[t] |= 2;
+  for (size_t t = 0; t < w.s.size(); ++t)
+    if (t % 1000 < 500) w.s[t] |= 2;
   DecodeInput in = w.Input(1000);
   in.Range = RangeChoice::Cursors;
   in.Cursor1Pos = 9500;

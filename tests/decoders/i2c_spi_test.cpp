@@ -77,8 +77,8 @@ TEST(I2c, NackRepeatedStartInsideAByteAndStopDuringTheAcknowledgeClock) {
   std::vector<I2cItem::Kind> kinds;
   for (const I2cItem& i : r.Items) kinds.push_back(i.What);
   using K = I2cItem::Kind;
-  EXPECT_EQ(kinds, (std::vector<K>{K::Start, K::Byte, K::Nack, K::ReStart, K::Byte, K::Ack, K::Byte, K::Ack,
-                                   K::StopInAck}));
+  EXPECT_EQ(kinds,
+            (std::vector<K>{K::Start, K::Byte, K::Nack, K::ReStart, K::Byte, K::Ack, K::Byte, K::Ack, K::StopInAck}));
   const auto t = r.Lines.Lines();
   EXPECT_EQ(t[3].substr(0, 18), "NACK            @ ");
   EXPECT_EQ(t[4], "ReStart         @ " + Pos(restart));
@@ -138,9 +138,7 @@ TEST(I2c, SdaFallingRightAfterSclRoseIsNoStartAndOneChannelIsRefused) {
   try {
     DecodeI2c(w.Input(20), {3, 3});
     ADD_FAILURE() << "not refused";
-  } catch (const DecodeRefused& e) {
-    EXPECT_STREQ(e.what(), "SCL与SDA不能设置为同一通道");
-  }
+  } catch (const DecodeRefused& e) { EXPECT_STREQ(e.what(), "SCL与SDA不能设置为同一通道"); }
 }
 
 TEST(Spi, MsbAndLsbFirstOnTheRisingEdge) {

@@ -31,23 +31,50 @@ std::vector<Span3> I2cReference(const std::vector<uint16_t>& s, uint32_t begin, 
     const bool ps = scl(j - 1), pd = sda(j - 1), c = scl(j), d = sda(j);
     const bool falls = ps && !c, rises = !ps && c, high = ps && c, dFalls = pd && !d, dRises = !pd && d;
     if (state == 0) {
-      if (high && dFalls) { pending = true; out.push_back({int(K::Start), j, j}); }
-      if (pending && falls) { state = 1; value = 0; pending = false; }
+      if (high && dFalls) {
+        pending = true;
+        out.push_back({int(K::Start), j, j});
+      }
+      if (pending && falls) {
+        state = 1;
+        value = 0;
+        pending = false;
+      }
     } else if (state <= 8) {
       if (falls) {
         if (++state == 9) out.push_back({int(K::Byte) | int(value << 8), byteStart, j});
-      } else if (high && dRises) { out.push_back({int(K::Stop), j, j}); state = 0; }
-      else if (high && dFalls) { pending = true; out.push_back({int(K::ReStart), j, j}); state = 0; }
-      else if (rises) {
-        if (state == 1) { byteStart = j; value = 0; }
+      } else if (high && dRises) {
+        out.push_back({int(K::Stop), j, j});
+        state = 0;
+      } else if (high && dFalls) {
+        pending = true;
+        out.push_back({int(K::ReStart), j, j});
+        state = 0;
+      } else if (rises) {
+        if (state == 1) {
+          byteStart = j;
+          value = 0;
+        }
         if (d) value += 1u << (8 - state);
       }
     } else {
       const Span3 ack{int(nack ? K::Nack : K::Ack), ackIdx, j};
-      if (falls) { state = 1; out.push_back(ack); }
-      else if (high && dRises) { out.push_back(ack); out.push_back({int(K::StopInAck), j, j}); state = 0; }
-      else if (high && dFalls) { out.push_back(ack); pending = true; out.push_back({int(K::ReStart), j, j}); state = 0; }
-      else if (rises) { nack = d; ackIdx = j; }
+      if (falls) {
+        state = 1;
+        out.push_back(ack);
+      } else if (high && dRises) {
+        out.push_back(ack);
+        out.push_back({int(K::StopInAck), j, j});
+        state = 0;
+      } else if (high && dFalls) {
+        out.push_back(ack);
+        pending = true;
+        out.push_back({int(K::ReStart), j, j});
+        state = 0;
+      } else if (rises) {
+        nack = d;
+        ackIdx = j;
+      }
     }
   }
   return out;
@@ -108,7 +135,8 @@ TEST(ScanReference, I2cMatchesTheRulesSampleBySample) {
     DecodeInput in{s, 20, RangeChoice::Cursors, uint32_t(rng() % 50), uint32_t(s.size() - 1 - rng() % 50)};
     const I2cResult r = DecodeI2c(in, {0, 1});
     std::vector<Span3> got;
-    for (const I2cItem& i : r.Items) got.push_back({int(i.What) | (i.What == I2cItem::Kind::Byte ? i.Value << 8 : 0), i.Start, i.End});
+    for (const I2cItem& i : r.Items)
+      got.push_back({int(i.What) | (i.What == I2cItem::Kind::Byte ? i.Value << 8 : 0), i.Start, i.End});
     EXPECT_EQ(got, I2cReference(s, r.Range.Start, r.Range.End, 0, 1)) << round;
     EXPECT_EQ(r.Lines.Size(), got.size() + 2);
     items += got.size();

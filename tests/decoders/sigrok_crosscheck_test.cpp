@@ -44,7 +44,9 @@ std::vector<uint16_t> Scenario(uint64_t t0, uint32_t periodNs, size_t n) {
   return s;
 }
 
-std::string Fixture(const std::string& rel) { return std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + rel; }
+std::string Fixture(const std::string& rel) {
+  return std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + rel;
+}
 
 // --- RS232 -----------------------------------------------------------------
 
@@ -69,13 +71,12 @@ std::vector<Frame> OurUart(const std::vector<uint16_t>& s, uint32_t periodNs, ui
 // sigrok's frames: "Start bit" opens one, its data give the value, a "Frame
 // error" before its "Stop bit" marks a low stop bit. A frame error with no
 // frame open is a start bit high at its middle: no frame (nor in our list).
-std::vector<Frame> SigrokUart(const std::vector<uint16_t>& words, uint64_t rateHz, int ch, int32_t baud,
-                              int dataBits) {
+std::vector<Frame> SigrokUart(const std::vector<uint16_t>& words, uint64_t rateHz, int ch, int32_t baud, int dataBits) {
   RawFile raw(words);
-  const auto a = Sigrok(raw, rateHz,
-                        "uart:rx=" + std::to_string(ch) + ":baudrate=" + std::to_string(baud) +
-                            ":data_bits=" + std::to_string(dataBits),
-                        "uart");  // its stop bits are not in their row's class here: all of them
+  const auto a = Sigrok(
+      raw, rateHz,
+      "uart:rx=" + std::to_string(ch) + ":baudrate=" + std::to_string(baud) + ":data_bits=" + std::to_string(dataBits),
+      "uart");                               // its stop bits are not in their row's class here: all of them
   auto isValue = [](const std::string& t) {  // the data, not a single data bit
     return t.size() >= 2 && t.find_first_not_of("0123456789ABCDEF") == std::string::npos;
   };
@@ -114,7 +115,8 @@ void CrossCheckUart(const std::vector<uint16_t>& s, uint32_t periodNs, uint32_t 
   ASSERT_EQ(ours.size(), sig.size()) << "first ours " << (ours.empty() ? Frame{0, 0} : ours[0]) << ", sigrok's "
                                      << sig[0];
   for (size_t i = 0; i < sig.size(); ++i) {
-    const bool same = ours[i].Value == sig[i].Value && ours[i].Start <= sig[i].Start && sig[i].Start <= ours[i].Start + 1;
+    const bool same =
+        ours[i].Value == sig[i].Value && ours[i].Start <= sig[i].Start && sig[i].Start <= ours[i].Start + 1;
     ASSERT_TRUE(same) << "frame " << i << ": ours " << ours[i] << ", sigrok's " << sig[i];
   }
 }
@@ -279,9 +281,9 @@ TEST(SigrokCrossCheck, ScenarioI2cAt200nsAnd1us) {
     CrossCheckI2c(s, period, 1, 2, 40);
     // The transactions the scenario sends, in our listing.
     const auto ours = OurI2c(s, period, 1, 2);
-    const std::vector<std::string> frame = {"S", "A0", "A", "10", "A", "5A", "A", "A5", "A", "P",
-                                            "S", "A0", "A", "10", "A", "Sr", "A1", "A", "5A", "A", "A5", "N", "P",
-                                            "S", "90", "N", "P"};
+    const std::vector<std::string> frame = {"S",  "A0", "A",  "10", "A",  "5A", "A",  "A5", "A",
+                                            "P",  "S",  "A0", "A",  "10", "A",  "Sr", "A1", "A",
+                                            "5A", "A",  "A5", "N",  "P",  "S",  "90", "N",  "P"};
     ASSERT_GE(ours.size(), frame.size());
     EXPECT_EQ(std::vector<std::string>(ours.begin(), ours.begin() + long(frame.size())), frame);
   }
@@ -351,8 +353,8 @@ void CrossCheckSpi(const std::vector<uint16_t>& s, uint32_t periodNs, SpiChannel
                    bool rising, size_t atLeast) {
   RawFile raw(s);
   const uint64_t rate = uint64_t(std::llround(1e9 / periodNs));
-  std::string dec = "spi:clk=" + std::to_string(c.sck) + ":mosi=" + std::to_string(c.mosi) +
-                    ":cs=" + std::to_string(c.cs) + mode;
+  std::string dec =
+      "spi:clk=" + std::to_string(c.sck) + ":mosi=" + std::to_string(c.mosi) + ":cs=" + std::to_string(c.cs) + mode;
   if (c.miso >= 0) dec += ":miso=" + std::to_string(c.miso);
   SpiOptions o{c.cs, c.sck, c.miso >= 0 ? c.miso : 15, c.mosi, true, rising};
   const SpiResult ours = DecodeSpi({s, periodNs}, o);

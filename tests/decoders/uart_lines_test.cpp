@@ -212,9 +212,7 @@ TEST(UartLines, RangeStartingInsideBackToBackTrafficRecovers) {
       EXPECT_EQ(k0 + (got.size() - i), all.size()) << "in step to the end";
       // Before that point: misframed items, the last of them a missing stop
       // bit; in step again inside the back-to-back run, before the gap.
-      if (i > 0) {
-        EXPECT_EQ(got[i - 1].Value, -1) << got[i - 1];
-      }
+      if (i > 0) { EXPECT_EQ(got[i - 1].Value, -1) << got[i - 1]; }
       EXPECT_LT(all[k0].Start, gap);
     }
   }

@@ -130,7 +130,7 @@ TEST(Uart, CutOffCharacterAndTooFastRateListNothing) {
   in.Cursor2Pos = 180;
   EXPECT_EQ(DecodeUart(in, {0, 100000}).Lines.Size(), 2u);
   EXPECT_EQ(DecodeUart(w.Input(1000), {0, 600000}).Lines.Size(), 2u);  // BitLen 0
-  EXPECT_EQ(DecodeUart(w.Input(1), {0, 1}).Lines.Size(), 2u);  // 10^9 samples a bit: the frame passes 2^32
+  EXPECT_EQ(DecodeUart(w.Input(1), {0, 1}).Lines.Size(), 2u);          // 10^9 samples a bit: the frame passes 2^32
 }
 
 // 1 baud at 10 ms: nine low bits of 100 samples, 9e9 ns of low time, more

@@ -24,8 +24,8 @@ class DeviceClientTest : public ::testing::TestWithParam<std::string> {
     Bus::Instance().Reset();
     Bus::Instance().SetInstantCompletion(true);
     kit = std::make_unique<zorvane::emulated::KitUnderTest>(GetParam());
-    USBSetMessageHandler([](const char* text, void* ctx) { static_cast<std::vector<std::string>*>(ctx)->push_back(text); },
-                         &messages);
+    USBSetMessageHandler(
+        [](const char* text, void* ctx) { static_cast<std::vector<std::string>*>(ctx)->push_back(text); }, &messages);
   }
   void TearDown() override {
     kit.reset();

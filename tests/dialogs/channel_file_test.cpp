@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "dialogs/channel_set.h"
-#include "model/errors.h"
 #include "dialogs_fixture.h"
+#include "model/errors.h"
 
 namespace zv::test {
 namespace {
@@ -105,12 +105,18 @@ TEST_F(ChannelFile, ShortOrDamagedFilesChangeNothing) {
   const Case cases[] = {
       {"short", [](auto& b) { b.resize(671); }, "Read beyond end of file", "Read beyond end of file"},
       {"empty", [](auto& b) { b.clear(); }, "Read beyond end of file", "Read beyond end of file"},
-      {"long", [](auto& b) { b.push_back(0); }, "不是通道设置文件（大小673字节，应为672字节）", "Not a channel settings file"},
+      {"long", [](auto& b) { b.push_back(0); }, "不是通道设置文件（大小673字节，应为672字节）",
+       "Not a channel settings file"},
       {"bus 17", [](auto& b) { b[42 * 5 + 21] = 17; }, "无效的通道设置文件（通道6：总线号17）", "bus number 17"},
       {"name length 20", [](auto& b) { b[42 * 5 + 1] = 20; }, "（通道6：名称长度20）", "(channel 6: name length 20)"},
       {"bus name length 20", [](auto& b) { b[42 * 5 + 22] = 20; }, "总线名称长度20", "bus name length 20"},
       {"shown flag 2", [](auto& b) { b[42 * 5] = 2; }, "显示标志2", "shown flag 2"},
-      {"bus without a name", [](auto& b) { b[42 * 5 + 21] = 3; b[42 * 5] = 0; }, "总线3没有名称", "bus 3 has no name"},
+      {"bus without a name",
+       [](auto& b) {
+         b[42 * 5 + 21] = 3;
+         b[42 * 5] = 0;
+       },
+       "总线3没有名称", "bus 3 has no name"},
       {"bus member shown", [](auto& b) { b[42 * 12] = 1; }, "属于总线2却设为显示", "shown although on bus 2"},
   };
   for (const Case& c : cases) {

@@ -27,8 +27,8 @@ TEST_F(ChannelSet, BusNamesAtMostSixteenNoneEmptyNoExactDuplicates) {
   Add("");
   EXPECT_TRUE(m.LstGroup.empty());
   Add("Data");
-  Add("Data");   // exact duplicate: refused
-  Add("data");   // other letter case: taken
+  Add("Data");  // exact duplicate: refused
+  Add("data");  // other letter case: taken
   EXPECT_THAT(m.LstGroup, ElementsAre("Data", "data"));
   EXPECT_EQ(m.EdtGroup, "data") << "the edit keeps its text";
   for (int k = 2; k < 16; ++k) Add("B" + std::to_string(k));

@@ -19,9 +19,8 @@ class DialogTest : public ::testing::Test {
   DialogTest() {
     f.Prompt = &prompt;
     f.PostPlotRedraw = [this] { ++redrawsPosted; };
-    dir = std::filesystem::temp_directory_path() /
-          ("zv-dialogs-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("zv-dialogs-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   ~DialogTest() override { std::filesystem::remove_all(dir); }
@@ -32,7 +31,8 @@ class DialogTest : public ::testing::Test {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
   static void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
   ScriptedPrompter prompt;

@@ -29,9 +29,8 @@ TEST(TrigEncoding, OneChannelsBitsForEveryRowSetting) {
     TrigLevel level;
     TrigWords words;
   } cases[] = {
-      {false, TrigLevel::Rising, {0, 0, 0}}, {true, TrigLevel::High, {1, 1, 1}},
-      {true, TrigLevel::Low, {1, 0, 0}},     {true, TrigLevel::Rising, {1, 0, 1}},
-      {true, TrigLevel::Falling, {1, 1, 0}}, {true, TrigLevel::None, {1, 0, 0}},
+      {false, TrigLevel::Rising, {0, 0, 0}}, {true, TrigLevel::High, {1, 1, 1}},    {true, TrigLevel::Low, {1, 0, 0}},
+      {true, TrigLevel::Rising, {1, 0, 1}},  {true, TrigLevel::Falling, {1, 1, 0}}, {true, TrigLevel::None, {1, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(EncodeTrigRow(c.en, c.level), c.words) << int(c.level);
 }

@@ -34,8 +34,8 @@ constexpr char kDescriptors[] =
 
 struct Client {
   bool claimed = false;
-  bool gone = false;              // the device was unplugged while it was open
-  std::deque<UMockdevIoctlData*> done;    // completed, waiting to be reaped
+  bool gone = false;                       // the device was unplugged while it was open
+  std::deque<UMockdevIoctlData*> done;     // completed, waiting to be reaped
   std::vector<UMockdevIoctlData*> flying;  // submitted, not completed (a NAKing IN pipe)
 };
 
@@ -220,21 +220,16 @@ class EmulatedDevice {
         c.claimed = true;
         return done(0, 0);
       }
-      case USBDEVFS_RELEASEINTERFACE:
-        c.claimed = false;
-        return done(0, 0);
-      case USBDEVFS_GETDRIVER:
-        return done(-1, ENODATA);  // no kernel driver on the analyser
-      case USBDEVFS_IOCTL:
-        return done(-1, ENODATA);  // (re)connecting a kernel driver: there is none
+      case USBDEVFS_RELEASEINTERFACE: c.claimed = false; return done(0, 0);
+      case USBDEVFS_GETDRIVER: return done(-1, ENODATA);  // no kernel driver on the analyser
+      case USBDEVFS_IOCTL: return done(-1, ENODATA);      // (re)connecting a kernel driver: there is none
       case USBDEVFS_CLEAR_HALT:
       case USBDEVFS_RESETEP: {
         const unsigned ep = u32();
         return ep == 0 || ep == sim::kPipeIn || ep == sim::kPipeOut ? done(0, 0) : done(-1, ENOENT);
       }
       case USBDEVFS_SUBMITURB: return Submit(client, c, arg, unplug);
-      default:
-        return FALSE;
+      default: return FALSE;
     }
   }
 
@@ -243,8 +238,8 @@ class EmulatedDevice {
     auto* urb = reinterpret_cast<usbdevfs_urb*>(urbData->data);
     uint8_t* buffer = nullptr;
     if (urb->buffer_length > 0) {
-      UMockdevIoctlData* b =
-          umockdev_ioctl_data_resolve(urbData, G_STRUCT_OFFSET(usbdevfs_urb, buffer), size_t(urb->buffer_length), nullptr);
+      UMockdevIoctlData* b = umockdev_ioctl_data_resolve(urbData, G_STRUCT_OFFSET(usbdevfs_urb, buffer),
+                                                         size_t(urb->buffer_length), nullptr);
       buffer = b->data;
       umockdev_ioctl_data_unref(b);  // urbData keeps it
     }

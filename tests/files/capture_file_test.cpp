@@ -80,12 +80,12 @@ TEST_F(CaptureFileTest, LayoutMatchesTheGoldenHeaderFieldByField) {
   EXPECT_EQ(rec(1, 0), 4);  // "数据": two code page 936 characters
   EXPECT_EQ(rec(1, 1), 0xCA);
   EXPECT_EQ(rec(1, 2), 0xFD);
-  EXPECT_EQ(rec(0, 20), 1);   // ChnValid
+  EXPECT_EQ(rec(0, 20), 1);  // ChnValid
   EXPECT_EQ(rec(1, 20), 0);
-  EXPECT_EQ(rec(0, 21), 3);   // GrpChnCount of bus 1
-  EXPECT_EQ(rec(0, 22), 3);   // GrpName "Bus"
+  EXPECT_EQ(rec(0, 21), 3);  // GrpChnCount of bus 1
+  EXPECT_EQ(rec(0, 22), 3);  // GrpName "Bus"
   EXPECT_EQ(rec(0, 23), 'B');
-  EXPECT_EQ(rec(4, 42), 1);   // ChnGrp of channel 5
+  EXPECT_EQ(rec(4, 42), 1);  // ChnGrp of channel 5
   EXPECT_EQ(rec(15, 20), 0);
   // A name of 7 characters takes 8 bytes of its field; the rest is zero.
   EXPECT_EQ(rec(2, 0), 7);
@@ -207,7 +207,12 @@ TEST_F(CaptureFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
   const size_t r4 = 11 + 43 * 4;  // record of channel 5
   const Case cases[] = {
       {std::vector<uint8_t>(good.begin(), good.end() - 1), "1049280 bytes long, not 1049281"},
-      {[&] { auto b = good; b.push_back(0); return b; }(), "1049282 bytes long"},
+      {[&] {
+         auto b = good;
+         b.push_back(0);
+         return b;
+       }(),
+       "1049282 bytes long"},
       {{}, "0 bytes long"},
       {with(0, {21}), "sample-period index 21 is outside 0..20"},
       {with(6, {3, '6', '0', '0'}), "depth text '600' is outside 1..512"},

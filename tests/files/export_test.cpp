@@ -44,9 +44,9 @@ TEST_F(ExportTest, ChangeLinesCarryTheTimeOfTheirSample) {
     std::string_view period;
     std::string time0, time5, time9;
   };
-  for (const Case& c : {Case{"20ns", "0ns", "100ns", "180ns"}, Case{"1us", "0us", "5us", "9us"},
-                        Case{"10ms", "0ms", "50ms", "90ms"}, Case{"外部上升沿", "0", "5", "9"},
-                        Case{"外部下降沿", "0", "5", "9"}}) {
+  for (const Case& c :
+       {Case{"20ns", "0ns", "100ns", "180ns"}, Case{"1us", "0us", "5us", "9us"}, Case{"10ms", "0ms", "50ms", "90ms"},
+        Case{"外部上升沿", "0", "5", "9"}, Case{"外部下降沿", "0", "5", "9"}}) {
     SCOPED_TRACE(std::string(c.period));
     const auto lines = Lines(Csv(c.period));
     ASSERT_EQ(lines.size(), 4u);
@@ -109,8 +109,8 @@ TEST_F(ExportTest, APeriodThatIsNoEntryIsAConversionError) {
 }
 
 TEST_F(ExportTest, CsvCommandUsesThePeriodOfTheCaptureAndItsDialog) {
-  f.TbCmbFre.ItemIndex = 0;        // "10ns": the setting for the next capture
-  f.St.CapturePeriodIndex = 6;     // "1us": the capture in memory
+  f.TbCmbFre.ItemIndex = 0;     // "10ns": the setting for the next capture
+  f.St.CapturePeriodIndex = 6;  // "1us": the capture in memory
   f.St.SampleBuf[2] = 1;
   prompt.SaveAnswers.push_back(Path("out.csv"));
   ExportCsv(f);

@@ -13,11 +13,10 @@ TEST(Interchange, RatesGiveExactPeriods) {
   const struct {
     const char* text;
     uint64_t psNum, psDen;
-  } good[] = {{"8 MHz", 125000, 1},     {"25 MHz", 40000, 1},     {"200 kHz", 5000000, 1},
-              {"2 mHz", 500000, 1},     {"12.5 kHz", 80000000, 1}, {"100", 10000000000, 1},
-              {"1 GHz", 1000, 1},       {"100MHz", 10000, 1},     {" 1 MHz ", 1000000, 1},
-              {"0.5 Hz", 2000000000000, 1}, {"16 MHz", 62500, 1}, {"12 MHz", 250000, 3},
-              {"3 MHz", 1000000, 3},    {"32 MHz", 31250, 1},     {"6 MHz", 500000, 3}};
+  } good[] = {{"8 MHz", 125000, 1},      {"25 MHz", 40000, 1},         {"200 kHz", 5000000, 1}, {"2 mHz", 500000, 1},
+              {"12.5 kHz", 80000000, 1}, {"100", 10000000000, 1},      {"1 GHz", 1000, 1},      {"100MHz", 10000, 1},
+              {" 1 MHz ", 1000000, 1},   {"0.5 Hz", 2000000000000, 1}, {"16 MHz", 62500, 1},    {"12 MHz", 250000, 3},
+              {"3 MHz", 1000000, 3},     {"32 MHz", 31250, 1},         {"6 MHz", 500000, 3}};
   for (const auto& c : good) {
     EXPECT_EQ(RateOf(ParseRate(c.text), c.text), SampleRate::OfPs(c.psNum, c.psDen)) << c.text;
   }
@@ -115,7 +114,10 @@ TEST(Interchange, ImportedNamesAreCutAndLoseOurLabelPrefix) {
   EXPECT_EQ(ImportedName("03.Channel", 2), "Channel");
   EXPECT_EQ(ImportedName("03.Channel", 3), "03.Chann");  // another channel's number stays
   EXPECT_EQ(ImportedName("  SDA\t", 0), "SDA");
-  EXPECT_EQ(ImportedName("a\x01\x7f" "b", 0), "ab");
+  EXPECT_EQ(ImportedName("a\x01\x7f"
+                         "b",
+                         0),
+            "ab");
   EXPECT_EQ(ImportedName("时钟信号线数据线路", 0), "时钟信号线数据线");  // 8 characters
 }
 

@@ -45,7 +45,9 @@ TEST_F(SigrokInterop, DemoSessionsAndTheirVcdReadWithSigroksSamples) {
   for (const auto& c : cases) {
     const std::string sr = dir_.File("demo.sr"), vcd = dir_.File("demo.vcd");
     ASSERT_EQ(test::RunCommand("sigrok-cli -d " + std::string(c.driver) + " " + c.rate + " --samples 100000 -o " + sr +
-                               " 2>/dev/null").Status, 0);
+                               " 2>/dev/null")
+                  .Status,
+              0);
     const std::vector<uint16_t> expected = SigrokSamples("-i " + sr, c.unitsize);
     ASSERT_EQ(expected.size(), 100000u);
 

@@ -41,7 +41,9 @@ std::string Metadata(const std::string& deviceKeys) {
   return "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\n" + deviceKeys;
 }
 
-std::string Fixture(const std::string& path) { return std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + path; }
+std::string Fixture(const std::string& path) {
+  return std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + path;
+}
 
 TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   CaptureState st;
@@ -89,7 +91,8 @@ TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
   EXPECT_EQ(big.Notes[0], "the file holds 5000000 samples; reading the first 524288");
 
   // "2 mHz" is how that tool wrote 2 MHz; 16 channels of unit size 2.
-  const ImportedCapture adxl = ReadSigrokSession(test::FileBytes(Fixture("spi_adxl345_mode3/adxl345_registers.sr")), {});
+  const ImportedCapture adxl =
+      ReadSigrokSession(test::FileBytes(Fixture("spi_adxl345_mode3/adxl345_registers.sr")), {});
   EXPECT_EQ(adxl.Rate.Ns(), 500u);
   EXPECT_EQ(adxl.Channels, 16);
 }
@@ -105,7 +108,8 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
        "not a sigrok session file: no member 'version'"},
       {MakeZip({{"version", "3"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '3'"},
       // The file's own line breaks and control characters: one line still.
-      {MakeZip({{"version", "1\n2\x01"}, {"metadata", Metadata("")}}), "unsupported sigrok session version '1\\n2\\x01'"},
+      {MakeZip({{"version", "1\n2\x01"}, {"metadata", Metadata("")}}),
+       "unsupported sigrok session version '1\\n2\\x01'"},
       {MakeZip({{"version", "2"}, {"logic-1-1", logic}}), "not a sigrok session file: no member 'metadata'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("unitsize=1\n")}, {"logic-1-1", logic}}),
        "the sigrok session names no samplerate"},
@@ -117,7 +121,8 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
        "damaged sigrok session file: bad unitsize '0'"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\n")}}),
        "damaged sigrok session file: no member 'logic-1'"},
-      {MakeZip({{"version", "2"}, {"metadata", "[device 1]\nsamplerate=1 MHz\n"}}), "the sigrok session holds no logic data"},
+      {MakeZip({{"version", "2"}, {"metadata", "[device 1]\nsamplerate=1 MHz\n"}}),
+       "the sigrok session holds no logic data"},
       {MakeZip({{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\n")}, {"logic-1-1", ""}}),
        "no samples in the sigrok session"},
       {MakeZip({{"version", "2"}, {"metadata", std::string(70000, '#')}}),
@@ -127,9 +132,7 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
     try {
       ReadSigrokSession(c.bytes, {});
       ADD_FAILURE() << c.error;
-    } catch (const FileError& e) {
-      EXPECT_STREQ(e.what(), c.error);
-    }
+    } catch (const FileError& e) { EXPECT_STREQ(e.what(), c.error); }
   }
 }
 
@@ -145,15 +148,17 @@ TEST(SigrokSession, MembersClaimingHugeSizesCostNoMemory) {
   // Sizes of 4 GiB claimed by a few bytes: refused as damaged, or read as
   // far as the data goes; never allocated.
   std::vector<uint8_t> lying = MakeZip(
-      {{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=2\n")}, {"logic-1-1", std::string(64, 'x')}}, true);
+      {{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=2\n")}, {"logic-1-1", std::string(64, 'x')}},
+      true);
   ClaimSize(lying, 0xFFFFFFF0u);
   EXPECT_THROW(ReadSigrokSession(lying, {}), FileError);
 
   // A member that unpacks to 64 MiB (a zip bomb of zeros): only the
   // samples the memory holds are kept (the rest is unpacked for the
   // checksum, a piece at a time).
-  const std::vector<uint8_t> bomb = MakeZip(
-      {{"version", "2"}, {"metadata", Metadata("samplerate=1 MHz\nunitsize=8\n")}, {"logic-1-1", std::string(64 << 20, '\0')}});
+  const std::vector<uint8_t> bomb = MakeZip({{"version", "2"},
+                                             {"metadata", Metadata("samplerate=1 MHz\nunitsize=8\n")},
+                                             {"logic-1-1", std::string(64 << 20, '\0')}});
   ASSERT_LT(bomb.size(), 1u << 20);
   const ImportedCapture in = ReadSigrokSession(bomb, {});
   EXPECT_EQ(in.Samples.size(), kSampleWords);
@@ -213,9 +218,7 @@ TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
   try {
     ReadSigrokSession(badCrc, {});
     ADD_FAILURE() << "a wrong checksum was accepted";
-  } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(), "damaged sigrok session file: member logic-1-1: CRC error");
-  }
+  } catch (const FileError& e) { EXPECT_STREQ(e.what(), "damaged sigrok session file: member logic-1-1: CRC error"); }
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 namespace zv {
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 CaptureState SmallCapture() {
   CaptureState st;
@@ -25,9 +23,9 @@ CaptureState SmallCapture() {
   st.Channels.GrpName[0] = "ADDR";
   st.Channels.GrpChnCount[0] = 3;
   st.SampleBuf[0] = 0x0000;
-  st.SampleBuf[1] = 0x0001 | 0x0002 | 0x0010;  // CLK high, bus 0b101
+  st.SampleBuf[1] = 0x0001 | 0x0002 | 0x0010;           // CLK high, bus 0b101
   st.SampleBuf[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
-  st.SampleBuf[3] = 0x0004;                    // CLK low, bus 0b010
+  st.SampleBuf[3] = 0x0004;                             // CLK low, bus 0b010
   return st;
 }
 
@@ -144,17 +142,16 @@ TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
   const ImportedCapture fine = ReadVcd(Bytes(gtk), {20});
   EXPECT_EQ(fine.Samples.size(), 7u);
   EXPECT_EQ(fine.Samples[2], 0b101);
-  EXPECT_EQ(ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {30})
-                .Samples.size(),
-            167u);  // 5 us / 30 ns = 166.7
+  EXPECT_EQ(
+      ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {30}).Samples.size(),
+      167u);  // 5 us / 30 ns = 166.7
 }
 
 TEST(Vcd, OversizedDumpsAreCutWithANote) {
   // A billion-sample time stamp: 524288 samples, nothing more allocated.
-  const ImportedCapture in =
-      ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
-                    "#0 1! #1 0! #1000000000 1!\n"),
-              {});
+  const ImportedCapture in = ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
+                                           "#0 1! #1 0! #1000000000 1!\n"),
+                                     {});
   EXPECT_EQ(in.SamplesInFile, 1000000001u);
   ASSERT_EQ(in.Samples.size(), kSampleWords);
   EXPECT_EQ(in.Samples[0], 1);
@@ -163,7 +160,8 @@ TEST(Vcd, OversizedDumpsAreCutWithANote) {
   EXPECT_EQ(in.Notes[0], "the file holds 1000000001 samples; reading the first 524288");
 
   std::string wide = "$timescale 1 ns $end\n";
-  for (int i = 0; i < 20; ++i) wide += "$var wire 1 " + std::string(1, char('A' + i)) + " s" + std::to_string(i) + " $end\n";
+  for (int i = 0; i < 20; ++i)
+    wide += "$var wire 1 " + std::string(1, char('A' + i)) + " s" + std::to_string(i) + " $end\n";
   wide += "$enddefinitions $end #0 1T 1A #1\n";
   const ImportedCapture w = ReadVcd(Bytes(wide), {});
   EXPECT_EQ(w.Channels, 16);
@@ -195,9 +193,7 @@ TEST(Vcd, DamagedDumpsGiveTheirReason) {
     try {
       ReadVcd(Bytes(c.text), {});
       ADD_FAILURE() << c.text;
-    } catch (const FileError& e) {
-      EXPECT_STREQ(e.what(), c.error) << c.text;
-    }
+    } catch (const FileError& e) { EXPECT_STREQ(e.what(), c.error) << c.text; }
   }
 }
 

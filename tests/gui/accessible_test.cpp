@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "app/qt/accessible_names.h"
-#include "gui/gui_fixture.h"
 #include "app/qt/led_widget.h"
+#include "gui/gui_fixture.h"
 #include "view/qt/plot_widget.h"
 
 namespace zv {
@@ -35,8 +35,8 @@ TEST_F(Accessible, EveryControlIsNamedAndTheLedShowsItsState) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
   const std::pair<const char*, const char*> boxes[] = {
-      {"EdtGoto", "转到坐标..."}, {"EdtTrigPst", "触发位置"}, {"EdtAddrEnd", "存储深度,最大为512K"},
-      {"TbCmbFre", "采样周期"},   {"CmbFreqChn", "实时频率测试通道"}, {"ChbContinue", "连续工作"},
+      {"EdtGoto", "转到坐标..."},    {"EdtTrigPst", "触发位置"},         {"EdtAddrEnd", "存储深度,最大为512K"},
+      {"TbCmbFre", "采样周期"},      {"CmbFreqChn", "实时频率测试通道"}, {"ChbContinue", "连续工作"},
       {"ChbFilter", "数字滤波使能"}, {"LEDWork", "设备运行指示灯"}};
   for (const auto& [object, name] : boxes) {
     QWidget* c = w.findChild<QWidget*>(object);
@@ -108,8 +108,8 @@ TEST_F(Accessible, DecoderWindowsAndSettingsDialogsAreDialogs) {
     EXPECT_EQ(a->text(QAccessible::Name), t->windowTitle());
   }
   names.sort();
-  EXPECT_EQ(names, (QStringList{"FrmChannelSet", "FrmTrigSet", "TFrmDecFreq", "TFrmDecI2C", "TFrmDecSPI",
-                                "TFrmDecUART"}));
+  EXPECT_EQ(names,
+            (QStringList{"FrmChannelSet", "FrmTrigSet", "TFrmDecFreq", "TFrmDecI2C", "TFrmDecSPI", "TFrmDecUART"}));
   (void)w;
 }
 

@@ -90,8 +90,16 @@ TEST_F(AcquisitionControls, ToolBarWidgetsShowTheStartUpModel) {
     if (QWidget* wid = w->ToolBar()->widgetForAction(a); wid && !a->isSeparator()) order << wid;
   const int iStart = int(order.indexOf(w->ToolBar()->widgetForAction(Action("TbBtnStart"))));
   const QList<QWidget*> expected{w->ToolBar()->widgetForAction(Action("TbBtnStart")),
-                                 w->ToolBar()->widgetForAction(Action("TbBtnStop")), cont, filter, period, trig,
-                                 Find<QLabel>("EdtTrigPstK"), depth, Find<QLabel>("EdtAddrEndK"), chn, led};
+                                 w->ToolBar()->widgetForAction(Action("TbBtnStop")),
+                                 cont,
+                                 filter,
+                                 period,
+                                 trig,
+                                 Find<QLabel>("EdtTrigPstK"),
+                                 depth,
+                                 Find<QLabel>("EdtAddrEndK"),
+                                 chn,
+                                 led};
   ASSERT_GE(iStart, 0);
   EXPECT_EQ(order.mid(iStart, expected.size()), expected);
 

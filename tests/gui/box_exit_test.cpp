@@ -24,8 +24,8 @@ class BoxExit : public guitest::MainWindowTest {
     MainWindowTest::SetUp();
     w = &Open();
     prompter.WhileMessageOpen = [this] {
-      QMessageBox box(QMessageBox::NoIcon, "Zorvane", QString::fromStdString(prompter.Messages.back()),
-                      QMessageBox::Ok, w);
+      QMessageBox box(QMessageBox::NoIcon, "Zorvane", QString::fromStdString(prompter.Messages.back()), QMessageBox::Ok,
+                      w);
       QTimer::singleShot(0, &box, [&box] {
         (void)QTest::qWaitForWindowActive(&box);
         box.accept();

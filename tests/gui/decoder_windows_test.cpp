@@ -76,7 +76,11 @@ TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilCl
   for (QAction* a : DecodeMenu()->actions()) entries << a->text();
   // The four windows, then (after a separator) the waveform's decoders and the docks.
   EXPECT_EQ(entries, (QStringList{"RS232", "I2C", "SPI", "频率", "", "添加到波形…", "解码数据表", "测量"}));
-  struct Case { const char* caption; const char* name; const char* title; };
+  struct Case {
+    const char* caption;
+    const char* name;
+    const char* title;
+  };
   for (const Case& c : {Case{"RS232", "TFrmDecUART", "RS232"}, Case{"I2C", "TFrmDecI2C", "I2C"},
                         Case{"SPI", "TFrmDecSPI", "SPI"}, Case{"频率", "TFrmDecFreq", "频率测试"}}) {
     TDecoderWindow* win = Win(c.name);
@@ -130,10 +134,11 @@ TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
   // The end of one frame (the write to the absent 0x90), then the next.
   QStringList i2cRows = Rows(i2c);
   ASSERT_GT(i2cRows.size(), 16);
-  const QStringList expected = {"Start              @ ", "Data = 0x90 @ ", "NACK            @ ", "Stop              @ ",
-                                "Start              @ ", "Data = 0xA0 @ ", "ACK              @ ", "Data = 0x10 @ ",
-                                "ACK              @ ", "Data = 0x5A @ ", "ACK              @ ", "Data = 0xA5 @ ",
-                                "ACK              @ ", "Stop              @ ", "Start              @ "};
+  const QStringList expected = {"Start              @ ", "Data = 0x90 @ ",        "NACK            @ ",
+                                "Stop              @ ",  "Start              @ ", "Data = 0xA0 @ ",
+                                "ACK              @ ",   "Data = 0x10 @ ",        "ACK              @ ",
+                                "Data = 0x5A @ ",        "ACK              @ ",   "Data = 0xA5 @ ",
+                                "ACK              @ ",   "Stop              @ ",  "Start              @ "};
   for (int k = 0; k < expected.size(); ++k) EXPECT_TRUE(i2cRows[k + 1].startsWith(expected[k])) << k;
   Click(i2c, "BtnClose");
 
@@ -209,7 +214,8 @@ TEST_F(DecoderWindows, RefusalsLeaveTheListAndSavingWritesTheListing) {
   ASSERT_EQ(prompter.FileDialogs.size(), 1u);
   EXPECT_EQ(prompter.FileDialogs[0].DefaultExt, "txt");
   const auto bytes = ReadWholeFile(path);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "\xC1\xBD\xB9\xE2\xB1\xEA\xD7\xF8\xB1\xEA\xCF\xE0\xCD\xAC\r\n\r\n");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "\xC1\xBD\xB9\xE2\xB1\xEA\xD7\xF8\xB1\xEA\xCF\xE0\xCD\xAC\r\n\r\n");
   Click(i2c, "BtnSaveData");  // cancelled: nothing
   std::filesystem::remove_all(dir);
 }

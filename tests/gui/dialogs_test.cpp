@@ -66,7 +66,8 @@ TEST_F(Dialogs, EachOpensFromItsMenuEntryDisablesTheMainWindowAndEveryCloseEnabl
       {"title-bar close", [](QDialog* d) { d->close(); }},
       {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
       {"OK", [](QDialog* d) { d->findChild<QPushButton*>("BtnOK")->click(); }},
-      {"Cancel", [](QDialog* d) {
+      {"Cancel",
+       [](QDialog* d) {
          if (auto* b = d->findChild<QPushButton*>("BtnCancel")) b->click();
          else d->close();  // the channel dialog has no cancel button
        }},

@@ -1,8 +1,8 @@
 // The file entries on the real main window: menus, tool buttons, shortcuts,
 // default settings at start-up, image save, print preview, drop and command
 // line.
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -178,7 +178,8 @@ TEST_F(FilesWiringTest, FileNamesThatAreNotUtf8OpenFromEveryRoute) {
     ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
     EXPECT_EQ(LocalPath(shown), path);
   }
-  EXPECT_EQ(LocalPath(QFile::decodeName((dir + "new\xe9.bmp").c_str())), dir + "new\xef\xbf\xbd.bmp");  // nothing to match
+  EXPECT_EQ(LocalPath(QFile::decodeName((dir + "new\xe9.bmp").c_str())),
+            dir + "new\xef\xbf\xbd.bmp");  // nothing to match
   EXPECT_EQ(LocalPath(QString::fromStdString(Path("plain.dat"))), Path("plain.dat"));
 }
 

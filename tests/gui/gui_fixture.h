@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "app/qt/frm_main.h"
-#include "tests/common/scripted_prompter.h"
 #include "simulator/sim_bus.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv::guitest {
 

@@ -75,7 +75,9 @@ void ExpectSamePicture(void (*fill)(MainForm&), const char* name) {
   auto f = std::make_unique<MainForm>();
   fill(*f);
   f->PlotLogic.SetMarker(PlotModel::kCursor1Line, 100000);
-  struct Window { uint32_t start, end; };
+  struct Window {
+    uint32_t start, end;
+  };
   for (const Window w : {Window{0, kSampleWords}, Window{0, kSampleWords - 1}, Window{1000, 17384},
                          Window{250000, 251000}, Window{524000, kSampleWords}}) {
     Paint(*f, w.start, w.end);

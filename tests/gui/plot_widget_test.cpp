@@ -129,9 +129,9 @@ TEST_F(PlotWidgetTest, RendersBackgroundTracesMarkersAndAnnotations) {
   const QImage img = plot.RenderImage(QSize(424, 358));
   if (qEnvironmentVariableIsSet("ZORVANE_SHOT")) img.save(qEnvironmentVariable("ZORVANE_SHOT"));
   const QPoint o = plot.DataViewRect().topLeft();
-  EXPECT_EQ(At(img, o + QPoint(63, 113)), QColor(0, 128, 0));  // background, off the grid
-  EXPECT_EQ(At(img, QPoint(2, 2)), QColor(Qt::black));        // surround
-  EXPECT_EQ(At(img, o + QPoint(30, 150)), QColor(0, 255, 0));  // the trace at y = 16
+  EXPECT_EQ(At(img, o + QPoint(63, 113)), QColor(0, 128, 0));     // background, off the grid
+  EXPECT_EQ(At(img, QPoint(2, 2)), QColor(Qt::black));            // surround
+  EXPECT_EQ(At(img, o + QPoint(30, 150)), QColor(0, 255, 0));     // the trace at y = 16
   EXPECT_EQ(At(img, o + QPoint(188, 150)), QColor(255, 0, 255));  // the marker over the trace
   EXPECT_EQ(At(img, o + QPoint(188, 20)), QColor(255, 0, 255));
   int white = 0;  // the annotation's text around (94, 75)
@@ -162,7 +162,7 @@ TEST_F(PlotWidgetTest, EdgesMarkersAndLabelsLandOnTheirPixels) {
   const QPoint o = plot.DataViewRect().topLeft();
   const QColor lime(0, 255, 0), fuchsia(255, 0, 255);
   for (int y = 4; y <= 14; ++y) EXPECT_EQ(At(img, o + QPoint(188, y)), lime) << y;  // the edge's column
-  EXPECT_EQ(At(img, o + QPoint(187, 14)), lime);  // low up to it, high after it
+  EXPECT_EQ(At(img, o + QPoint(187, 14)), lime);                                    // low up to it, high after it
   EXPECT_NE(At(img, o + QPoint(187, 4)), lime);
   EXPECT_EQ(At(img, o + QPoint(189, 4)), lime);
   EXPECT_NE(At(img, o + QPoint(189, 14)), lime);

@@ -143,7 +143,11 @@ TEST_F(StartUp, AboutBoxCarriesTheIconAndItsLabelsWhereTheyBelongUnclipped) {
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->pixmap().isNull());
   EXPECT_EQ(icon->geometry(), QRect(8, 8, 33, 33));
-  struct Case { const char* name; QPoint at; int minWidth; };
+  struct Case {
+    const char* name;
+    QPoint at;
+    int minWidth;
+  };
   for (const Case& c : {Case{"ProductName", {88, 16}, 125}, Case{"LblSw", {176, 56}, 105},
                         Case{"LblHw", {176, 80}, 105}, Case{"LblFw", {176, 104}, 105}}) {
     SCOPED_TRACE(c.name);

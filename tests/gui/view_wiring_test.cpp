@@ -45,8 +45,16 @@ class ViewWiringTest : public guitest::MainWindowTest {
 };
 
 TEST_F(ViewWiringTest, ToolBarCarriesTheViewButtonsInOrder) {
-  const QStringList hints = {"放大", "全景图像", "缩小", "光标1", "光标2", "适合光标",
-                             "转到触发位置", "转到坐标...", "转到上一个沿变化", "转到下一个沿变化"};
+  const QStringList hints = {"放大",
+                             "全景图像",
+                             "缩小",
+                             "光标1",
+                             "光标2",
+                             "适合光标",
+                             "转到触发位置",
+                             "转到坐标...",
+                             "转到上一个沿变化",
+                             "转到下一个沿变化"};
   QStringList seen;
   for (QAction* a : w->ToolBar()->actions()) {
     QString tip = a->toolTip();
@@ -262,8 +270,8 @@ TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
   auto wheelBar = [&](int delta) {
     QScrollBar* sb = w->ScrollBar();
     const QPoint at(sb->width() / 2, sb->height() / 2);
-    QWheelEvent e(at, sb->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, sb->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(sb, &e);
     Pump();
   };

@@ -53,9 +53,7 @@ TEST_F(WindowSize, EverythingFitsAtTheMinimumSizeAndItGoesNoSmaller) {
     EXPECT_GE(item->width(), wanted) << item->objectName().toStdString();
   }
   auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-  if (overflow) {
-    EXPECT_FALSE(overflow->isVisible());
-  }
+  if (overflow) { EXPECT_FALSE(overflow->isVisible()); }
 
   // Status panels: each inside the bar, each wide enough for its usual texts.
   QStatusBar* sb = w->statusBar();
@@ -83,9 +81,7 @@ TEST_F(WindowSize, EverythingFitsAtTheMinimumSizeAndItGoesNoSmaller) {
     ASSERT_TRUE(name->isVisible() && value->isVisible()) << k;
     EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text())) << k;
     EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text())) << k;
-    if (k > 0) {
-      EXPECT_GE(name->y(), w->ChannelLabelWidget(k - 1)->geometry().bottom() + 1) << k;
-    }
+    if (k > 0) { EXPECT_GE(name->y(), w->ChannelLabelWidget(k - 1)->geometry().bottom() + 1) << k; }
     EXPECT_LE(name->geometry().bottom(), w->Plot()->geometry().bottom()) << k;
   }
 }

@@ -15,10 +15,14 @@ TEST(Cp936, RoundTripsChineseAndAscii) {
 }
 
 TEST(Cp936, UnmappableAndInvalidBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp936("a\xF0\x9F\x98\x80" "b"), "a?b");       // emoji: not in code page 936
-  EXPECT_EQ(Utf8ToCp936("a\xFF" "b\xE4\xB8"), "a?b?");           // broken UTF-8, truncated sequence at the end
-  EXPECT_EQ(Cp936ToUtf8("a\x81 b"), "a? b");                    // lead byte without a trail keeps the next byte
-  EXPECT_EQ(Cp936ToUtf8("x\xCD"), "x?");                         // lead byte at the end
+  EXPECT_EQ(Utf8ToCp936("a\xF0\x9F\x98\x80"
+                        "b"),
+            "a?b");  // emoji: not in code page 936
+  EXPECT_EQ(Utf8ToCp936("a\xFF"
+                        "b\xE4\xB8"),
+            "a?b?");                          // broken UTF-8, truncated sequence at the end
+  EXPECT_EQ(Cp936ToUtf8("a\x81 b"), "a? b");  // lead byte without a trail keeps the next byte
+  EXPECT_EQ(Cp936ToUtf8("x\xCD"), "x?");      // lead byte at the end
 }
 
 TEST(Cp936, FitCutsToWholeCharacters) {

@@ -10,7 +10,8 @@ TEST(StrToInt, ReadsDecimalAndRejectsOthersWithThePlatformText) {
   EXPECT_EQ(StrToInt("512"), 512);
   EXPECT_EQ(StrToInt(" -7 "), -7);
   EXPECT_EQ(StrToInt("$1F"), 31);
-  for (const char* bad : {"", "1.5", "abc", "外部上升沿", "99999999999", "18446744073709551616", "$10000000000000000"}) {
+  for (const char* bad :
+       {"", "1.5", "abc", "外部上升沿", "99999999999", "18446744073709551616", "$10000000000000000"}) {
     try {
       StrToInt(bad);
       ADD_FAILURE() << bad;

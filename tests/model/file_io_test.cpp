@@ -69,9 +69,7 @@ TEST_F(FileIo, ReadErrorsNameTheFile) {
   try {
     ReadWholeFile(Path("missing.dat"));
     ADD_FAILURE();
-  } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "File not found: " + Path("missing.dat"));
-  }
+  } catch (const FileError& e) { EXPECT_EQ(std::string(e.what()), "File not found: " + Path("missing.dat")); }
   WriteFileAtomically(Path("big.bin"), std::string(100, 'x'));
   EXPECT_THROW(ReadWholeFile(Path("big.bin"), 99), FileError);
   EXPECT_EQ(ReadWholeFile(Path("big.bin"), 100).size(), 100u);
@@ -85,17 +83,15 @@ TEST_F(FileIo, ReadersRefuseSpecialFilesAtOnce) {
     try {
       ReadWholeFile(path);
       ADD_FAILURE() << path;
-    } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Not a regular file: " + path);
-    }
+    } catch (const FileError& e) { EXPECT_EQ(std::string(e.what()), "Not a regular file: " + path); }
   }
 }
 
 TEST_F(FileIo, ASaveOntoALinkReplacesItsTargetBesideIt) {
   fs::create_directories(dir / "real");
   WriteFileAtomically(Path("real/t.csv"), std::string("old"));
-  fs::create_symlink("real/t.csv", dir / "link.csv");        // relative
-  fs::create_symlink(dir / "link.csv", dir / "link2.csv");   // a link to a link
+  fs::create_symlink("real/t.csv", dir / "link.csv");       // relative
+  fs::create_symlink(dir / "link.csv", dir / "link2.csv");  // a link to a link
   WriteFileAtomically(Path("link2.csv"), std::string("new"));
   EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
   EXPECT_TRUE(fs::is_symlink(dir / "link2.csv"));
@@ -133,9 +129,7 @@ TEST_F(FileIo, AFileThisUserMayNotWriteIsRefusedAndKept) {
   try {
     WriteFileAtomically(Path("ro.csv"), std::string("new"));
     ADD_FAILURE();
-  } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "File access denied: " + Path("ro.csv"));
-  }
+  } catch (const FileError& e) { EXPECT_EQ(std::string(e.what()), "File access denied: " + Path("ro.csv")); }
   EXPECT_EQ(Text(Path("ro.csv")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

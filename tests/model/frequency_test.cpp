@@ -11,17 +11,33 @@ namespace {
 
 TEST(FormatFrequency, CutsToThreeDecimalsInTheUnitOfItsRange) {
   const std::pair<double, const char*> cases[] = {
-      {12345678.9, "12.345MHz"}, {1000000, "1000KHz"},   {1000000.5, "1MHz"},   {1000.9, "1KHz"},
-      {1000, "1000Hz"},          {999.9999, "999.999Hz"}, {50, "50Hz"},          {0, "0Hz"},
-      {10000000, "10MHz"},       {33333333.3, "33.333MHz"}, {1234.5, "1.234KHz"}, {0.0019, "0.001Hz"},
-      {100000000, "100MHz"},     {2999.9999, "2.999KHz"},
+      {12345678.9, "12.345MHz"},
+      {1000000, "1000KHz"},
+      {1000000.5, "1MHz"},
+      {1000.9, "1KHz"},
+      {1000, "1000Hz"},
+      {999.9999, "999.999Hz"},
+      {50, "50Hz"},
+      {0, "0Hz"},
+      {10000000, "10MHz"},
+      {33333333.3, "33.333MHz"},
+      {1234.5, "1.234KHz"},
+      {0.0019, "0.001Hz"},
+      {100000000, "100MHz"},
+      {2999.9999, "2.999KHz"},
       // Just below and above the unit limits.
-      {999999.999, "999.999KHz"}, {1000000.001, "1MHz"},  {999.999999, "999.999Hz"}, {1000.000001, "1KHz"},
+      {999999.999, "999.999KHz"},
+      {1000000.001, "1MHz"},
+      {999.999999, "999.999Hz"},
+      {1000.000001, "1KHz"},
       // A rounding hair below or above an exact value is that value.
-      {29999999.999999996, "30MHz"}, {999999.9999999999, "1000KHz"}, {std::nextafter(1000000.0, 2e6), "1000KHz"},
+      {29999999.999999996, "30MHz"},
+      {999999.9999999999, "1000KHz"},
+      {std::nextafter(1000000.0, 2e6), "1000KHz"},
       {479.99999999999994, "480Hz"},
       // Huge and tiny.
-      {1e20, "100000000000000MHz"}, {0.0009999, "0Hz"},
+      {1e20, "100000000000000MHz"},
+      {0.0009999, "0Hz"},
   };
   for (const auto& [hz, text] : cases) EXPECT_EQ(FormatFrequency(hz), text) << hz;
 }
@@ -96,8 +112,8 @@ std::string ExactFrequencyText(uint64_t span, uint64_t periods, uint64_t ns) {
 // 30 MHz, not 29.999 MHz (the division lands a hair below 30000000).
 TEST(FrequencyPanelText, ExactFrequenciesAreNotCutBelowByRoundingErrors) {
   const std::tuple<uint32_t, uint32_t, uint32_t, const char*> named[] = {
-      {10, 3, 10, "30MHz"},   {100, 3, 10, "3MHz"},         {25, 3, 10, "12MHz"},
-      {625, 3, 10, "480KHz"}, {3125, 3, 20, "48KHz"},      {1020, 306, 10, "30MHz"},
+      {10, 3, 10, "30MHz"},   {100, 3, 10, "3MHz"},   {25, 3, 10, "12MHz"},
+      {625, 3, 10, "480KHz"}, {3125, 3, 20, "48KHz"}, {1020, 306, 10, "30MHz"},
   };
   for (const auto& [span, periods, ns, text] : named) {
     EXPECT_EQ(FrequencyPanelText("01.Channel", EdgeStats{7, 7 + span, periods}, ns),
@@ -106,8 +122,8 @@ TEST(FrequencyPanelText, ExactFrequenciesAreNotCutBelowByRoundingErrors) {
   }
   // Every sample period of the box over a grid of edge spans and counts
   // (at least two samples per period), against the whole-number rule.
-  const uint32_t periodsNs[] = {10,     20,     50,     100,     200,     500,     1000,    2000,    5000,   10000,
-                                20000,  50000,  100000, 200000,  500000,  1000000, 2000000, 5000000, 10000000};
+  const uint32_t periodsNs[] = {10,    20,    50,     100,    200,    500,     1000,    2000,    5000,    10000,
+                                20000, 50000, 100000, 200000, 500000, 1000000, 2000000, 5000000, 10000000};
   int wrong = 0;
   for (uint32_t ns : periodsNs) {
     for (uint32_t periods = 2; periods <= 40; ++periods) {

@@ -14,10 +14,15 @@ TEST(NumberBox, DigitsPointAndBackspaceGoInEnterRunsItsActionOthersAreRefused) {
   ScriptedPrompter p;
   MainForm f;
   f.Prompt = &p;
-  struct Case { char32_t key; bool taken; int enters; bool message; };
-  const Case cases[] = {{U'0', true, 0, false}, {U'9', true, 0, false}, {U'.', true, 0, false},
+  struct Case {
+    char32_t key;
+    bool taken;
+    int enters;
+    bool message;
+  };
+  const Case cases[] = {{U'0', true, 0, false},  {U'9', true, 0, false},   {U'.', true, 0, false},
                         {U'\b', true, 0, false}, {U'\r', false, 1, false}, {U'\n', false, 1, false},
-                        {U'a', false, 0, true},  {U'-', false, 0, true},  {U'中', false, 0, true},
+                        {U'a', false, 0, true},  {U'-', false, 0, true},   {U'中', false, 0, true},
                         {U' ', false, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(uint32_t(c.key));

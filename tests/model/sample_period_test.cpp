@@ -27,9 +27,7 @@ TEST(SamplePeriods, EachEntryAgreesWithItself) {
 TEST(SamplePeriods, TheBoxListsEveryEntryInOrder) {
   const MainForm f;
   ASSERT_EQ(f.TbCmbFre.Items.size(), kSamplePeriods.size());
-  for (size_t i = 0; i < kSamplePeriods.size(); ++i) {
-    EXPECT_EQ(SamplePeriodIndex(f.TbCmbFre.Items[i]), int(i));
-  }
+  for (size_t i = 0; i < kSamplePeriods.size(); ++i) { EXPECT_EQ(SamplePeriodIndex(f.TbCmbFre.Items[i]), int(i)); }
   EXPECT_EQ(f.TbCmbFre.Text(), "20ns");
 }
 
@@ -50,15 +48,11 @@ TEST(SamplePeriods, PeriodNsOfTheExternalClockFailsWithItsNumberPart) {
   try {
     PeriodNs("外部下降沿");
     ADD_FAILURE();
-  } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "'外部下降' is not a valid integer value");
-  }
+  } catch (const ConversionError& e) { EXPECT_STREQ(e.what(), "'外部下降' is not a valid integer value"); }
   try {
     PeriodNs("5xs");
     ADD_FAILURE();
-  } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "'5' is not a valid integer value");
-  }
+  } catch (const ConversionError& e) { EXPECT_STREQ(e.what(), "'5' is not a valid integer value"); }
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ class Analyser : public LinkTest {
     sim::EncodeStart(cmd, p.data());
     return Command(p);
   }
-  static StartCommand Cmd(uint32_t divider, uint16_t depthK, uint16_t trigK, uint16_t en = 0,
-                          uint16_t prev = 0, uint16_t now = 0) {
+  static StartCommand Cmd(uint32_t divider, uint16_t depthK, uint16_t trigK, uint16_t en = 0, uint16_t prev = 0,
+                          uint16_t now = 0) {
     StartCommand c;
     c.divider = divider;
     c.depthMinus1 = uint16_t(depthK - 1);
@@ -70,7 +70,11 @@ TEST_F(Analyser, MalformedCommandsStall) {
       {0xC0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, 0x08, 0x00, 0x55},  // end mark
       {0xC0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, 0x08, 0x00},        // 15 bytes
       {0xC0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02, 0x00, 0x00, 0x54},  // depth 513K
-      {0xC1, 0x02}, {0xC4, 0x00}, {0xC2, 0x05, 0x02, 0x00}, {0xC2, 0x00, 0x02}, {0xC3, 0x00}};
+      {0xC1, 0x02},
+      {0xC4, 0x00},
+      {0xC2, 0x05, 0x02, 0x00},
+      {0xC2, 0x00, 0x02},
+      {0xC3, 0x00}};
   for (const auto& cmd : bad) EXPECT_FALSE(Command(cmd)) << int(cmd[0]) << " len " << cmd.size();
   EXPECT_EQ(messages.size(), bad.size());
   EXPECT_EQ(messages[0], "WriteSetupPipe: WDU_Transfer() failed: error $30000009(\"LIBUSB_ERROR_PIPE\")");
@@ -85,7 +89,7 @@ TEST_F(Analyser, MalformedCommandsStall) {
 }
 
 TEST_F(Analyser, StatusCompletesAfterTheCapturesDuration) {
-  EXPECT_EQ(Query(1)[0], 0x00);  // idle
+  EXPECT_EQ(Query(1)[0], 0x00);      // idle
   ASSERT_TRUE(Start(Cmd(2, 1, 0)));  // 1024 samples of 20 ns
   EXPECT_EQ(Query(1)[0], 0x01);
   clock->Advance(1024 * 20 - 1);
@@ -109,7 +113,10 @@ TEST_F(Analyser, LongCapturesAreCappedAndInstantCompletionSkipsTheWait) {
 }
 
 TEST_F(Analyser, ReadBackSizesFollowTheCount) {
-  struct Case { uint16_t depthK; std::vector<uint32_t> transfers; };
+  struct Case {
+    uint16_t depthK;
+    std::vector<uint32_t> transfers;
+  };
   const Case cases[] = {{1, {2048}}, {512, {262144, 262144, 262144, 262144}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depthK);
@@ -149,7 +156,11 @@ TEST_F(Analyser, CaptureIsTheScenarioSampledAtThePeriod) {
 TEST_F(Analyser, ExternalClockSamplesOnItsEdges) {
   bus().SetInstantCompletion(true);
   clock->Set(1'234'567);
-  struct Case { uint32_t divider; uint64_t firstNs; uint16_t ch8; };
+  struct Case {
+    uint32_t divider;
+    uint64_t firstNs;
+    uint16_t ch8;
+  };
   const Case cases[] = {{0x000000, 1'235'000, 1}, {0xFFFFFF, 1'235'500, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.divider);
@@ -165,13 +176,16 @@ TEST_F(Analyser, ExternalClockSamplesOnItsEdges) {
 
 TEST_F(Analyser, TriggerLandsAtTheTriggerPosition) {
   bus().SetInstantCompletion(true);
-  struct Case { uint16_t en, prev, now; uint16_t trigK; };
+  struct Case {
+    uint16_t en, prev, now;
+    uint16_t trigK;
+  };
   const Case cases[] = {
-      {1 << 10, 0, 1 << 10, 8},                    // ch11 rising
-      {1, 1, 0, 4},                                // ch1 falling: a start bit
-      {(1 << 2) | (1 << 1), 0x6, (1 << 1), 1},     // I2C START: SDA falls, SCL high
-      {0xF000, 0xF000, 0x0000, 0},                 // counter wraps 15 -> 0
-      {1 << 11, 0, 1 << 11, 15},                   // trigger at the last K
+      {1 << 10, 0, 1 << 10, 8},                 // ch11 rising
+      {1, 1, 0, 4},                             // ch1 falling: a start bit
+      {(1 << 2) | (1 << 1), 0x6, (1 << 1), 1},  // I2C START: SDA falls, SCL high
+      {0xF000, 0xF000, 0x0000, 0},              // counter wraps 15 -> 0
+      {1 << 11, 0, 1 << 11, 15},                // trigger at the last K
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.en);
@@ -245,7 +259,8 @@ TEST(SimAnalyserLog, BulkOutWritesKeepAFewKiBEach) {
   sim::Analyser a;
   const std::vector<uint8_t> big(1 << 20, 0x5A);
   const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(a.BulkOut(sim::kPipeOut, big.data(), uint32_t(big.size())), sim::Analyser::BulkResult::Ok);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(a.BulkOut(sim::kPipeOut, big.data(), uint32_t(big.size())), sim::Analyser::BulkResult::Ok);
   const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
   // 256 entries of 1 MiB would hold 256 MiB.
   EXPECT_LT(after - std::min(after, before), size_t(16) << 20);

@@ -20,8 +20,11 @@ std::vector<uint16_t> Sample(uint64_t t0, uint64_t period, size_t n) {
 int Bit(uint16_t w, int channel) { return (w >> (channel - 1)) & 1; }
 
 TEST(Scenario, FillEqualsPointwiseEvaluation) {
-  struct Case { uint64_t t0, period; size_t n; };
-  const Case cases[] = {{0, 10, 200000}, {123457, 20, 100000}, {2999990, 7, 50000},
+  struct Case {
+    uint64_t t0, period;
+    size_t n;
+  };
+  const Case cases[] = {{0, 10, 200000},       {123457, 20, 100000},       {2999990, 7, 50000},
                         {5, 10'000'000, 2000}, {999'999'999, 1000, 20000}, {1, 4321, 20000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.period);
@@ -31,7 +34,11 @@ TEST(Scenario, FillEqualsPointwiseEvaluation) {
 }
 
 TEST(Scenario, ClockChannelsHaveTheirFrequencies) {
-  struct Case { int channel; int risingPerMs; uint64_t highNs; };
+  struct Case {
+    int channel;
+    int risingPerMs;
+    uint64_t highNs;
+  };
   const Case cases[] = {{8, 1000, 500}, {9, 100, 5000}, {10, 10, 50000}, {11, 1, 500000}, {12, 10, 1000}};
   const uint64_t t0 = 7'000'005;  // 10 ms at 10 ns: whole periods of every clock
   const auto w = Sample(t0, 10, 1'000'001);
@@ -61,7 +68,10 @@ std::string ReceiveUart(uint64_t t0, uint64_t t1) {
   const double bitNs = 1e9 / kUartBaud;
   uint64_t t = t0;
   while (t < t1) {
-    if (Bit(At(t), 1) == 1 || Bit(At(t - 10), 1) == 0) { t += 10; continue; }
+    if (Bit(At(t), 1) == 1 || Bit(At(t - 10), 1) == 0) {
+      t += 10;
+      continue;
+    }
     int byte = 0;
     for (int b = 0; b < 8; ++b) byte |= Bit(At(t + uint64_t((1.5 + b) * bitNs)), 1) << b;
     EXPECT_EQ(Bit(At(t + uint64_t(9.5 * bitNs)), 1), 1) << "stop bit";
@@ -92,8 +102,10 @@ std::vector<std::string> ReceiveI2c(uint64_t t0, uint64_t t1) {
   for (uint64_t t = t0 + step; t < t1; t += step) {
     const uint16_t w = At(t);
     const int scl = Bit(w, 2), sda = Bit(w, 3), pscl = Bit(prev, 2), psda = Bit(prev, 3);
-    if (scl && pscl && psda && !sda) { out.push_back(out.empty() || out.back() == "P" ? "S" : "Sr"); bits = value = 0; }
-    else if (scl && pscl && !psda && sda) out.push_back("P");
+    if (scl && pscl && psda && !sda) {
+      out.push_back(out.empty() || out.back() == "P" ? "S" : "Sr");
+      bits = value = 0;
+    } else if (scl && pscl && !psda && sda) out.push_back("P");
     else if (scl && !pscl) {
       if (bits < 8) value = (value << 1) | sda;
       if (++bits == 9) {
@@ -109,10 +121,10 @@ std::vector<std::string> ReceiveI2c(uint64_t t0, uint64_t t1) {
 }
 
 TEST(Scenario, I2cTransactions) {
-  const std::vector<std::string> expected = {
-      "S", "A0+", "10+", "5A+", "A5+", "P",                  // write to 0xA0
-      "S", "A0+", "10+", "Sr", "A1+", "5A+", "A5-", "P",     // read with repeated start, NACK last
-      "S", "90-", "P"};                                      // absent device
+  const std::vector<std::string> expected = {"S",   "A0+", "10+", "5A+", "A5+", "P",  // write to 0xA0
+                                             "S",   "A0+", "10+", "Sr",  "A1+", "5A+",
+                                             "A5-", "P",          // read with repeated start, NACK last
+                                             "S",   "90-", "P"};  // absent device
   EXPECT_EQ(ReceiveI2c(kI2cFrameNs, 2 * kI2cFrameNs), expected);
   // 100 kHz: SCL high for 5 us of each 10 us bit.
   const uint64_t firstBit = kI2cFrameNs + 24 * kI2cQuarterNs;
@@ -130,11 +142,17 @@ std::vector<std::pair<int, int>> ReceiveSpi(uint64_t t0, uint64_t t1, int* frame
   *frames = 0;
   for (uint64_t t = t0 + 50; t < t1; t += 50) {
     const uint16_t w = At(t);
-    if (!Bit(w, 4) && Bit(prev, 4)) { ++*frames; bits = mosi = miso = 0; }
+    if (!Bit(w, 4) && Bit(prev, 4)) {
+      ++*frames;
+      bits = mosi = miso = 0;
+    }
     if (!Bit(w, 4) && Bit(w, 5) && !Bit(prev, 5)) {
       mosi = (mosi << 1) | Bit(w, 6);
       miso = (miso << 1) | Bit(w, 7);
-      if (++bits == 8) { out.emplace_back(mosi, miso); bits = mosi = miso = 0; }
+      if (++bits == 8) {
+        out.emplace_back(mosi, miso);
+        bits = mosi = miso = 0;
+      }
     }
     prev = w;
   }
@@ -144,9 +162,9 @@ std::vector<std::pair<int, int>> ReceiveSpi(uint64_t t0, uint64_t t1, int* frame
 TEST(Scenario, SpiTransfers) {
   int frames = 0;
   const auto bytes = ReceiveSpi(0, kSpiFrameNs, &frames);
-  const std::vector<std::pair<int, int>> expected = {{0x9F, 0xFF}, {0x00, 0xEF}, {0x00, 0x40}, {0x00, 0x18},
-                                                     {0x03, 0xFF}, {0x00, 0xFF}, {0x10, 0xFF}, {0x00, 0x5A},
-                                                     {0x00, 0xA5}};
+  const std::vector<std::pair<int, int>> expected = {{0x9F, 0xFF}, {0x00, 0xEF}, {0x00, 0x40},
+                                                     {0x00, 0x18}, {0x03, 0xFF}, {0x00, 0xFF},
+                                                     {0x10, 0xFF}, {0x00, 0x5A}, {0x00, 0xA5}};
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(frames, 2);
   // SCK at 1 MHz inside a transfer: rising edges 1 us apart.

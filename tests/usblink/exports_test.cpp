@@ -38,7 +38,11 @@ TEST_P(ExportsOnKit, SetupWriteDeliversPacketAndDataUnchanged) {
 }
 
 TEST_P(ExportsOnKit, ReadSplitsIntoChunksOf262144) {
-  struct Case { uint32_t length; uint16_t queuedKiB; std::vector<uint32_t> transfers; };
+  struct Case {
+    uint32_t length;
+    uint16_t queuedKiB;
+    std::vector<uint32_t> transfers;
+  };
   const Case cases[] = {
       {262144, 256, {262144}},
       {262145, 257, {262144, 1}},
@@ -52,9 +56,7 @@ TEST_P(ExportsOnKit, ReadSplitsIntoChunksOf262144) {
     std::vector<uint8_t> buf;
     ASSERT_TRUE(Read(buf, c.length));
     EXPECT_EQ(analyser()->BulkReadLog(), c.transfers);
-    for (uint32_t k = 0; k + 1 < c.length; k += 2) {
-      ASSERT_EQ(buf[k] | (buf[k + 1] << 8), (k / 2) & 0xFFFF) << k;
-    }
+    for (uint32_t k = 0; k + 1 < c.length; k += 2) { ASSERT_EQ(buf[k] | (buf[k + 1] << 8), (k / 2) & 0xFFFF) << k; }
   }
   EXPECT_THAT(messages, IsEmpty());
 }
@@ -189,8 +191,7 @@ TEST_P(ExportsOnKit, DetachDuringCallFailsThatCallOnly) {
   std::vector<uint8_t> buf;
   EXPECT_FALSE(Read(buf, 1048576));
   EXPECT_EQ(std::count(buf.begin(), buf.end(), 0xEE), 1048576);
-  EXPECT_THAT(messages,
-              ElementsAre("ReadPipes: WDU_Transfer() failed: error $30000004(\"LIBUSB_ERROR_NO_DEVICE\")"));
+  EXPECT_THAT(messages, ElementsAre("ReadPipes: WDU_Transfer() failed: error $30000004(\"LIBUSB_ERROR_NO_DEVICE\")"));
   // Plugged in again for the next call.
   EXPECT_EQ(Query(0)[0], 0x12);
 }

@@ -56,8 +56,7 @@ class LinkTest : public ::testing::Test {
 
   // A vendor command: setup 40 B3 BA 00 00 00 wLength, then the data stage.
   static bool Command(const std::vector<uint8_t>& data) {
-    const uint8_t setup[8] = {0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, uint8_t(data.size()),
-                              uint8_t(data.size() >> 8)};
+    const uint8_t setup[8] = {0x40, 0xB3, 0xBA, 0x00, 0x00, 0x00, uint8_t(data.size()), uint8_t(data.size() >> 8)};
     return USBSetupWrite(setup, uint32_t(data.size()), data.data()) != 0;
   }
   static bool Read(std::vector<uint8_t>& out, uint32_t length, int32_t pipe = 0x86) {
@@ -76,9 +75,7 @@ class LinkTest : public ::testing::Test {
   std::shared_ptr<sim::ManualClock> clock;
 
  private:
-  static void Collect(const char* text, void* self) {
-    static_cast<LinkTest*>(self)->messages.emplace_back(text);
-  }
+  static void Collect(const char* text, void* self) { static_cast<LinkTest*>(self)->messages.emplace_back(text); }
   ScopedEnv kit_{"ZORVANE_KIT", "sim"};
 };
 

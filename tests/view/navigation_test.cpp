@@ -22,9 +22,9 @@ TEST_F(NavigationTest, RedrawClampsTheAxisWindowToTheCapture) {
     double min, span;
     W window;
   } cases[] = {
-      {524287, 0, 16384, {0, 16384}},   // start-up
-      {1023, 0, 16384, {0, 1024}},      // depth 1K, span larger than the capture
-      {1023, 2000, 500, {524, 1024}},   // same length moved to the end
+      {524287, 0, 16384, {0, 16384}},  // start-up
+      {1023, 0, 16384, {0, 1024}},     // depth 1K, span larger than the capture
+      {1023, 2000, 500, {524, 1024}},  // same length moved to the end
       {1023, 100, 500, {100, 600}},
   };
   for (const Case& c : cases) {

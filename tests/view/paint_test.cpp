@@ -72,8 +72,8 @@ TEST_F(PaintTest, ChannelEdgesAreVerticalAndEachStretchIsLabelled) {
   ShowOnly({1});
   SetLevel(1, 300, 700, true);
   Paint(f, 0, 1000);
-  EXPECT_THAT(Points(0), ElementsAre(Pt(0, 30.5), Pt(300, 30.5), Pt(300, 31.5), Pt(700, 31.5), Pt(700, 30.5),
-                                     Pt(1000, 30.5)));
+  EXPECT_THAT(Points(0),
+              ElementsAre(Pt(0, 30.5), Pt(300, 30.5), Pt(300, 31.5), Pt(700, 31.5), Pt(700, 30.5), Pt(1000, 30.5)));
   EXPECT_THAT(Labels(), ElementsAre("0", "1", "0"));
   EXPECT_DOUBLE_EQ(f.PlotLogic.Annotation(1).X, 31.0);
 }
@@ -91,8 +91,8 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
   f.St.SampleBuf.assign(kSampleWords, 0);
   SetLevel(2, 500, 503, true);
   Paint(f, 0, 1280);
-  EXPECT_THAT(Points(1), ElementsAre(Pt(0, 30.5), Pt(490, 30.5), Pt(500, 31.5), Pt(493, 31.5), Pt(503, 30.5),
-                                     Pt(1280, 30.5)));
+  EXPECT_THAT(Points(1),
+              ElementsAre(Pt(0, 30.5), Pt(490, 30.5), Pt(500, 31.5), Pt(493, 31.5), Pt(503, 30.5), Pt(1280, 30.5)));
 
   // A change right after the window start: the crossing begins left of it.
   f.St.SampleBuf.assign(kSampleWords, 0);
@@ -180,8 +180,8 @@ TEST_F(PaintTest, LabelDigitsAndMinimumStretch) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 1, 200, "1"},     {1, 1, 200, "1"},       {2, 0xA, 200, "Ah"},      {4, 0xA, 200, "Ah"},
-      {5, 0x3F, 300, "3Fh"}, {8, 0x3F, 300, "3Fh"}, {9, 0x5A0, 400, "5A0h"}, {12, 0x5A0, 400, "5A0h"},
+      {0, 1, 200, "1"},        {1, 1, 200, "1"},           {2, 0xA, 200, "Ah"},     {4, 0xA, 200, "Ah"},
+      {5, 0x3F, 300, "3Fh"},   {8, 0x3F, 300, "3Fh"},      {9, 0x5A0, 400, "5A0h"}, {12, 0x5A0, 400, "5A0h"},
       {13, 0xF, 500, "000Fh"}, {16, 0xABCD, 500, "ABCDh"},
   };
   f.St.ViewStart = 0;

@@ -38,30 +38,39 @@ TEST(DecimateChannel, DrawsTheCasesOfTheTable) {
       {"empty channel", 0, {}, {}},
       {"single point draws nothing", 0, {{50, 10}}, {}},
       {"a line shorter than a pixel is one pixel", 0, {{1, 10}, {2, 10}}, {{0, 22, 0, 22}}},
-      {"points in one column collapse to their min..max", 0,
-       {{1, 10}, {2, 20}, {3, 5}, {4, 12}}, {{0, 12, 0, 27}}},
-      {"an edge between columns: flat, vertical span, flat", 0,
-       {{5, 10}, {25, 10}, {25, 20}, {55, 20}}, {{0, 22, 2, 22}, {2, 12, 2, 22}, {2, 12, 5, 12}}},
-      {"a join between neighbouring columns under both spans is left out", 0,
-       {{1, 10}, {2, 20}, {11, 10}, {12, 20}}, {{0, 12, 0, 22}, {1, 12, 1, 22}}},
-      {"a join that leaves the spans is drawn", 0,
-       {{1, 10}, {2, 20}, {11, 30}, {12, 27}}, {{0, 12, 0, 22}, {0, 12, 1, 2}, {1, 2, 1, 5}}},
-      {"a flat run over many points is one line", 0,
-       {{5, 10}, {15, 10}, {25, 10}, {35, 10}}, {{0, 22, 3, 22}}},
-      {"a line from left of the window is cut at its left edge", 100,
-       {{0, 10}, {150, 10}, {150, 20}, {300, 20}}, {{0, 22, 5, 22}, {5, 12, 5, 22}, {5, 12, 9, 12}}},
+      {"points in one column collapse to their min..max", 0, {{1, 10}, {2, 20}, {3, 5}, {4, 12}}, {{0, 12, 0, 27}}},
+      {"an edge between columns: flat, vertical span, flat",
+       0,
+       {{5, 10}, {25, 10}, {25, 20}, {55, 20}},
+       {{0, 22, 2, 22}, {2, 12, 2, 22}, {2, 12, 5, 12}}},
+      {"a join between neighbouring columns under both spans is left out",
+       0,
+       {{1, 10}, {2, 20}, {11, 10}, {12, 20}},
+       {{0, 12, 0, 22}, {1, 12, 1, 22}}},
+      {"a join that leaves the spans is drawn",
+       0,
+       {{1, 10}, {2, 20}, {11, 30}, {12, 27}},
+       {{0, 12, 0, 22}, {0, 12, 1, 2}, {1, 2, 1, 5}}},
+      {"a flat run over many points is one line", 0, {{5, 10}, {15, 10}, {25, 10}, {35, 10}}, {{0, 22, 3, 22}}},
+      {"a line from left of the window is cut at its left edge",
+       100,
+       {{0, 10}, {150, 10}, {150, 20}, {300, 20}},
+       {{0, 22, 5, 22}, {5, 12, 5, 22}, {5, 12, 9, 12}}},
       {"a line across the whole window is cut at both edges", 100, {{0, 10}, {1000, 10}}, {{0, 22, 9, 22}}},
       {"a sloped line is cut where it crosses the edge", 100, {{0, 0}, {200, 32}}, {{0, 16, 9, 0}}},
       {"lines left of the window draw nothing", 100, {{0, 10}, {50, 10}, {99, 12}}, {}},
       {"lines right of the window draw nothing", 100, {{250, 12}, {300, 12}, {201, 10}}, {}},
       {"stepping back out of the window is cut at the left edge", 100, {{150, 10}, {50, 10}}, {{5, 22, 0, 22}}},
-      {"a line leaving and re-entering gives two strokes", 100,
-       {{150, 10}, {250, 10}, {250, 20}, {150, 20}}, {{5, 22, 9, 22}, {9, 12, 5, 12}}},
+      {"a line leaving and re-entering gives two strokes",
+       100,
+       {{150, 10}, {250, 10}, {250, 20}, {150, 20}},
+       {{5, 22, 9, 22}, {9, 12, 5, 12}}},
       {"a marker at the right edge stays in the last column", 100, {{200, 0}, {200, 32}}, {{9, 0, 9, 31}}},
       {"a marker right of the window draws nothing", 100, {{201, 0}, {201, 32}}, {}},
       // A bus row with changes at 40 and 50 and a crossing width of 30: the
       // crossing of the second change starts at 20, left of the first change.
-      {"backwards X of a bus crossing is joined in order", 0,
+      {"backwards X of a bus crossing is joined in order",
+       0,
        {{0, 30.5}, {10, 30.5}, {40, 31.5}, {20, 31.5}, {50, 30.5}, {100, 30.5}},
        {{0, 1, 1, 1}, {1, 1, 4, 0}, {4, 0, 2, 0}, {2, 0, 5, 1}, {5, 1, 9, 1}}},
   };
@@ -114,12 +123,11 @@ TEST(DecimateChannel, BlockBoundsGiveTheSameLinesAsEveryPoint) {
 // than a quarter column, never more.
 TEST(DecimateChannel, NarrowBlockAcrossAColumnEdgeIsDrawnInItsFirstColumn) {
   std::vector<PlotPoint> pts;
-  for (int k = 0; k < 32; ++k) pts.push_back({50 + k * 0.5, 10});  // first block: flat in column 0
+  for (int k = 0; k < 32; ++k) pts.push_back({50 + k * 0.5, 10});                    // first block: flat in column 0
   for (int k = 0; k < 32; ++k) pts.push_back({96 + k * 0.25, k % 2 ? 20.0 : 10.0});  // 96 .. 103.75
   pts.push_back({150, 10});
   // Column 0 takes the whole toggling block; column 1 only the flat line out.
-  EXPECT_EQ(Decimate(pts, PlotView{0, 1000, 0, 32, 10, 32}),
-            (std::vector<PixelLine>{{0, 12, 0, 22}, {0, 12, 1, 22}}));
+  EXPECT_EQ(Decimate(pts, PlotView{0, 1000, 0, 32, 10, 32}), (std::vector<PixelLine>{{0, 12, 0, 22}, {0, 12, 1, 22}}));
 }
 
 // A channel toggling at every sample of a full window: every column shows
@@ -152,7 +160,7 @@ TEST(PlotView, MapsTheAxisEdgesIntoTheView) {
   EXPECT_EQ(v.Row(32), 0);
   EXPECT_EQ(v.Row(0), 319);
   EXPECT_EQ(v.Row(31.5), 5);
-  EXPECT_EQ(v.Row(33), -1);    // above: clipped away
+  EXPECT_EQ(v.Row(33), -1);   // above: clipped away
   EXPECT_EQ(v.Row(-1), 320);  // below: clipped away
 }
 

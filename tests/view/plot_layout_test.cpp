@@ -25,8 +25,8 @@ TEST(PlotLayout, TicksTakeTheSmallestNiceStepThatKeepsTheGap) {
     int pixels, gap;
     double step;
   } cases[] = {
-      {16384, 952, 60, 2000}, {524288, 1872, 80, 50000}, {16, 1872, 80, 1}, {10, 1000, 100, 1}, {2, 1000, 100, 0.2},
-      {32, 942, 40, 2},       {32, 400, 40, 5},
+      {16384, 952, 60, 2000}, {524288, 1872, 80, 50000}, {16, 1872, 80, 1}, {10, 1000, 100, 1},
+      {2, 1000, 100, 0.2},    {32, 942, 40, 2},          {32, 400, 40, 5},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TickStep(c.span, c.pixels, c.gap), c.step) << c.span;
   EXPECT_EQ(TickStep(0, 100, 10), 0);
@@ -35,8 +35,8 @@ TEST(PlotLayout, TicksTakeTheSmallestNiceStepThatKeepsTheGap) {
 
 TEST(PlotLayout, TicksLieOnStepMultiplesInsideTheAxisWithPlainLabels) {
   const std::vector<PlotTick> x = MajorTicksX(PlotView{8000, 16384, 0, 32, 952, 542}, 60);
-  EXPECT_EQ(Labels(x), (std::vector<std::string>{"8000", "10000", "12000", "14000", "16000", "18000", "20000",
-                                                 "22000", "24000"}));
+  EXPECT_EQ(Labels(x),
+            (std::vector<std::string>{"8000", "10000", "12000", "14000", "16000", "18000", "20000", "22000", "24000"}));
   EXPECT_EQ(x.front().Pixel, 0);
   EXPECT_EQ(x.back().Pixel, 929);  // the column of (24000 - 8000) / 16384 * 952 = 929.7
   const std::vector<PlotTick> frac = MajorTicksX(PlotView{-0.4, 1, 0, 32, 500, 100}, 100);

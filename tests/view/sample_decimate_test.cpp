@@ -102,7 +102,8 @@ TEST(DecimateSampleLine, GivesThePixelLinesOfItsPoints) {
     const uint16_t closing = uint16_t(rng());
     const int bit = int(rng() % 16);
     PlotChannel line;
-    line.SetSampleLine({SampleTrace::Of(words.data(), start, end, closing), uint16_t(1u << bit), 30.5 - 2 * (rng() % 16)});
+    line.SetSampleLine(
+        {SampleTrace::Of(words.data(), start, end, closing), uint16_t(1u << bit), 30.5 - 2 * (rng() % 16)});
     const PlotChannel points = AsPoints(line);
     // The painted window, and windows shifted, cut, fractional and beyond.
     const double span = end - start;
@@ -114,12 +115,12 @@ TEST(DecimateSampleLine, GivesThePixelLinesOfItsPoints) {
                                {start - 50.0, 50.0},
                                {start + std::floor(span / 2), 3.5}};
     for (const auto& v : views) {
-      for (const auto& [width, height] : {std::pair{1900, 600}, std::pair{640, 300}, std::pair{97, 40}, std::pair{1, 1}}) {
+      for (const auto& [width, height] :
+           {std::pair{1900, 600}, std::pair{640, 300}, std::pair{97, 40}, std::pair{1, 1}}) {
         const PlotView view{v[0], v[1], 0, 32, width, height};
         const auto got = Lines(line, view), want = Lines(points, view, UseBlocks::No);
-        ASSERT_EQ(got, want)
-            << "window " << start << ".." << end << " bit " << bit << " view " << v[0] << "+" << v[1] << " "
-            << width << "x" << height;
+        ASSERT_EQ(got, want) << "window " << start << ".." << end << " bit " << bit << " view " << v[0] << "+" << v[1]
+                             << " " << width << "x" << height;
         ++compared;
       }
     }

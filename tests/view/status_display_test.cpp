@@ -45,8 +45,8 @@ TEST_F(StatusDisplayTest, CombinedModeUsesAFullWidthColonInPanelZero) {
   Period("10ms");
   Lines(8292, 8202, 8193);
   MenuStaAllClick(f);
-  EXPECT_THAT(Panels(), ElementsAre("光标1：1000ms + 100", "光标2: 100ms + 10", "Delta: 900ms + 90",
-                                    "当前光标: 10ms + 1"));
+  EXPECT_THAT(Panels(),
+              ElementsAre("光标1：1000ms + 100", "光标2: 100ms + 10", "Delta: 900ms + 90", "当前光标: 10ms + 1"));
 }
 
 TEST_F(StatusDisplayTest, ExternalClockShowsCoordinatesInTheTimeModes) {

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <new>
 
+#include "protocol/kit_choice.h"
 #include "usblink/kit/backend.h"
 #include "usblink/kit/kit.h"
-#include "protocol/kit_choice.h"
 
 namespace zorvane::kit {
 
@@ -29,8 +29,8 @@ Backend Selected() {
     // Said once per process: every call would say it again.
     static std::once_flag said;
     std::call_once(said, [&] {
-      std::fprintf(stderr, "Zorvane: ZORVANE_KIT=\"%s\" names no kit (use %s): no analyser is used\n",
-                   unknown->c_str(), kKitChoices);
+      std::fprintf(stderr, "Zorvane: ZORVANE_KIT=\"%s\" names no kit (use %s): no analyser is used\n", unknown->c_str(),
+                   kKitChoices);
     });
     return Backend::None;
   }
@@ -95,8 +95,7 @@ Status EventCreate(EventHandle* event) {
 Status EventWait(EventHandle event, uint32_t seconds) {
   if (!event) return kInvalidHandle;
   std::unique_lock lock(event->mutex);
-  if (!event->cv.wait_for(lock, std::chrono::seconds(seconds), [&] { return event->signalled; }))
-    return kWaitTimeout;
+  if (!event->cv.wait_for(lock, std::chrono::seconds(seconds), [&] { return event->signalled; })) return kWaitTimeout;
   event->signalled = false;
   return kSuccess;
 }
@@ -113,8 +112,7 @@ Status EventSignal(EventHandle event) {
 
 void EventClose(EventHandle event) { delete event; }
 
-Status Init(DriverHandle* driver, const MatchRecord* match, uint32_t matchCount, const EventTable* events,
-            uint32_t) {
+Status Init(DriverHandle* driver, const MatchRecord* match, uint32_t matchCount, const EventTable* events, uint32_t) {
   if (!driver || !events || !events->attach || (matchCount && !match)) return kInvalidParameter;
   *driver = nullptr;
   const std::vector<MatchRecord> records(match, match + matchCount);

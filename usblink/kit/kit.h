@@ -81,8 +81,8 @@ void EventClose(EventHandle event);
 // Opens the kit of the selected backend. Devices present when it opens are
 // offered to the callbacks before Init returns (on the kit's thread); later
 // arrivals when they come. `options` is reserved.
-Status Init(DriverHandle* driver, const MatchRecord* match, uint32_t matchCount,
-            const EventTable* events, uint32_t options);
+Status Init(DriverHandle* driver, const MatchRecord* match, uint32_t matchCount, const EventTable* events,
+            uint32_t options);
 // Closes the kit: no callback runs after it returns; every device handle
 // of the opening becomes invalid.
 void Uninit(DriverHandle driver);
@@ -94,8 +94,8 @@ Status SetInterface(DeviceHandle device, uint32_t interfaceNum, uint32_t altSett
 // Pipe 0 is the control pipe: `setup` is the 8-byte setup packet, sent
 // unchanged; its wLength must equal `length` and its direction bit `read`.
 // Other pipes are bulk endpoints. `transferred` receives the bytes moved.
-Status Transfer(DeviceHandle device, uint32_t pipe, bool read, uint32_t options, void* buffer,
-                uint32_t length, uint32_t* transferred, const uint8_t* setup, uint32_t timeoutMs);
+Status Transfer(DeviceHandle device, uint32_t pipe, bool read, uint32_t options, void* buffer, uint32_t length,
+                uint32_t* transferred, const uint8_t* setup, uint32_t timeoutMs);
 Status ResetPipe(DeviceHandle device, uint32_t pipe);
 
 }  // namespace zorvane::kit

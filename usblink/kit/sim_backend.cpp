@@ -178,8 +178,7 @@ Status SimDevice::SetInterface(uint32_t interfaceNum, uint32_t altSetting) {
   return interfaceNum == 0 && altSetting == 0 ? kSuccess : FromLibusb(LIBUSB_ERROR_NOT_FOUND);
 }
 
-Status SimDevice::Control(const uint8_t* setup, uint8_t* data, uint32_t length, uint32_t* transferred,
-                          uint32_t) {
+Status SimDevice::Control(const uint8_t* setup, uint8_t* data, uint32_t length, uint32_t* transferred, uint32_t) {
   if (gone) return FromLibusb(LIBUSB_ERROR_NO_DEVICE);
   if (!controlled) return kInvalidHandle;
   const auto fault = Bus::Instance().NextTransfer(Bus::TransferKind::Control);
@@ -191,12 +190,10 @@ Status SimDevice::Control(const uint8_t* setup, uint8_t* data, uint32_t length, 
   return kSuccess;
 }
 
-Status SimDevice::Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length, uint32_t* transferred,
-                       uint32_t) {
+Status SimDevice::Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length, uint32_t* transferred, uint32_t) {
   if (gone) return FromLibusb(LIBUSB_ERROR_NO_DEVICE);
   if (!controlled) return kInvalidHandle;
-  const auto fault =
-      Bus::Instance().NextTransfer(read ? Bus::TransferKind::BulkIn : Bus::TransferKind::BulkOut);
+  const auto fault = Bus::Instance().NextTransfer(read ? Bus::TransferKind::BulkIn : Bus::TransferKind::BulkOut);
   if (fault == Bus::TransferFault::Detach) return Unplug();
   sim::Analyser::BulkResult r;
   if (read) {
@@ -221,14 +218,12 @@ Status SimDevice::Bulk(uint32_t pipe, bool read, uint8_t* data, uint32_t length,
 Status SimDevice::ResetPipe(uint32_t pipe) {
   if (gone) return FromLibusb(LIBUSB_ERROR_NO_DEVICE);
   if (!controlled) return kInvalidHandle;
-  return pipe == 0 || pipe == sim::kPipeIn || pipe == sim::kPipeOut ? kSuccess
-                                                                     : FromLibusb(LIBUSB_ERROR_NOT_FOUND);
+  return pipe == 0 || pipe == sim::kPipeIn || pipe == sim::kPipeOut ? kSuccess : FromLibusb(LIBUSB_ERROR_NOT_FOUND);
 }
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenSimDriver(const std::vector<MatchRecord>& match, const EventTable& events,
-                                      Status* status) {
+std::unique_ptr<Driver> OpenSimDriver(const std::vector<MatchRecord>& match, const EventTable& events, Status* status) {
   *status = kSuccess;
   return std::make_unique<SimDriver>(match, events);
 }

@@ -93,8 +93,7 @@ class UsbDevice : public Device {
                  uint32_t timeoutMs) override {
     if (Status s = Usable()) return s;
     const int r = libusb_control_transfer(handle_, setup[0], setup[1], uint16_t(setup[2] | (setup[3] << 8)),
-                                          uint16_t(setup[4] | (setup[5] << 8)), data, uint16_t(length),
-                                          timeoutMs);
+                                          uint16_t(setup[4] | (setup[5] << 8)), data, uint16_t(length), timeoutMs);
     if (r < 0) return FromLibusb(r);
     *transferred = uint32_t(r);
     return kSuccess;
@@ -147,8 +146,7 @@ class UsbDriver : public Driver {
   }
 
  private:
-  static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* dev, libusb_hotplug_event event,
-                                   void* self) {
+  static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* dev, libusb_hotplug_event event, void* self) {
     static_cast<UsbDriver*>(self)->Queue(dev, event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED);
     return 0;
   }
@@ -165,10 +163,10 @@ class UsbDriver : public Driver {
       for (const MatchRecord& m : match_) {
         libusb_hotplug_callback_handle h;
         if (libusb_hotplug_register_callback(
-                ctx_, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
-                LIBUSB_HOTPLUG_ENUMERATE, m.vendorId ? m.vendorId : LIBUSB_HOTPLUG_MATCH_ANY,
-                m.productId ? m.productId : LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, OnHotplug,
-                this, &h) == LIBUSB_SUCCESS)
+                ctx_, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, LIBUSB_HOTPLUG_ENUMERATE,
+                m.vendorId ? m.vendorId : LIBUSB_HOTPLUG_MATCH_ANY,
+                m.productId ? m.productId : LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, OnHotplug, this,
+                &h) == LIBUSB_SUCCESS)
           callbacks_.push_back(h);
       }
     } else {
@@ -209,13 +207,11 @@ class UsbDriver : public Driver {
       if (!Known(list[i])) Queue(list[i], true);
     }
     for (auto& d : devices_)
-      if (!d->gone && std::find(present.begin(), present.end(), d->Raw()) == present.end())
-        Queue(d->Raw(), false);
+      if (!d->gone && std::find(present.begin(), present.end(), d->Raw()) == present.end()) Queue(d->Raw(), false);
     libusb_free_device_list(list, 1);
   }
   bool Known(libusb_device* dev) const {
-    return std::any_of(devices_.begin(), devices_.end(),
-                       [&](const auto& d) { return d->Raw() == dev && !d->gone; });
+    return std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d->Raw() == dev && !d->gone; });
   }
 
   void Process() {
@@ -277,8 +273,7 @@ class UsbDriver : public Driver {
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenUsbDriver(const std::vector<MatchRecord>& match, const EventTable& events,
-                                      Status* status) {
+std::unique_ptr<Driver> OpenUsbDriver(const std::vector<MatchRecord>& match, const EventTable& events, Status* status) {
   libusb_context* ctx = nullptr;
   if (int r = libusb_init(&ctx); r < 0) {
     *status = FromLibusb(r);

@@ -2,6 +2,7 @@
 
 #include "view/qt/print_preview.h"
 
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -10,15 +11,14 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QBuffer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "model/qt/local_path.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/qt/local_path.h"
 
 namespace zv {
 
@@ -72,10 +72,8 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
 
   QPen grid(ToQColor(clPlotGrid), 1, Qt::DotLine);
   p.setPen(grid);
-  for (const PlotTick& t : ticksX)
-    p.drawLine(dv.Left + t.Pixel, dv.Top, dv.Left + t.Pixel, dv.Top + dv.Height - 1);
-  for (const PlotTick& t : ticksY)
-    p.drawLine(dv.Left, dv.Top + t.Pixel, dv.Left + dv.Width - 1, dv.Top + t.Pixel);
+  for (const PlotTick& t : ticksX) p.drawLine(dv.Left + t.Pixel, dv.Top, dv.Left + t.Pixel, dv.Top + dv.Height - 1);
+  for (const PlotTick& t : ticksY) p.drawLine(dv.Left, dv.Top + t.Pixel, dv.Left + dv.Width - 1, dv.Top + t.Pixel);
 
   // Traces first, then the marker lines over them.
   p.setClipRect(view, Qt::IntersectClip);
@@ -88,10 +86,8 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
     qlines_.clear();
     qpoints_.clear();
     for (const PixelLine& l : lines_) {
-      if (l.x1 == l.x2 && l.y1 == l.y2)
-        qpoints_.emplace_back(l.x1, l.y1);
-      else
-        qlines_.emplace_back(l.x1, l.y1, l.x2, l.y2);
+      if (l.x1 == l.x2 && l.y1 == l.y2) qpoints_.emplace_back(l.x1, l.y1);
+      else qlines_.emplace_back(l.x1, l.y1, l.x2, l.y2);
     }
     p.setPen(QPen(ToQColor(c.Color), 1));
     if (!qlines_.empty()) p.drawLines(qlines_.data(), int(qlines_.size()));
@@ -138,8 +134,7 @@ void PlotWidget::SaveToBitmap(const std::string& path) const {
   QBuffer buffer(&bytes);
   if (img.isNull() || !buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP"))
     throw FileError("Out of memory: " + path);
-  WriteFileAtomically(path,
-                      std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+  WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
 
 void PlotWidget::ApplyPrintSettings(QPrinter& printer) {

@@ -21,9 +21,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "model/plot_model.h"
 #include "view/plot_decimate.h"
 #include "view/plot_layout.h"
-#include "model/plot_model.h"
 
 class QPainter;
 class QPrinter;
@@ -68,11 +68,10 @@ class PlotWidget : public QWidget {
 
  signals:
   // buttons: the buttons held after the event; modifiers: the keys held.
-  void MouseDownDataView(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                         int x, int y);
+  void MouseDownDataView(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                         int y);
   void MouseMoveDataView(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-  void MouseUpDataView(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
-                       int y);
+  void MouseUpDataView(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
   void WheelDataView(int angleDeltaY, Qt::KeyboardModifiers modifiers, int x, int y);
   void LeaveDataView();
 

@@ -84,8 +84,7 @@ void AddToolButtons(WindowHost& w) {
   };
   for (const Button& b : buttons) {
     auto handler = b.handler;
-    w.AddToolButton(b.order, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint),
-                    [&f, handler] { handler(f); });
+    w.AddToolButton(b.order, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), [&f, handler] { handler(f); });
   }
 
   auto* edit = new QLineEdit(QString::fromStdString(f.EdtGoto.Text));
@@ -131,7 +130,7 @@ void AddColorMenu(WindowHost& w) {
   MainForm& f = w.Form();
   QMenu* menu = w.AddSubMenu(UiOrder::MenuColor, QString::fromUtf8("颜色设置"));
   const std::pair<const char*, uint8_t> entries[] = {
-      {"通道颜色", kSlotChannel},  {"总线颜色", kSlotBus},     {"触发线颜色", kSlotTrigger},
+      {"通道颜色", kSlotChannel},   {"总线颜色", kSlotBus},       {"触发线颜色", kSlotTrigger},
       {"光标一颜色", kSlotCursor1}, {"光标二颜色", kSlotCursor2}, {"移动光标颜色", kSlotMoveCursor},
   };
   for (auto [caption, slot] : entries) {
@@ -198,37 +197,39 @@ void WireScrollBar(WindowHost& w, const std::shared_ptr<int>& wheelRest) {
 void WirePlot(WindowHost& w, const std::shared_ptr<int>& rest) {
   MainForm& f = w.Form();
   PlotWidget* plot = w.Plot();
-  QObject::connect(plot, &PlotWidget::MouseDownDataView, plot,
-                   [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    w.Run([&] { PlotLogicMouseDownDataView(f, ButtonCode(button), plot->XAtPixel(x), plot->YAtPixel(y)); });
-  });
+  QObject::connect(
+      plot, &PlotWidget::MouseDownDataView, plot,
+      [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+        w.Run([&] { PlotLogicMouseDownDataView(f, ButtonCode(button), plot->XAtPixel(x), plot->YAtPixel(y)); });
+      });
   QObject::connect(plot, &PlotWidget::MouseMoveDataView, plot,
                    [&w, &f, plot](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int) {
-    if (!LeftOrRight(buttons)) return;
-    w.Run([&] { PlotLogicMouseMoveDataView(f, true, plot->XAtPixel(x)); });
-  });
+                     if (!LeftOrRight(buttons)) return;
+                     w.Run([&] { PlotLogicMouseMoveDataView(f, true, plot->XAtPixel(x)); });
+                   });
   QObject::connect(plot, &PlotWidget::MouseUpDataView, plot,
                    [&w, &f, plot](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int) {
-    w.Run([&] { PlotLogicMouseUpDataView(f, ButtonCode(button), plot->XAtPixel(x)); });
-  });
+                     w.Run([&] { PlotLogicMouseUpDataView(f, ButtonCode(button), plot->XAtPixel(x)); });
+                   });
   // Wheel: a notch (120) scrolls one page, or with Ctrl zooms around the
   // pointer.
-  QObject::connect(plot, &PlotWidget::WheelDataView, plot, [&w, &f, plot, rest](int delta, Qt::KeyboardModifiers modifiers, int x, int) {
-    const int notches = TakeNotches(*rest, delta);
-    if (notches == 0) return;
-    const bool zoom = (modifiers & Qt::ControlModifier) != 0;
-    w.Run([&] {
-      if (!zoom) {
-        ScrollByPages(f, -notches);
-        return;
-      }
-      const double at = plot->XAtPixel(x);
-      for (int k = 0; k < (notches < 0 ? -notches : notches); ++k) {
-        if (notches > 0) ZoomInAt(f, at);
-        else ZoomOutAt(f, at);
-      }
-    });
-  });
+  QObject::connect(plot, &PlotWidget::WheelDataView, plot,
+                   [&w, &f, plot, rest](int delta, Qt::KeyboardModifiers modifiers, int x, int) {
+                     const int notches = TakeNotches(*rest, delta);
+                     if (notches == 0) return;
+                     const bool zoom = (modifiers & Qt::ControlModifier) != 0;
+                     w.Run([&] {
+                       if (!zoom) {
+                         ScrollByPages(f, -notches);
+                         return;
+                       }
+                       const double at = plot->XAtPixel(x);
+                       for (int k = 0; k < (notches < 0 ? -notches : notches); ++k) {
+                         if (notches > 0) ZoomInAt(f, at);
+                         else ZoomOutAt(f, at);
+                       }
+                     });
+                   });
 }
 
 // Shortcuts on the main window, through the same routines as the buttons.
@@ -240,7 +241,8 @@ bool ViewKey(WindowHost& w, QKeyEvent* e) {
     if (e->key() == Qt::Key_J) action = TbBtnTrigPstClick;
   } else if (mods == Qt::NoModifier) {
     switch (e->key()) {
-      case Qt::Key_Plus: case Qt::Key_Equal: action = TbBtnZoomInClick; break;
+      case Qt::Key_Plus:
+      case Qt::Key_Equal: action = TbBtnZoomInClick; break;
       case Qt::Key_Minus: action = TbBtnZoomOutClick; break;
       case Qt::Key_F: action = TbBtnZoomFitClick; break;
       case Qt::Key_Left: action = [](MainForm& m) { ScrollByPages(m, -1); }; break;
