@@ -1,6 +1,7 @@
 #include "cli/annotation_print.h"
 
-#include <cstdio>
+#include "cli/json.h"
+
 #include <string>
 
 namespace zv::cli {
@@ -12,29 +13,6 @@ std::string Plain(std::string_view t) {
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   return s;
-}
-
-std::string JsonString(std::string_view t) {
-  std::string s = "\"";
-  for (char c : t) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          char b[8];
-          std::snprintf(b, sizeof b, "\\u%04x", u);
-          s += b;
-        } else {
-          s += c;  // UTF-8 passes through
-        }
-    }
-  }
-  return s + "\"";
 }
 
 }  // namespace

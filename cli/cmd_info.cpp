@@ -2,28 +2,12 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/json.h"
 #include "cli/load.h"
 
 namespace zv::cli {
 
 namespace {
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (const unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string Hex4(uint16_t v) {
   char buf[8];

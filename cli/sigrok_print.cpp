@@ -1,9 +1,8 @@
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include "cli/sigrok_print.h"
 
-#include <cstdio>
-
 #include "cli/annotation_print.h"
+#include "cli/json.h"
 #include "decoders/sigrok/to_annotations.h"
 
 namespace zv::cli {
@@ -11,23 +10,6 @@ namespace zv::cli {
 namespace {
 
 using sigrok::DecoderInfo;
-
-std::string Json(const std::string& s) {
-  std::string out = "\"";
-  for (const unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string Csv(const std::string& s) {
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
@@ -61,7 +43,7 @@ std::set<int> ClassesNamed(const DecoderInfo& d, const std::string& name) {
 std::string ValueText(const sigrok::OptionValue& v) { return v.Text; }
 
 std::string JsonValue(const sigrok::OptionValue& v) {
-  return v.Type == sigrok::OptionValue::Kind::Text ? Json(v.Text) : v.Text;
+  return v.Type == sigrok::OptionValue::Kind::Text ? JsonString(v.Text) : v.Text;
 }
 
 }  // namespace
@@ -150,38 +132,40 @@ std::string DecoderText(const DecoderInfo& d) {
 std::string DecoderJson(const DecoderInfo& d) {
   auto strings = [](const std::vector<std::string>& v) {
     std::string j = "[";
-    for (size_t i = 0; i < v.size(); ++i) j += (i ? "," : "") + Json(v[i]);
+    for (size_t i = 0; i < v.size(); ++i) j += (i ? "," : "") + JsonString(v[i]);
     return j + "]";
   };
   auto channels = [](const std::vector<sigrok::ChannelInfo>& v) {
     std::string j = "[";
     for (size_t i = 0; i < v.size(); ++i) {
-      j += std::string(i ? "," : "") + "{\"id\":" + Json(v[i].Id) + ",\"name\":" + Json(v[i].Name) +
-           ",\"desc\":" + Json(v[i].Desc) + "}";
+      j += std::string(i ? "," : "") + "{\"id\":" + JsonString(v[i].Id) + ",\"name\":" + JsonString(v[i].Name) +
+           ",\"desc\":" + JsonString(v[i].Desc) + "}";
     }
     return j + "]";
   };
-  std::string s = "{\"id\":" + Json(d.Id) + ",\"name\":" + Json(d.Name) + ",\"longname\":" + Json(d.LongName) +
-                  ",\"desc\":" + Json(d.Desc) + ",\"license\":" + Json(d.License) + ",\"inputs\":" + strings(d.Inputs) +
+  std::string s = "{\"id\":" + JsonString(d.Id) + ",\"name\":" + JsonString(d.Name) +
+                  ",\"longname\":" + JsonString(d.LongName) + ",\"desc\":" + JsonString(d.Desc) +
+                  ",\"license\":" + JsonString(d.License) + ",\"inputs\":" + strings(d.Inputs) +
                   ",\"outputs\":" + strings(d.Outputs) + ",\"channels\":" + channels(d.Channels) +
                   ",\"optional_channels\":" + channels(d.OptionalChannels) + ",\"options\":[";
   for (size_t i = 0; i < d.Options.size(); ++i) {
     const sigrok::OptionInfo& o = d.Options[i];
-    s += std::string(i ? "," : "") + "{\"id\":" + Json(o.Id) + ",\"desc\":" + Json(o.Desc) +
+    s += std::string(i ? "," : "") + "{\"id\":" + JsonString(o.Id) + ",\"desc\":" + JsonString(o.Desc) +
          ",\"default\":" + JsonValue(o.Default) + ",\"values\":[";
     for (size_t k = 0; k < o.Values.size(); ++k) s += (k ? "," : "") + JsonValue(o.Values[k]);
     s += "]}";
   }
   s += "],\"classes\":[";
   for (size_t c = 0; c < d.Classes.size(); ++c) {
-    s += std::string(c ? "," : "") + "{\"id\":" + Json(d.Classes[c].Id) + ",\"desc\":" + Json(d.Classes[c].Desc) + "}";
+    s += std::string(c ? "," : "") + "{\"id\":" + JsonString(d.Classes[c].Id) +
+         ",\"desc\":" + JsonString(d.Classes[c].Desc) + "}";
   }
   s += "],\"rows\":[";
   const std::vector<sigrok::RowInfo> rows = sigrok::DisplayRows(d);
   for (size_t r = 0; r < rows.size(); ++r) {
     std::vector<std::string> classes;
     for (int c : rows[r].Classes) classes.push_back(d.Classes.at(size_t(c)).Id);
-    s += std::string(r ? "," : "") + "{\"id\":" + Json(rows[r].Id) + ",\"desc\":" + Json(rows[r].Desc) +
+    s += std::string(r ? "," : "") + "{\"id\":" + JsonString(rows[r].Id) + ",\"desc\":" + JsonString(rows[r].Desc) +
          ",\"classes\":" + strings(classes) + "}";
   }
   return s + "]}\n";

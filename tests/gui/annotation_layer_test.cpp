@@ -34,10 +34,7 @@ class AnnotationLayerTest : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &Open();
-    w->show();
-    Pump();
-    prompter.Clear();
+    w = &OpenShown();
     layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
     ASSERT_NE(layer, nullptr);
     // The scenario at 20 ns over the whole memory (10.5 ms) from 200 us

@@ -29,10 +29,7 @@ class DecoderWindows : public guitest::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &Open();
-    w->show();
-    Pump();
-    prompter.Clear();
+    w = &OpenShown();
     // A capture of the scenario at 20 ns, from 200 us before a text line
     // (at a frame of the SPI and between the I2C transactions).
     CaptureState& st = w->Form().St;

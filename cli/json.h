@@ -1,0 +1,12 @@
+#pragma once
+// The one JSON string of the command line's --json outputs.
+#include <string>
+#include <string_view>
+
+namespace zv::cli {
+
+// t as a JSON string, quotes included: '"' and '\' escaped, \n \r \t by
+// name, other control characters and DEL as \u00XX; UTF-8 passes through.
+std::string JsonString(std::string_view t);
+
+}  // namespace zv::cli
