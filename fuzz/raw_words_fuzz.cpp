@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data + 1, data + size);
   zv::ImportedCapture in;
   try {
-    in = zv::ReadRawWords(bytes, zv::ImportOptions{periodNs});
+    in = zv::ReadRawWords(bytes, zv::ImportOptions{zv::SampleRate::OfNs(periodNs)});
   } catch (const zv::FileError&) { return 0; }
-  zv::fuzz::Require(in.PeriodNs == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::kSampleWords);
+  zv::fuzz::Require(in.Rate.Ns() == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::kSampleWords);
   zv::fuzz::Require(in.Samples.size() * 2 <= bytes.size());
   for (size_t k = 0; k < in.Samples.size(); ++k) {
     zv::fuzz::Require(in.Samples[k] == uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8));

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const zv::ImportedCapture in = zv::ReadSigrokSession(zip, {});
     zv::fuzz::Require(!in.Samples.empty() && in.Samples.size() <= zv::kSampleWords && in.Channels >= 1 &&
-                      in.Channels <= 16 && in.PeriodNs != 0);
+                      in.Channels <= 16 && in.Rate.HasTimeBase());
   } catch (const zv::FileError&) {}
   return 0;
 }
