@@ -35,7 +35,7 @@ TEST(TrigEncoding, OneChannelsBitsForEveryRowSetting) {
   for (const Case& c : cases) EXPECT_EQ(EncodeTrigRow(c.en, c.level), c.words) << int(c.level);
 }
 
-TEST_F(TrigSet, AfterStartUpNoRowTakesPartAndNoRadioIsSelected) {
+TEST_F(TrigSet, AfterStartUpNoRowIsActiveAndNoRadioIsSelected) {
   for (const TrigRow& r : m.Rows) {
     EXPECT_FALSE(r.En);
     EXPECT_EQ(r.Radio, TrigLevel::None);
