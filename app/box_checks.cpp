@@ -1,6 +1,7 @@
 #include "app/box_checks.h"
 
 #include "model/errors.h"
+#include "model/period_box.h"
 
 namespace zv {
 
@@ -22,13 +23,19 @@ void EdtAddrEndExit(MainForm& f) {
     f.FocusRequest = FocusTarget::EdtAddrEnd;
   };
   if (f.EdtAddrEnd.Text.empty()) return refuse(kTextDepthEmpty);
+  // The depth of an opened capture longer than the memory stands as it is.
+  if (ExtraDepthShown(f)) {
+    f.St.AddrEnd = f.St.Cap->AddrEnd;
+    f.RequestRedraw();
+    return;
+  }
   int32_t depth = BoxValue(f.EdtAddrEnd.Text);
   if (depth == 0) return refuse(kTextDepthZero);
   if (depth > 512) return refuse(kTextDepthTooLarge);
   // The trigger box is read before the depth is taken: a text there that is
   // no whole number abandons the check with nothing changed.
   const int32_t trig = BoxValue(f.EdtTrigPst.Text);
-  f.St.AddrEnd = uint32_t(depth) * 1024 - 1;
+  f.St.AddrEnd = SamplePos(depth) * 1024 - 1;
   if (trig < depth) {
     f.RequestRedraw();
   } else {
@@ -44,9 +51,9 @@ void EdtTrigPstExit(MainForm& f) {
     return;
   }
   int32_t trig = BoxValue(f.EdtTrigPst.Text);
-  uint32_t depth = (f.St.AddrEnd + 1) / 1024;
-  if (uint32_t(trig) < depth) {
-    f.St.TrigPst = uint32_t(trig) * 1024;
+  const SamplePos depth = (f.St.AddrEnd + 1) / 1024;
+  if (SamplePos(trig) < depth) {
+    f.St.TrigPst = SamplePos(trig) * 1024;
     f.RequestRedraw();
   } else {
     f.ShowMessage(kTextTrigTooLarge);

@@ -1,6 +1,8 @@
 #include "app/device_commands.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app/box_checks.h"
 #include "model/errors.h"
@@ -20,18 +22,41 @@ void TransferFailed(MainForm& f) {
 // wrap the byte count round to 4 GiB.
 uint32_t ReadDepthK(const MainForm& f) { return uint32_t(BoxValue(f.EdtAddrEnd.Text)); }
 
+// The analyser's memory as a read-back fills it: a copy of the words it
+// held before (a shorter read leaves the rest as it was).
+std::vector<uint16_t> MemoryWords(const MainForm& f) {
+  std::vector<uint16_t> words = f.St.SampleBuf();
+  words.resize(kSampleWords, 0);
+  return words;
+}
+
 // After a read-back: the samples now in memory are those of the last start
-// command; a test pattern was sampled at no period, so its figures follow
-// the period box as before any capture.
-void ReadBackDone(MainForm& f, uint8_t mode, bool ok) {
+// command, taken with the window's tables; a test pattern was sampled at no
+// period, so its figures follow the period box as before any capture.
+void ReadBackDone(MainForm& f, uint8_t mode, bool ok, std::vector<uint16_t>&& words) {
   if (!ok) {
     TransferFailed(f);
     return;
   }
-  f.St.CapturePeriodIndex = mode == kReadCapture ? f.St.StartPeriodIndex : -1;
-  f.St.FileRate = {};
+  Capture c;
+  c.SampleBuf = std::move(words);
+  c.AddrEnd = std::min<SamplePos>(f.St.AddrEnd, kSampleWords - 1);
+  c.TrigPst = f.St.TrigPst;
+  c.Channels = f.St.Channels;
+  c.Trigger = f.St.Trigger;
+  if (mode == kReadCapture) {
+    const int entry = f.St.StartPeriodIndex;
+    c.Source = CaptureSource::Analyser;
+    if (entry >= 0 && entry < int(kSamplePeriods.size())) {
+      c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(entry)]);
+      c.Clock = ClockOfEntry(entry);
+    }
+  } else {
+    c.Source = CaptureSource::TestPattern;
+  }
+  f.St.SetCapture(std::move(c));
   SyncPeriodBox(f);
-  ++f.St.CaptureSerial;
+  SyncDepthBox(f);
   f.RequestRedraw();
 }
 
@@ -69,10 +94,11 @@ CaptureResult PollCapture(MainForm& f) {
     return ReadDepthK(f);
   };
   DeviceClient dev(f.St.VendorSetup);
-  const CaptureResult r = CaptureRun(dev, std::move(hooks)).Resume(f.St.SampleBuf);
+  std::vector<uint16_t> words = MemoryWords(f);
+  const CaptureResult r = CaptureRun(dev, std::move(hooks)).Resume(words);
   if (r == CaptureResult::PollFailed) TransferFailed(f);
   if (r == CaptureResult::Complete || r == CaptureResult::ReadFailed)
-    ReadBackDone(f, kReadCapture, r == CaptureResult::Complete);
+    ReadBackDone(f, kReadCapture, r == CaptureResult::Complete, std::move(words));
   return r;
 }
 
@@ -86,8 +112,9 @@ CaptureSettings SettingsFromBoxes(const MainForm& f) {
 }
 
 void SendStartCommand(MainForm& f) {
-  if (ExtraPeriodSelected(f)) {
-    f.ShowMessage(ExtraPeriodStartMessage(f.TbCmbFre.Text()));
+  if (ExtraPeriodSelected(f) || ExtraDepthShown(f)) {
+    f.ShowMessage(ExtraPeriodSelected(f) ? ExtraPeriodStartMessage(f.TbCmbFre.Text())
+                                         : ExtraDepthStartMessage(f.EdtAddrEnd.Text));
     f.TimerPaint.Enabled = false;
     f.LEDWork = false;
     return;
@@ -97,7 +124,8 @@ void SendStartCommand(MainForm& f) {
   CaptureHooks hooks;
   hooks.BeforePoll = [] { return PollChoice::Suspend; };
   DeviceClient dev(f.St.VendorSetup);
-  if (CaptureRun(dev, std::move(hooks)).Start(s, f.St.SampleBuf) == CaptureResult::StartFailed) {
+  // Nothing is read here: the poll timer's first tick polls (PollCapture).
+  if (CaptureRun(dev, std::move(hooks)).Start(s, {}) == CaptureResult::StartFailed) {
     TransferFailed(f);
     return;
   }
@@ -118,7 +146,9 @@ void TbBtnStopClick(MainForm& f) {
 
 void ReadBack(MainForm& f, uint8_t mode) {
   const uint32_t d = ReadDepthK(f);
-  ReadBackDone(f, mode, DeviceClient(f.St.VendorSetup).ReadBack(mode, d, f.St.SampleBuf));
+  std::vector<uint16_t> words = MemoryWords(f);
+  const bool ok = DeviceClient(f.St.VendorSetup).ReadBack(mode, d, words);
+  ReadBackDone(f, mode, ok, std::move(words));
 }
 
 void MenuTestPatternClick(MainForm& f, uint8_t mode) {

@@ -21,7 +21,7 @@ void FormCreate(MainForm& f) {
   s.AddrEnd = kSampleWords - 1;
   f.SbLogic.Min = 0;
   f.SbLogic.Max = 0;
-  std::fill(s.SampleBuf.begin(), s.SampleBuf.begin() + s.AddrEnd + 1, uint16_t(0));
+  s.SetCapture(*EmptyCapture());
 
   // Every row a flat line at its baseline across the default window.
   for (int i = 0; i < kChannels; ++i) {
@@ -31,8 +31,8 @@ void FormCreate(MainForm& f) {
     c.AddXY(16384, RowLowY(i));
   }
   SetDefaultColors(f);
-  s.ViewStart = 0;
-  s.ViewEnd = 16384;
+  f.View.ViewStart = 0;
+  f.View.ViewEnd = 16384;
   f.PlotLogic.Channel[PlotModel::kTriggerLine].Color = s.DisplayColor[kSlotTrigger];
   s.TrigPst = 8192;
   PlotTrig(f, s.TrigPst);

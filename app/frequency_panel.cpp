@@ -15,11 +15,9 @@ void UpdateFrequencyPanel(MainForm& f) {
     panel = kTextFreqOff;
     return;
   }
-  ReadSamplePeriod(f);
-  const auto& buf = f.St.SampleBuf;
-  const uint32_t end = std::min<uint32_t>(f.St.AddrEnd, uint32_t(buf.size() - 1));
-  const EdgeStats edges = RisingEdges(buf.data(), end, uint16_t(1u << (item - 1)));
-  panel = FrequencyPanelText(f.CmbFreqChn.Text(), edges, f.St.Rate);
+  const SampleRate rate = ReadSamplePeriod(f);
+  const EdgeStats edges = RisingEdges(f.St.SampleBuf().data(), f.St.LastSample(), uint16_t(1u << (item - 1)));
+  panel = FrequencyPanelText(f.CmbFreqChn.Text(), edges, rate);
 }
 
 }  // namespace zv

@@ -29,8 +29,8 @@ void CaptureCycle(benchmark::State& state, uint32_t viewEnd, bool filter) {
   f.EdtAddrEnd.Text = "512";
   f.EdtTrigPst.Text = "8";
   f.ChbFilter = filter;
-  f.St.ViewStart = 0;
-  f.St.ViewEnd = viewEnd;
+  f.View.ViewStart = 0;
+  f.View.ViewEnd = viewEnd;
   f.PlotLogic.XAxis.SetMinSpan(0, viewEnd);
   zv::QueryVersion(f);
   for (auto _ : state) {

@@ -18,7 +18,7 @@ zv::MainForm BusyForm() {
   zv::MainForm f;
   f.EdtTrigPst.Text = "8";
   f.EdtAddrEnd.Text = "512";
-  for (uint32_t k = 0; k < zv::kSampleWords; ++k) f.St.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+  for (uint32_t k = 0; k < zv::kSampleWords; ++k) f.St.SampleBuf()[k] = (k & 1) ? 0xFFFF : 0x0000;
   f.St.CapturePeriodIndex = 0;  // "10ns"
   return f;
 }

@@ -19,7 +19,7 @@ void FillBusy(zv::CaptureState& st) {
     uint16_t w = 0;
     for (int c = 0; c < 16; ++c) w |= uint16_t(((k >> (c % 8)) & 1) << c);
     if (rng() % 64 == 0) w ^= uint16_t(1u << (rng() % 16));
-    st.SampleBuf[k] = w;
+    st.SampleBuf()[k] = w;
   }
   st.AddrEnd = zv::kSampleWords - 1;
 }
@@ -27,11 +27,11 @@ void FillBusy(zv::CaptureState& st) {
 void GlitchScan(benchmark::State& state, bool filter) {
   zv::CaptureState st;
   FillBusy(st);
-  const auto original = st.SampleBuf;
+  const auto original = st.SampleBuf();
   for (auto _ : state) {
     if (filter) {
       state.PauseTiming();
-      st.SampleBuf = original;
+      st.SampleBuf() = original;
       state.ResumeTiming();
     }
     benchmark::DoNotOptimize(zv::CheckGlitches(st, filter));
@@ -46,7 +46,7 @@ void BM_FreqMeasure(benchmark::State& state) {
   zv::CaptureState st;
   FillBusy(st);
   for (auto _ : state) {
-    auto e = zv::RisingEdges(st.SampleBuf.data(), st.AddrEnd, 0x0001);
+    auto e = zv::RisingEdges(st.SampleBuf().data(), st.AddrEnd, 0x0001);
     benchmark::DoNotOptimize(zv::FrequencyPanelText("01.Channel", e, 10));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * zv::kSampleWords);

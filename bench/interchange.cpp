@@ -23,7 +23,7 @@ namespace {
 CaptureState& WorstCase() {
   static CaptureState st = [] {
     CaptureState s;
-    for (uint32_t k = 0; k < kSampleWords; ++k) s.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+    for (uint32_t k = 0; k < kSampleWords; ++k) s.SampleBuf()[k] = (k & 1) ? 0xFFFF : 0x0000;
     return s;
   }();
   return st;

@@ -21,8 +21,8 @@ void Fill(zv::MainForm& f, Traffic t) {
   st.AddrEnd = zv::kSampleWords - 1;
   st.CapturePeriodIndex = zv::kDefaultPeriodIndex;
   for (uint32_t k = 0; k < zv::kSampleWords; ++k)
-    st.SampleBuf[k] = t == Traffic::Toggling ? uint16_t(k % 2 ? 0xFFFF : 0x0000) : uint16_t(0);
-  if (t == Traffic::QuietButTheEnd) st.SampleBuf[st.AddrEnd] = 0xFFFF;
+    st.SampleBuf()[k] = t == Traffic::Toggling ? uint16_t(k % 2 ? 0xFFFF : 0x0000) : uint16_t(0);
+  if (t == Traffic::QuietButTheEnd) st.SampleBuf()[st.AddrEnd] = 0xFFFF;
 }
 
 // Axis Y of the centre of display row r (channel r + 1 with every channel shown).

@@ -36,7 +36,7 @@ void Serial(std::vector<uint16_t>& buf, int channel, uint32_t bitSamples, const 
 // 8-bit bus, RS232 text, bursts of an SPI-like clock with data, and an
 // I2C-like pair with long idle stretches.
 void Scenario(zv::MainForm& f) {
-  auto& buf = f.St.SampleBuf;
+  auto& buf = f.St.SampleBuf();
   for (uint32_t s = 0; s < kSampleWords; ++s) {
     uint16_t w = 0;
     w |= ((s / 4) & 1) << 0;                // fast clock
@@ -92,12 +92,12 @@ void Run(benchmark::State& state, void (*fill)(zv::MainForm&)) {
 }
 
 void BM_PaintQuiet(benchmark::State& state) {
-  Run(state, [](zv::MainForm& f) { std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x5A3C)); });
+  Run(state, [](zv::MainForm& f) { std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x5A3C)); });
 }
 void BM_PaintScenario(benchmark::State& state) { Run(state, Scenario); }
 void BM_PaintWorst(benchmark::State& state) {
   Run(state, [](zv::MainForm& f) {
-    for (uint32_t s = 0; s < kSampleWords; ++s) f.St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+    for (uint32_t s = 0; s < kSampleWords; ++s) f.St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
   });
 }
 
@@ -108,7 +108,7 @@ void BM_PaintWorstCold(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto f = std::make_unique<zv::MainForm>();
-    for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+    for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
     state.ResumeTiming();
     zv::Paint(*f, 0, kSampleWords);
     state.PauseTiming();

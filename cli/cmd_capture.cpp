@@ -95,17 +95,26 @@ int Capture(const Parsed& p, Io& io) {
     if (io.ErrIsTerminal) io.Err << "\r\033[KReading " << depthK << "K samples" << std::flush;
     return uint32_t(depthK);
   };
-  switch (CaptureRun(dev, std::move(hooks)).Start(s, st.SampleBuf)) {
+  std::vector<uint16_t> words(kSampleWords, 0);
+  switch (CaptureRun(dev, std::move(hooks)).Start(s, words)) {
     case CaptureResult::Complete: break;
     case CaptureResult::Cancelled: return fail("capture stopped");
     default: return fail(kTextTransferError);
   }
   if (io.ErrIsTerminal) io.Err << "\r\033[K" << std::flush;
 
-  st.AddrEnd = uint32_t(depthK) * 1024 - 1;
-  st.TrigPst = uint32_t(trigK) * 1024;
-  st.CapturePeriodIndex = periodIndex;
-  st.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);
+  zv::Capture c;
+  c.SampleBuf = std::move(words);
+  c.AddrEnd = SamplePos(depthK) * 1024 - 1;
+  c.TrigPst = SamplePos(trigK) * 1024;
+  c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);
+  c.Clock = ClockOfEntry(periodIndex);
+  c.Channels = st.Channels;
+  c.Trigger = st.Trigger;
+  c.Source = CaptureSource::Analyser;
+  st.AddrEnd = c.AddrEnd;
+  st.TrigPst = c.TrigPst;
+  st.SetCapture(std::move(c));
   lc.PeriodText = periodText;
   lc.TrigText = std::to_string(trigK);
   lc.DepthText = std::to_string(depthK);

@@ -46,7 +46,7 @@ Input Prepare(const Parsed& p, Io& io) {
     throw FileError("the capture was sampled on the external clock (" + x.Capture.PeriodText +
                     "): the decoders need a sample period; give one with --period");
   }
-  x.In.Samples = std::span<const uint16_t>(st.SampleBuf.data(), size_t(st.AddrEnd) + 1);
+  x.In.Samples = std::span<const uint16_t>(st.SampleBuf().data(), size_t(st.LastSample()) + 1);
   x.In.Rate = x.Capture.Rate();
   const std::string range = p.Value("range", "all");
   if (range != "all") {
@@ -60,8 +60,8 @@ Input Prepare(const Parsed& p, Io& io) {
       throw UsageError("--range " + range + " is outside the capture (samples 0.." + std::to_string(st.AddrEnd) + ")");
     }
     x.In.Range = RangeChoice::Cursors;
-    x.In.Cursor1Pos = uint32_t(a);
-    x.In.Cursor2Pos = uint32_t(b);
+    x.In.Cursor1Pos = SamplePos(a);
+    x.In.Cursor2Pos = SamplePos(b);
   }
   return x;
 }

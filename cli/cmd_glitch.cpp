@@ -10,7 +10,7 @@ namespace {
 int Glitch(const Parsed& p, Io& io) {
   LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
   const bool filter = p.Has("filter");
-  const uint32_t n = CheckGlitches(*lc.St, filter);
+  const uint64_t n = CheckGlitches(*lc.St, filter);
   if (filter) SaveCapture(lc, p.Value("filter", ""));
   io.Out << GlitchCountText(n) << "\n";
   return 0;

@@ -52,7 +52,7 @@ const std::string& FullName(const LoadedCapture& lc, int i) {
 int Info(const Parsed& p, Io& io) {
   const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
   const CaptureState& st = *lc.St;
-  const uint32_t samples = st.AddrEnd + 1;
+  const SamplePos samples = st.AddrEnd + 1;
   std::vector<int> buses;
   for (int g = 1; g <= kChannels && !st.Channels.GrpName[g - 1].empty(); ++g) buses.push_back(g);
 

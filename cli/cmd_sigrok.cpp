@@ -62,8 +62,9 @@ int DecodePd(const Parsed& p, Io& io) {
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
-  req.Samples =
-      std::make_shared<const std::vector<uint16_t> >(st.SampleBuf.begin(), st.SampleBuf.begin() + long(st.AddrEnd) + 1);
+  // The capture's own words, no copy.
+  req.Samples = std::shared_ptr<const std::vector<uint16_t> >(st.Cap, &st.Cap->SampleBuf);
+  req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const sigrok::RunResult r = engine.Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);

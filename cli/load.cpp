@@ -11,7 +11,7 @@ LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std
   try {
     lc = zv::LoadCapture(path, options);
   } catch (const NoSamplePeriod& e) { throw FileError(std::string(e.what()) + " (give one with --period)"); }
-  for (const std::string& n : lc.Notes) notes << path << ": " << n << "\n";
+  for (const Said& n : lc.Notes) notes << path << ": " << n.En << "\n";
   return lc;
 }
 

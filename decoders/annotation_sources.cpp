@@ -22,21 +22,21 @@ template <size_t N, class Make>
 class SetCache {
  public:
   explicit SetCache(Make make) : make_(std::move(make)) { ids_.fill(kNone); }
-  uint32_t Get(AnnotationRun& run, unsigned v) {
-    uint32_t& id = ids_[v % N];
+  uint64_t Get(AnnotationRun& run, unsigned v) {
+    uint64_t& id = ids_[v % N];
     if (id == kNone) id = make_(run, v);
     return id;
   }
 
  private:
-  static constexpr uint32_t kNone = UINT32_MAX;
-  std::array<uint32_t, N> ids_;
+  static constexpr uint64_t kNone = UINT32_MAX;
+  std::array<uint64_t, N> ids_;
   Make make_;
 };
 
 // "数据：0x48 'H'", "0x48 'H'", "0x48", "48"; without the quoted character
 // for bytes that are no printable ASCII.
-uint32_t ByteTexts(AnnotationRun& run, const char* label, unsigned v) {
+uint64_t ByteTexts(AnnotationRun& run, const char* label, unsigned v) {
   const std::string hex = Hex(v);
   std::string ch;
   if (v >= 0x20 && v < 0x7F) ch = std::string(" '") + char(v) + "'";
@@ -59,7 +59,7 @@ std::shared_ptr<AnnotationRun> UartAnnotations(const UartResult& r, const UartOp
   const uint16_t error = run->AddClass("error", "错误", true);
   run->AddRow("data", "RS232: 数据", {data});
   run->AddRow("error", "RS232: 错误", {error});
-  const uint32_t noStop = run->InternTexts({kTextUartNoStop, "没有停止位", "错误", "E"});
+  const uint64_t noStop = run->InternTexts({kTextUartNoStop, "没有停止位", "错误", "E"});
   auto make = [](AnnotationRun& a, unsigned v) { return ByteTexts(a, "数据：", v); };
   SetCache<512, decltype(make)> texts(make);
   const bool byteWide = o.DataBits <= 8;
@@ -90,11 +90,11 @@ std::shared_ptr<AnnotationRun> I2cAnnotations(const I2cResult& r) {
   std::vector<uint16_t> all;
   for (size_t c = 0; c < run->ClassCount(); ++c) all.push_back(uint16_t(c));
   run->AddRow("data", "I2C: 数据", all);
-  const uint32_t start = run->InternTexts({"Start", "S"});
-  const uint32_t restart = run->InternTexts({"ReStart", "Sr"});
-  const uint32_t stop = run->InternTexts({"Stop", "P"});
-  const uint32_t ack = run->InternTexts({"ACK", "A"});
-  const uint32_t nack = run->InternTexts({"NACK", "N"});
+  const uint64_t start = run->InternTexts({"Start", "S"});
+  const uint64_t restart = run->InternTexts({"ReStart", "Sr"});
+  const uint64_t stop = run->InternTexts({"Stop", "P"});
+  const uint64_t ack = run->InternTexts({"ACK", "A"});
+  const uint64_t nack = run->InternTexts({"NACK", "N"});
   auto makeData = [](AnnotationRun& a, unsigned v) { return ByteTexts(a, "数据：", v); };
   auto makeAddr = [](AnnotationRun& a, unsigned v) { return ByteTexts(a, (v & 1) ? "地址读：" : "地址写：", v); };
   SetCache<256, decltype(makeData)> dataTexts(makeData);

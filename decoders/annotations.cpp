@@ -55,7 +55,7 @@ std::string_view AnnotationRun::Text(uint32_t set, size_t k) const {
   return std::string_view(pool_).substr(t.Offset, t.Size);
 }
 
-void AnnotationRun::Add(uint32_t first, uint32_t last, uint16_t cls, uint16_t row, uint32_t texts,
+void AnnotationRun::Add(SamplePos first, SamplePos last, uint16_t cls, uint16_t row, uint32_t texts,
                         std::optional<uint8_t> byte) {
   if (cls >= classes_.size()) throw std::invalid_argument("annotation class out of range");
   if (row >= rows_.size()) throw std::invalid_argument("annotation row out of range");
@@ -75,7 +75,7 @@ void AnnotationRun::Finish() {
         std::is_sorted(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
     if (!sorted) {
       std::stable_sort(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
-      uint32_t m = 0;
+      SamplePos m = 0;
       for (size_t k = 0; k < r.Items.size(); ++k) r.MaxLast[k] = m = std::max(m, r.Items[k].Last);
     }
   }
@@ -100,14 +100,14 @@ AnnotationRef AnnotationRun::At(size_t row, size_t k) const {
   return a;
 }
 
-std::pair<size_t, size_t> AnnotationRun::Overlapping(size_t row, uint32_t a, uint32_t b) const {
+std::pair<size_t, size_t> AnnotationRun::Overlapping(size_t row, SamplePos a, SamplePos b) const {
   const RowData& r = rows_[row];
   if (b < a) return {0, 0};
   // Items [0, begin) all end before a (their running maximum does);
   // items [end, n) all start after b.
   const size_t begin = size_t(std::lower_bound(r.MaxLast.begin(), r.MaxLast.end(), a) - r.MaxLast.begin());
   const size_t end = size_t(
-      std::upper_bound(r.Items.begin(), r.Items.end(), b, [](uint32_t v, const Item& i) { return v < i.First; }) -
+      std::upper_bound(r.Items.begin(), r.Items.end(), b, [](SamplePos v, const Item& i) { return v < i.First; }) -
       r.Items.begin());
   return {begin, std::max(begin, end)};
 }
@@ -116,15 +116,15 @@ void AnnotationRun::Summarize(size_t row, double x0, double w, int columns, std:
   out.assign(size_t(std::max(columns, 0)), ColumnSummary{});
   const RowData& r = rows_[row];
   if (r.Items.empty() || w <= 0) return;
-  const double maxSample = double(UINT32_MAX);
+  const double maxSample = 9007199254740992.0;  // 2^53: every sample position below is exact
   for (int c = 0; c < columns; ++c) {
     const double lo = x0 + c * w, hi = x0 + (c + 1) * w;  // [lo, hi)
     if (hi <= 0) continue;
     if (lo > maxSample) break;
-    const auto a = uint32_t(std::max(0.0, std::ceil(lo)));
+    const auto a = SamplePos(std::max(0.0, std::ceil(lo)));
     const double hiLast = std::ceil(hi) - 1;  // last whole sample below hi
-    if (hiLast < a) continue;                 // no whole sample in the column
-    const auto b = uint32_t(std::min(maxSample, hiLast));
+    if (hiLast < double(a)) continue;                 // no whole sample in the column
+    const auto b = SamplePos(std::min(maxSample, hiLast));
     const auto [begin, end] = Overlapping(row, a, b);
     if (begin == end) continue;
     ColumnSummary& s = out[size_t(c)];

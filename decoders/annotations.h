@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/capture.h"
+
 namespace zv {
 
 struct AnnotationClass {
@@ -34,8 +36,8 @@ struct AnnotationRow {
 
 // One annotation as a caller reads it.
 struct AnnotationRef {
-  uint32_t First = 0;
-  uint32_t Last = 0;
+  SamplePos First = 0;
+  SamplePos Last = 0;
   uint16_t Class = 0;
   uint16_t Row = 0;
   std::optional<uint8_t> Byte;
@@ -90,9 +92,9 @@ class AnnotationRun {
   // Adds an annotation, in any order; Finish sorts. Throws
   // std::invalid_argument for a class, row or text set out of range or a
   // last sample before the first.
-  void Add(uint32_t first, uint32_t last, uint16_t cls, uint16_t row, uint32_t texts,
+  void Add(SamplePos first, SamplePos last, uint16_t cls, uint16_t row, uint32_t texts,
            std::optional<uint8_t> byte = std::nullopt);
-  void Add(uint32_t first, uint32_t last, uint16_t cls, uint16_t row, std::initializer_list<std::string_view> texts,
+  void Add(SamplePos first, SamplePos last, uint16_t cls, uint16_t row, std::initializer_list<std::string_view> texts,
            std::optional<uint8_t> byte = std::nullopt) {
     Add(first, last, cls, row, InternTexts(texts), byte);
   }
@@ -105,18 +107,18 @@ class AnnotationRun {
   size_t Count(size_t row) const { return rows_[row].Items.size(); }
   size_t TotalCount() const;
   AnnotationRef At(size_t row, size_t k) const;
-  uint32_t FirstSample(size_t row, size_t k) const { return rows_[row].Items[k].First; }
-  uint32_t LastSample(size_t row, size_t k) const { return rows_[row].Items[k].Last; }
+  SamplePos FirstSample(size_t row, size_t k) const { return rows_[row].Items[k].First; }
+  SamplePos LastSample(size_t row, size_t k) const { return rows_[row].Items[k].Last; }
 
   // Indexes [begin, end) in row `row` of every annotation overlapping
   // samples [a, b]: no annotation outside the range overlaps; inside it an
   // annotation nested in a longer earlier one may end before a (check
   // At(...).Last >= a). Exact for rows whose items do not nest; O(log n).
-  std::pair<size_t, size_t> Overlapping(size_t row, uint32_t a, uint32_t b) const;
+  std::pair<size_t, size_t> Overlapping(size_t row, SamplePos a, SamplePos b) const;
   // Calls f(k) for every annotation of row `row` overlapping [a, b], in
   // start order.
   template <class F>
-  void ForEachOverlapping(size_t row, uint32_t a, uint32_t b, F&& f) const {
+  void ForEachOverlapping(size_t row, SamplePos a, SamplePos b, F&& f) const {
     const auto [begin, end] = Overlapping(row, a, b);
     const auto& items = rows_[row].Items;
     for (size_t k = begin; k < end; ++k)
@@ -128,21 +130,21 @@ class AnnotationRun {
   void Summarize(size_t row, double x0, double w, int columns, std::vector<ColumnSummary>& out) const;
 
   // Bytes held beyond the texts (for the memory budget).
-  size_t BytesPerAnnotation() const { return sizeof(Item) + sizeof(uint32_t); }
+  size_t BytesPerAnnotation() const { return sizeof(Item) + sizeof(SamplePos); }
   size_t TextBytes() const { return pool_.size(); }
 
  private:
   static constexpr uint16_t kNoByte = 0xFFFF;
-  struct Item {  // 16 bytes
-    uint32_t First;
-    uint32_t Last;
+  struct Item {  // 24 bytes
+    SamplePos First;
+    SamplePos Last;
     uint32_t Texts;
     uint16_t Class;
     uint16_t Byte;  // kNoByte: none
   };
   struct RowData : AnnotationRow {
     std::vector<Item> Items;
-    std::vector<uint32_t> MaxLast;  // running maximum of Last over Items[0..k]
+    std::vector<SamplePos> MaxLast;  // running maximum of Last over Items[0..k]
   };
   struct TextSet {
     uint32_t First;  // index of its first text in texts_

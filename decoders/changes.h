@@ -14,7 +14,7 @@ namespace zv {
 // Calls f(j) for every j in begin + 1 .. end, in order, where
 // (s[j] ^ s[j - 1]) & mask is not 0.
 template <class F>
-inline void ForEachChange(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t mask, F&& f) {
+inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
   uint64_t j = uint64_t(begin) + 1;
 #if defined(__SSE2__)
   const __m128i m = _mm_set1_epi16(short(mask));
@@ -27,13 +27,13 @@ inline void ForEachChange(const uint16_t* s, uint32_t begin, uint32_t end, uint1
     unsigned bits = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, zero))) & 0xFFFFu;
     while (bits != 0) {
       const int k = std::countr_zero(bits);
-      f(uint32_t(j + unsigned(k >> 1)));
+      f(uint64_t(j + unsigned(k >> 1)));
       bits &= ~(3u << k);
     }
   }
 #endif
   for (; j <= end; ++j)
-    if ((s[j] ^ s[j - 1]) & mask) f(uint32_t(j));
+    if ((s[j] ^ s[j - 1]) & mask) f(uint64_t(j));
 }
 
 }  // namespace zv

@@ -3,8 +3,8 @@
 namespace zv {
 
 void CursorsOnSpan(MainForm& f, const DecodeSpan& span) {
-  f.St.Cursor1Pos = span.StartIdx;
-  f.St.Cursor2Pos = span.EndIdx;
+  f.View.Cursor1Pos = span.StartIdx;
+  f.View.Cursor2Pos = span.EndIdx;
   f.RequestRedraw();
 }
 

@@ -12,22 +12,22 @@ namespace zv {
 
 std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
   if (in.Samples.empty()) throw std::invalid_argument("no samples to decode");
-  const uint32_t addrEnd = uint32_t(in.Samples.size() - 1);
+  const uint64_t addrEnd = uint64_t(in.Samples.size() - 1);
   if (in.Range == RangeChoice::All) return SampleRange{0, addrEnd};
-  const uint32_t c1 = in.Cursor1Pos < addrEnd ? in.Cursor1Pos : addrEnd;
-  const uint32_t c2 = in.Cursor2Pos < addrEnd ? in.Cursor2Pos : addrEnd;
+  const uint64_t c1 = in.Cursor1Pos < addrEnd ? in.Cursor1Pos : addrEnd;
+  const uint64_t c2 = in.Cursor2Pos < addrEnd ? in.Cursor2Pos : addrEnd;
   if (c1 == c2) return std::nullopt;
   return c1 < c2 ? SampleRange{c1, c2} : SampleRange{c2, c1};
 }
 
-std::string FormatPosition(uint32_t index, const SampleRate& rate) {
+std::string FormatPosition(uint64_t index, const SampleRate& rate) {
   return std::to_string(index) + " / " + FormatTime(index, rate);
 }
 
-LineWriter& LineWriter::Hex(uint32_t v, int digits) {
+LineWriter& LineWriter::Hex(uint64_t v, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   int n = 1;
-  for (uint32_t x = v; x >= 16; x >>= 4) ++n;
+  for (uint64_t x = v; x >= 16; x >>= 4) ++n;
   if (n < digits) n = digits < 8 ? digits : 8;
   if (end_ - p_ < n) return *this;
   char* t = p_ + n;

@@ -22,8 +22,8 @@ namespace zv {
 
 // One decoded item: its first and last sample index.
 struct DecodeSpan {
-  uint32_t StartIdx = 0;
-  uint32_t EndIdx = 0;
+  uint64_t StartIdx = 0;
+  uint64_t EndIdx = 0;
   bool operator==(const DecodeSpan&) const = default;
 };
 
@@ -36,13 +36,13 @@ struct DecodeInput {
   std::span<const uint16_t> Samples;
   SampleRate Rate;  // its sample period
   RangeChoice Range = RangeChoice::All;
-  uint32_t Cursor1Pos = 0;
-  uint32_t Cursor2Pos = 0;
+  uint64_t Cursor1Pos = 0;
+  uint64_t Cursor2Pos = 0;
 };
 
 struct SampleRange {
-  uint32_t Start = 0;  // both inclusive
-  uint32_t End = 0;
+  uint64_t Start = 0;  // both inclusive
+  uint64_t End = 0;
   bool operator==(const SampleRange&) const = default;
 };
 
@@ -54,7 +54,7 @@ std::optional<SampleRange> DecodeRange(const DecodeInput& in);
 
 // Decimal index, " / ", FormatTime: 20 ns, 1250 -> "1250 / 25us"; 62.5 ns,
 // 20 -> "20 / 1.25us".
-std::string FormatPosition(uint32_t index, const SampleRate& rate);
+std::string FormatPosition(uint64_t index, const SampleRate& rate);
 
 class Listing;
 
@@ -98,15 +98,15 @@ class LineWriter {
     p_ = e;
     return *this;
   }
-  LineWriter& Hex(uint32_t v, int digits);  // upper case, at least `digits` digits
+  LineWriter& Hex(uint64_t v, int digits);  // upper case, at least `digits` digits
   // In place, as FormatTime writes it (InTimeUnit for whole-ns periods).
-  LineWriter& Time(uint32_t index, const SampleRate& rate) {
+  LineWriter& Time(uint64_t index, const SampleRate& rate) {
     const uint64_t ns = rate.Ns();
     if (ns == 0) return Put(rate.TimeText(index));
     const TimeInUnit t = InTimeUnit(uint64_t(index) * ns);
     return Dec(t.Value).Put(t.Unit);
   }
-  LineWriter& Pos(uint32_t index, const SampleRate& rate) { return Dec(index).Put(" / ").Time(index, rate); }
+  LineWriter& Pos(uint64_t index, const SampleRate& rate) { return Dec(index).Put(" / ").Time(index, rate); }
   // Ends the line (once; a writer writes one line).
   void End(int32_t entry);
 

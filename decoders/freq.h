@@ -9,9 +9,9 @@
 namespace zv {
 
 struct FreqChannel {
-  uint32_t FirstEdge = 0;    // first rising edge; RangeStart while none was seen
-  uint32_t LastEdge = 0;     // latest rising edge; 0 while none was seen
-  uint32_t PeriodCount = 0;  // rising edges seen minus one
+  uint64_t FirstEdge = 0;    // first rising edge; RangeStart while none was seen
+  uint64_t LastEdge = 0;     // latest rising edge; 0 while none was seen
+  uint64_t PeriodCount = 0;  // rising edges seen minus one
   double Hz = 0;             // 0 below three rising edges
 };
 

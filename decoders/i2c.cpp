@@ -21,27 +21,27 @@ class I2cScan {
 
   // A line at sample `at` with its span.
   template <size_t N>
-  void Line(const char (&text)[N], uint32_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
+  void Line(const char (&text)[N], uint64_t at, DecodeSpan span, I2cItem::Kind kind, uint8_t value = 0) {
     LineWriter(r_.Lines).Put(text).Pos(at, period_).End(int32_t(r_.Spans.size()));
     r_.Spans.push_back(span);
     r_.Items.push_back({kind, span.StartIdx, span.EndIdx, value});
   }
-  void ByteLine(uint8_t value, uint32_t at, DecodeSpan span) {
+  void ByteLine(uint8_t value, uint64_t at, DecodeSpan span) {
     LineWriter(r_.Lines).Put("Data = 0x").Hex(value, 2).Put(" @ ").Pos(at, period_).End(int32_t(r_.Spans.size()));
     r_.Spans.push_back(span);
     r_.Items.push_back({I2cItem::Kind::Byte, span.StartIdx, span.EndIdx, value});
   }
 
-  void Run(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t sclMask, uint16_t sdaMask) {
+  void Run(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t sclMask, uint16_t sdaMask) {
     const uint16_t both = uint16_t(sclMask | sdaMask);
     int state = 0;
     bool startPending = false;
     uint8_t value = 0;
-    uint32_t byteStart = 0;
+    uint64_t byteStart = 0;
     bool nack = false;
-    uint32_t ackIdx = 0;
+    uint64_t ackIdx = 0;
     // Every step below needs a change of SCL or SDA.
-    ForEachChange(s, begin, end, both, [&](uint32_t j) {
+    ForEachChange(s, begin, end, both, [&](uint64_t j) {
       const uint16_t prev = s[j - 1], cur = s[j];
       const bool pScl = prev & sclMask, pSda = prev & sdaMask;
       const bool scl = cur & sclMask, sda = cur & sdaMask;

@@ -17,8 +17,8 @@ struct I2cOptions {
 struct I2cItem {
   enum class Kind : uint8_t { Start, ReStart, Stop, StopInAck, Byte, Ack, Nack };
   Kind What = Kind::Start;
-  uint32_t Start = 0;  // the span of its line
-  uint32_t End = 0;
+  uint64_t Start = 0;  // the span of its line
+  uint64_t End = 0;
   uint8_t Value = 0;  // the byte (Kind::Byte)
 };
 

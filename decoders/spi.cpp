@@ -41,7 +41,7 @@ void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
   uint16_t prevWatch = uint16_t(s[range.Start] & watch);
   int bitCount = 0;
   SpiWord w;
-  for (uint32_t j = range.Start + 1; j <= range.End; ++j) {
+  for (uint64_t j = range.Start + 1; j <= range.End; ++j) {
     const uint16_t word = s[j];
     const uint16_t cur = uint16_t(word & watch);
     if (cur == prevWatch) continue;

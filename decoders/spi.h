@@ -18,8 +18,8 @@ struct SpiOptions {
 };
 
 struct SpiWord {
-  uint32_t Start = 0;  // sampling edge of the first bit (WordStart)
-  uint32_t End = 0;    // sampling edge of the eighth bit
+  uint64_t Start = 0;  // sampling edge of the first bit (WordStart)
+  uint64_t End = 0;    // sampling edge of the eighth bit
   uint8_t Miso = 0;
   uint8_t Mosi = 0;
 };

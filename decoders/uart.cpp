@@ -17,8 +17,8 @@ UartTiming UartTimingOf(int32_t baud, const SampleRate& rate) {
   if (baud <= 0 || !rate.HasTimeBase()) throw ConversionError("Floating point division by zero");
   UartTiming t;
   t.Nominal = rate.SamplesPerBit(baud);
-  const auto whole = uint32_t(t.Nominal);
-  t.BitLen = uint32_t(whole * 98.0 / 100.0);
+  const auto whole = uint64_t(t.Nominal);
+  t.BitLen = uint64_t(whole * 98.0 / 100.0);
   t.HalfBit = t.BitLen / 2;
   return t;
 }
@@ -27,7 +27,7 @@ namespace {
 
 // The first sample in j..end with the channel at the level `low`, or
 // end + 1; eight samples a step.
-uint32_t FindLevel(const uint16_t* s, uint32_t j, uint32_t end, uint16_t mask, bool low) {
+uint64_t FindLevel(const uint16_t* s, uint64_t j, uint64_t end, uint16_t mask, bool low) {
   uint64_t i = j;
 #if defined(__SSE2__)
   const __m128i m = _mm_set1_epi16(short(mask));
@@ -35,16 +35,16 @@ uint32_t FindLevel(const uint16_t* s, uint32_t j, uint32_t end, uint16_t mask, b
   for (; i + 7 <= end; i += 8) {
     const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), m);
     const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, _mm_setzero_si128()))) ^ flip;
-    if (hits != 0) return uint32_t(i + unsigned(std::countr_zero(hits) >> 1));
+    if (hits != 0) return uint64_t(i + unsigned(std::countr_zero(hits) >> 1));
   }
 #endif
   for (; i <= end; ++i)
-    if (((s[i] & mask) == 0) == low) return uint32_t(i);
-  return uint32_t(i);
+    if (((s[i] & mask) == 0) == low) return uint64_t(i);
+  return uint64_t(i);
 }
 
 // How many samples in a..b have the channel low.
-uint64_t CountLow(const uint16_t* s, uint32_t a, uint32_t b, uint16_t mask) {
+uint64_t CountLow(const uint16_t* s, uint64_t a, uint64_t b, uint16_t mask) {
   uint64_t i = a, n = 0;
 #if defined(__SSE2__)
   const __m128i m = _mm_set1_epi16(short(mask));
@@ -67,8 +67,8 @@ uint64_t CountLow(const uint16_t* s, uint32_t a, uint32_t b, uint16_t mask) {
 
 // The character being received.
 struct Char {
-  uint32_t Start = 0;  // the first low sample of its start bit
-  uint32_t LowBits = 0;
+  uint64_t Start = 0;  // the first low sample of its start bit
+  uint64_t LowBits = 0;
   uint16_t Value = 0;
 };
 
@@ -89,35 +89,35 @@ class UartScan {
     for (int k = 0; k <= stop_; ++k) mid_[k] = uint64_t(std::ceil(k * t.Nominal + (t.Nominal - 1) / 2 - 1e-9));
     stopSlot_ = uint64_t(std::llround(stop_ * t.Nominal));
     stopLen_ = uint64_t(std::llround((stop_ + 1) * t.Nominal)) - stopSlot_;
-    maxGlitch_ = uint32_t(std::ceil(t.Nominal / 4 - 1e-9)) - 1;
+    maxGlitch_ = uint64_t(std::ceil(t.Nominal / 4 - 1e-9)) - 1;
   }
 
-  void Run(uint32_t begin, uint32_t end) {
+  void Run(uint64_t begin, uint64_t end) {
     if (t_.BitLen == 0) return;  // above half the sampling rate: no start bit can be read
     begin_ = begin;
     end_ = end;
     // A line low at the start of the range is inside a character (or a
     // break): the first start bit follows a high sample.
     bool needHigh = true;
-    uint32_t j = begin;
+    uint64_t j = begin;
     for (;;) {
       if (needHigh) j = FindLevel(s_, j, end, mask_, false);
       if (j <= end) j = FindLevel(s_, j, end, mask_, true);
       if (j > end) return;
-      const uint32_t f = j;
+      const uint64_t f = j;
       if (uint64_t(f) + mid_[stop_] > end) return;  // cut off by the range end
-      if (!LowAt(uint32_t(f + mid_[0]))) {          // high at its middle: no start bit
-        j = uint32_t(f + mid_[0]);
+      if (!LowAt(uint64_t(f + mid_[0]))) {          // high at its middle: no start bit
+        j = uint64_t(f + mid_[0]);
         needHigh = true;
         continue;
       }
       Char c{f, 1, 0};
       for (int n = 1; n <= dataBits_; ++n) {
-        if (LowAt(uint32_t(f + mid_[n]))) ++c.LowBits;
+        if (LowAt(uint64_t(f + mid_[n]))) ++c.LowBits;
         else c.Value = uint16_t(c.Value | (1u << (n - 1)));
       }
-      if (parity_ && LowAt(uint32_t(f + mid_[stop_ - 1]))) ++c.LowBits;
-      const auto stopAt = uint32_t(f + mid_[stop_]);
+      if (parity_ && LowAt(uint64_t(f + mid_[stop_ - 1]))) ++c.LowBits;
+      const auto stopAt = uint64_t(f + mid_[stop_]);
       if (LowAt(stopAt)) {
         // No stop bit (a framing error or a break): the next start bit
         // follows the line's return to high, however long it stays low.
@@ -134,14 +134,14 @@ class UartScan {
   }
 
  private:
-  bool Low(uint32_t j) const { return (s_[j] & mask_) == 0; }
+  bool Low(uint64_t j) const { return (s_[j] & mask_) == 0; }
 
   // The level at sample m: its own, unless m lies in a run shorter than a
   // quarter bit with the other level on both sides.
-  bool LowAt(uint32_t m) const {
+  bool LowAt(uint64_t m) const {
     const bool low = Low(m);
     if (maxGlitch_ == 0) return low;
-    uint32_t a = m, b = m;
+    uint64_t a = m, b = m;
     while (b - a < maxGlitch_ && a > begin_ && Low(a - 1) == low) --a;
     while (b - a < maxGlitch_ && b < end_ && Low(b + 1) == low) ++b;
     if (b - a >= maxGlitch_) return low;       // long enough to be the bit
@@ -152,18 +152,18 @@ class UartScan {
   // The character's last sample once its stop bit was high at its middle:
   // the stop bit lasts one bit from its first high sample, unless the next
   // start bit (or the range end) comes first.
-  uint32_t EndOfStop(uint32_t f, uint32_t stopAt) const {
-    const uint32_t firstHigh = std::min(FindLevel(s_, uint32_t(f + stopSlot_), end_, mask_, false), end_);
-    uint32_t j = stopAt;
+  uint64_t EndOfStop(uint64_t f, uint64_t stopAt) const {
+    const uint64_t firstHigh = std::min(FindLevel(s_, uint64_t(f + stopSlot_), end_, mask_, false), end_);
+    uint64_t j = stopAt;
     while (j < end_ && Low(j)) ++j;  // a tolerated glitch at the middle
-    const auto last = uint32_t(std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_));
+    const auto last = uint64_t(std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_));
     if (j >= last) return j;
     return FindLevel(s_, j + 1, last, mask_, true) - 1;  // the sample before the next low one, or last
   }
 
-  void Normal(const Char& c, uint32_t charEnd) {
+  void Normal(const Char& c, uint64_t charEnd) {
     const uint64_t lowSamples = CountLow(s_, c.Start, charEnd, mask_);
-    const uint32_t baud = period_.BaudOf(lowSamples, c.LowBits);
+    const uint64_t baud = period_.BaudOf(lowSamples, c.LowBits);
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
     LineWriter(l).Pos(c.Start, period_).Put("：开始").End(entry);
@@ -174,7 +174,7 @@ class UartScan {
     r_.Items.push_back({c.Start, charEnd, c.Value, true, baud});
   }
 
-  void Missing(const Char& c, uint32_t charEnd) {
+  void Missing(const Char& c, uint64_t charEnd) {
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
     LineWriter(l).Pos(c.Start, period_).Put("：开始").End(entry);
@@ -189,14 +189,14 @@ class UartScan {
   SampleRate period_;
   UartTiming t_;
   UartResult& r_;
-  uint32_t begin_ = 0, end_ = 0;
+  uint64_t begin_ = 0, end_ = 0;
   int dataBits_ = 8;
   bool parity_ = false;
   int stop_ = 9;           // the stop bit's number
   uint64_t mid_[12] = {};  // bit k's middle sample, from the start bit's first
   uint64_t stopSlot_ = 0;  // where the stop bit's slot begins, from the same
   uint64_t stopLen_ = 0;
-  uint32_t maxGlitch_ = 0;  // longest run shorter than a quarter bit
+  uint64_t maxGlitch_ = 0;  // longest run shorter than a quarter bit
 };
 
 }  // namespace

@@ -19,11 +19,11 @@ struct UartOptions {
 
 // One listed character.
 struct UartItem {
-  uint32_t Start = 0;         // CharStart
-  uint32_t End = 0;           // CharEnd
+  uint64_t Start = 0;         // CharStart
+  uint64_t End = 0;           // CharEnd
   uint16_t Value = 0;         // data bits (0 for a character without stop bit)
   bool StopBit = true;        // false: "数据：Error，没有检测到停止位"
-  uint32_t MeasuredBaud = 0;  // the "实际波特率" figure (0 without stop bit)
+  uint64_t MeasuredBaud = 0;  // the "实际波特率" figure (0 without stop bit)
 };
 
 struct UartResult : DecodeResult {
@@ -33,8 +33,8 @@ struct UartResult : DecodeResult {
 // Working figures of a decode, from the baud rate and the period.
 struct UartTiming {
   double Nominal = 0;    // samples per bit, exact: the bit positions
-  uint32_t BitLen = 0;   // trunc(trunc(Nominal) * 98 / 100); 0 (under two samples a bit) decodes nothing
-  uint32_t HalfBit = 0;  // BitLen / 2
+  uint64_t BitLen = 0;   // trunc(trunc(Nominal) * 98 / 100); 0 (under two samples a bit) decodes nothing
+  uint64_t HalfBit = 0;  // BitLen / 2
 };
 // Throws ConversionError for a baud rate or period of 0 or less.
 UartTiming UartTimingOf(int32_t baud, const SampleRate& rate);

@@ -163,26 +163,32 @@ CaptureFile FromForm(const MainForm& f) {
   CaptureFile file;
   // The period the samples were taken with (the box is the setting for the
   // next capture); the box's selection while nothing was captured or opened.
-  const int period = s.CapturePeriodIndex >= 0 ? s.CapturePeriodIndex : f.TbCmbFre.ItemIndex;
+  const int captured = PeriodIndexOf(*s.Cap);
+  const int period = captured >= 0 ? captured : f.TbCmbFre.ItemIndex;
   file.PeriodIndex = uint8_t(period >= 0 && period < int(kSamplePeriods.size()) ? period : 0);
   file.TrigPstText = f.EdtTrigPst.Text;
   file.AddrEndText = f.EdtAddrEnd.Text;
   file.Channels = s.Channels;
   file.Trigger = s.Trigger;
-  file.SampleBuf = s.SampleBuf;
+  // The memory's words: a capture shorter than the memory has the rest zero.
+  const std::vector<uint16_t>& words = s.SampleBuf();
+  std::copy(words.begin(), words.begin() + long(std::min<size_t>(words.size(), kSampleWords)), file.SampleBuf.begin());
   return file;
 }
 
-void ApplyToState(CaptureState& s, const CaptureFile& file) {
+Capture CaptureOfFile(const CaptureFile& file) {
   const DepthTexts limits = CheckCaptureFile(file);
-  s.Channels = file.Channels;
-  s.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
-  s.Trigger = file.Trigger;
-  s.SampleBuf = file.SampleBuf;
-  s.TrigPst = limits.TrigPst;
-  s.AddrEnd = limits.AddrEnd;
-  s.CapturePeriodIndex = file.PeriodIndex;
-  s.FileRate = {};
+  Capture c;
+  c.Channels = file.Channels;
+  c.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
+  c.Trigger = file.Trigger;
+  c.SampleBuf = file.SampleBuf;
+  c.TrigPst = limits.TrigPst;
+  c.AddrEnd = limits.AddrEnd;
+  c.Rate = SampleRate::OfEntry(kSamplePeriods[file.PeriodIndex]);
+  c.Clock = ClockOfEntry(file.PeriodIndex);
+  c.Source = CaptureSource::File;
+  return c;
 }
 
 }  // namespace zv

@@ -72,12 +72,12 @@ CaptureFile ReadCaptureFile(const std::string& path);
 void WriteCaptureFile(const std::string& path, const CaptureFile& file);
 
 // What the window would save: the sample period of the capture in memory
-// (CapturePeriodIndex; the period box's selection while nothing was captured
-// or opened, 0 when it has none), the box texts as they stand, the tables,
-// trigger words, samples.
+// (its entry; the period box's selection while nothing was captured or
+// opened, 0 when it has none), the box texts as they stand, the tables,
+// trigger words, the memory's first 512K words.
 CaptureFile FromForm(const MainForm& f);
-// A capture state holding the file (AddrEnd, TrigPst, tables, trigger words,
-// samples, CapturePeriodIndex). Checks first.
-void ApplyToState(CaptureState& st, const CaptureFile& file);
+// The capture the file holds (AddrEnd, TrigPst, tables, trigger words,
+// samples, the period of its entry). Checks first.
+Capture CaptureOfFile(const CaptureFile& file);
 
 }  // namespace zv

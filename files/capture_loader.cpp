@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "files/capture_file.h"
 #include "files/interchange.h"
@@ -44,32 +45,52 @@ std::string Expected(const std::vector<CaptureKind>& accept) {
   return s;
 }
 
+// A file of another tool is read whole only while it fits in the memory.
+uint64_t ReadLimit(const LoadOptions& options) {
+  return options.MemoryLimit != 0 ? options.MemoryLimit : AvailableMemory();
+}
+
 std::string PeriodTextOf(const SampleRate& rate) {
   const SamplePeriod* p = rate.Entry();
   return p ? std::string(p->Text) : rate.Text();
 }
 
-void LoadDat(const CaptureFile& file, const SampleRate& given, LoadedCapture& lc) {
-  ApplyToState(*lc.St, file);
+// The capture state of a capture read from a file: its samples, depth,
+// trigger position, tables and trigger words.
+void HoldCapture(Capture&& c, LoadedCapture& lc) {
+  CaptureState& st = *lc.St;
+  st.AddrEnd = c.AddrEnd;
+  st.TrigPst = c.TrigPst;
+  st.Channels = c.Channels;
+  st.Trigger = c.Trigger;
+  st.SetCapture(std::move(c));
+}
+
+void LoadDat(const CaptureFile& file, const SampleRate& given, const std::string& path, LoadedCapture& lc) {
+  Capture c = CaptureOfFile(file);
+  c.Path = path;
   const SamplePeriod& p = kSamplePeriods[file.PeriodIndex];
-  lc.St->Rate = SampleRate::OfEntry(p);
   lc.PeriodText = std::string(p.Text);
   lc.TrigText = file.TrigPstText;
   lc.DepthText = file.AddrEndText;
-  for (int i = 0; i < kChannels; ++i) lc.FullNames[size_t(i)] = lc.St->Channels.ChnName[size_t(i)];
+  for (int i = 0; i < kChannels; ++i) lc.FullNames[size_t(i)] = c.Channels.ChnName[size_t(i)];
   if (given.HasTimeBase()) {
-    lc.St->Rate = given;
+    c.Rate = given;
+    c.Clock = CaptureClock::Internal;
     lc.PeriodText = PeriodTextOf(given);
   }
+  HoldCapture(std::move(c), lc);
 }
 
-void LoadImported(const ImportedCapture& in, bool wholeK, LoadedCapture& lc) {
-  ApplyImport(in, *lc.St, wholeK);
+void LoadImported(ImportedCapture&& in, bool wholeK, const std::string& path, LoadedCapture& lc) {
   lc.PeriodText = PeriodTextOf(in.Rate);
   lc.FullNames = in.FullNames;
   lc.TrigText = "0";
   lc.DepthText = std::to_string((in.Samples.size() + 1023) / 1024);
   lc.Notes = in.Notes;
+  Capture c = CaptureOfImport(std::move(in), wholeK);
+  c.Path = path;
+  HoldCapture(std::move(c), lc);
 }
 
 }  // namespace
@@ -94,8 +115,8 @@ std::optional<CaptureKind> CaptureKindOf(const std::string& path, std::span<cons
 LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   std::optional<CaptureKind> kind = options.As ? options.As : CaptureKindOfName(path);
   // A capture data file has one size: a byte over it tells a longer file.
-  const std::vector<uint8_t> bytes =
-      ReadWholeFile(path, kind == CaptureKind::Dat ? kCaptureFileSize + 1 : kCaptureReadLimit);
+  const std::vector<uint8_t> bytes = ReadWholeFile(
+      path, kind == CaptureKind::Dat ? kCaptureFileSize + 1 : std::min<uint64_t>(kCaptureReadLimit, ReadLimit(options)));
   if (!kind) kind = CaptureKindOf(path, bytes);
   const auto& accept = options.Accept;
   if (!kind)
@@ -108,17 +129,19 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   LoadedCapture lc;
   lc.Kind = *kind;
   if (lc.Kind == CaptureKind::Dat) {
-    LoadDat(DecodeCaptureFile(bytes, path), options.Rate, lc);
+    LoadDat(DecodeCaptureFile(bytes, path), options.Rate, path, lc);
     return lc;
   }
-  const ImportOptions io{options.Rate};
+  // The samples take what the file's bytes leave of the memory.
+  const uint64_t memory = options.MemoryLimit != 0 ? options.MemoryLimit : AvailableMemory();
+  const ImportOptions io{options.Rate, memory > bytes.size() ? memory - bytes.size() : 1};
   // The readers say what is wrong; the message also names the file.
   auto named = [&](const FileError& e) { return e.Text() + (": " + path); };
   try {
-    const ImportedCapture in = lc.Kind == CaptureKind::Sigrok ? ReadSigrokSession(bytes, io)
-                               : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)
-                                                              : ReadRawWords(bytes, io);
-    LoadImported(in, options.WholeK, lc);
+    ImportedCapture in = lc.Kind == CaptureKind::Sigrok ? ReadSigrokSession(bytes, io)
+                         : lc.Kind == CaptureKind::Vcd  ? ReadVcd(bytes, io)
+                                                        : ReadRawWords(bytes, io);
+    LoadImported(std::move(in), options.WholeK, path, lc);
   } catch (const NoSamplePeriod& e) { throw NoSamplePeriod(named(e)); } catch (const FileError& e) {
     throw FileError(named(e));
   }

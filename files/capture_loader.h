@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "model/capture_state.h"
+#include "model/errors.h"
 
 namespace zv {
 
 enum class CaptureKind { Dat, Sigrok, Vcd, Bin };
 
-// The largest file of another tool that is read: more than the 512K samples
-// of the sample memory in any of the formats.
-inline constexpr size_t kCaptureReadLimit = size_t(256) << 20;
+// The largest file of another tool that is read whole; the samples it holds
+// are checked against the memory there is (LoadOptions::MemoryLimit).
+inline constexpr size_t kCaptureReadLimit = size_t(16) << 30;
 
 // The kind by the path's extension (.dat, .sr, .vcd, .bin, any case);
 // nothing for any other name.
@@ -45,15 +46,18 @@ struct LoadOptions {
   // The depth of a capture of another tool is rounded up to whole K
   // samples, the last sample repeated (the window's depth box counts in K).
   bool WholeK = false;
+  // The most bytes the file and its samples may take; 0: the memory the
+  // system has available.
+  uint64_t MemoryLimit = 0;
 };
 
 // A capture read from a file.
 struct LoadedCapture {
-  // Samples (the rest of the memory zero), AddrEnd, TrigPst, the channel
-  // and bus tables, the trigger words, Rate (no time base: taken on the
-  // external clock), CapturePeriodIndex and FileRate (-1 and the exact
-  // period for a period the period box has not). A capture of another tool has its channels shown and named as
-  // the file names them, no buses and no trigger.
+  // A capture state holding the file's Capture (St->Cap: every sample, the
+  // exact period, no time base for the external clock) with AddrEnd,
+  // TrigPst, the channel and bus tables and the trigger words taken from it.
+  // A capture of another tool has its channels shown and named as the file
+  // names them, no buses and no trigger.
   std::unique_ptr<CaptureState> St = std::make_unique<CaptureState>();
   CaptureKind Kind = CaptureKind::Dat;
   std::string PeriodText;  // the period box's item, or "62.5ns" for a period the box has not
@@ -62,10 +66,11 @@ struct LoadedCapture {
   std::array<std::string, kChannels> FullNames;
   std::string TrigText;  // trigger-position and depth box texts (K samples)
   std::string DepthText;
-  // What the reader left out of a longer or wider file, one sentence each.
-  std::vector<std::string> Notes;
+  // What the reader left out of a wider file, one sentence each.
+  std::vector<Said> Notes;
 
-  const SampleRate& Rate() const { return St->Rate; }
+  const Capture& Cap() const { return *St->Cap; }
+  const SampleRate& Rate() const { return St->Cap->Rate; }
 };
 
 // Reads path whole and checks it before it gives anything. Throws

@@ -13,10 +13,20 @@ std::string DatRateMessage(const SampleRate& rate) {
          "的采集：请导出为sigrok、VCD、CSV或BIN格式";
 }
 
+std::string DatLengthMessage(SamplePos samples) {
+  return "数据文件(*.dat)只能记录分析仪的524288个采样，不能保存" + std::to_string(samples) +
+         "个采样的采集：请导出为sigrok、VCD、CSV或BIN格式";
+}
+
 void SaveData(MainForm& f) {
   if (!f.Prompt) return;
-  if (f.St.CapturePeriodIndex < 0 && f.St.FileRate.HasTimeBase()) {
-    f.ShowMessage(DatRateMessage(f.St.FileRate));
+  const Capture& c = *f.St.Cap;
+  if (c.Source == CaptureSource::File && c.Rate.HasTimeBase() && PeriodIndexOf(c) < 0) {
+    f.ShowMessage(DatRateMessage(c.Rate));
+    return;
+  }
+  if (f.St.AddrEnd >= kSampleWords) {
+    f.ShowMessage(DatLengthMessage(f.St.AddrEnd + 1));
     return;
   }
   const std::optional<std::string> path = f.Prompt->SaveFile(DataFileDialog());
@@ -40,21 +50,19 @@ void OpenDataFile(MainForm& f, const std::string& path) {
 
 void ApplyLoadedCapture(MainForm& f, LoadedCapture& c) {
   CaptureState& st = f.St;
-  CaptureState& from = *c.St;
-  st.SampleBuf.swap(from.SampleBuf);
+  const CaptureState& from = *c.St;
   st.AddrEnd = from.AddrEnd;
   st.TrigPst = from.TrigPst;
   st.Channels = from.Channels;
   st.Trigger = from.Trigger;
-  st.Rate = from.Rate;
-  st.CapturePeriodIndex = from.CapturePeriodIndex;
-  st.FileRate = from.FileRate;
-  if (from.CapturePeriodIndex >= 0 && from.CapturePeriodIndex < int(kSamplePeriods.size()))
-    f.TbCmbFre.ItemIndex = from.CapturePeriodIndex;
+  st.Cap = from.Cap;
+  ++st.CaptureSerial;  // new samples: what was derived from the old ones is redone
+  const int entry = PeriodIndexOf(*st.Cap);
+  if (entry >= 0) f.TbCmbFre.ItemIndex = entry;
   SyncPeriodBox(f);
+  SyncDepthBox(f);
   f.EdtTrigPst.Text = c.TrigText;
   f.EdtAddrEnd.Text = c.DepthText;
-  ++st.CaptureSerial;  // new samples: what was derived from the old ones is redone
   f.RequestRedraw();
 }
 

@@ -11,10 +11,14 @@ namespace zv {
 // Save dialog ("数据文件(*.dat)", default extension dat); the capture as
 // FromForm gives it, written atomically. Cancel: nothing happens. A capture
 // at a period the file cannot name (a file's 62.5 ns) is refused first with
-// DatRateMessage, no dialog shown.
+// DatRateMessage, one longer than the analyser's memory with
+// DatLengthMessage, no dialog shown.
 void SaveData(MainForm& f);
 // "数据文件(*.dat)只能记录采样周期框的21档，不能保存采样率为16 MHz (62.5ns)的采集：…"
 std::string DatRateMessage(const SampleRate& rate);
+// "数据文件(*.dat)只能记录分析仪的524288个采样，不能保存2097152个采样的采集：…": a
+// capture longer than the analyser's memory is refused the same way.
+std::string DatLengthMessage(SamplePos samples);
 // Open dialog, then OpenDataFile. Cancel: nothing happens.
 void OpenData(MainForm& f);
 // Reads, checks and applies one capture file (a file named on the command

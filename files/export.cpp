@@ -92,9 +92,9 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
     const int g = st.Channels.ChnGrp[j];
     if (g >= 1 && g <= kChannels) members[g].push_back(j);
   }
-  const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size()) - 1);
+  const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf().size()) - 1);
   auto line = [&](uint32_t k) {
-    const uint16_t s = st.SampleBuf[k];
+    const uint16_t s = st.SampleBuf()[k];
     if (time.Exact.HasTimeBase()) {
       out += time.Exact.CountedTime(k);
     } else {
@@ -115,20 +115,20 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
   };
   line(0);
   for (uint32_t k = 1; k <= last; ++k) {
-    if (((st.SampleBuf[k] ^ st.SampleBuf[k - 1]) & changeMask) != 0) line(k);
+    if (((st.SampleBuf()[k] ^ st.SampleBuf()[k - 1]) & changeMask) != 0) line(k);
   }
   return out;
 }
 
 std::vector<uint8_t> EncodeBin(const CaptureState& st) {
-  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
+  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf().size());
   std::vector<uint8_t> b(2 * n);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(b.data(), st.SampleBuf.data(), 2 * n);
+    std::memcpy(b.data(), st.SampleBuf().data(), 2 * n);
   } else {
     for (size_t k = 0; k < n; ++k) {
-      b[2 * k] = uint8_t(st.SampleBuf[k]);
-      b[2 * k + 1] = uint8_t(st.SampleBuf[k] >> 8);
+      b[2 * k] = uint8_t(st.SampleBuf()[k]);
+      b[2 * k + 1] = uint8_t(st.SampleBuf()[k] >> 8);
     }
   }
   return b;

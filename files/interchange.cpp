@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "model/errors.h"
+#include "model/file_io.h"
 #include "model/sample_period.h"
 
 namespace zv {
@@ -150,6 +151,31 @@ std::string RateAndPeriodText(const SampleRate& period) {
   return rate + " (" + period.Text() + ")";
 }
 
+void CheckSamplesFit(uint64_t samples, const ImportOptions& options) {
+  const uint64_t limit = options.MemoryLimit != 0 ? options.MemoryLimit : AvailableMemory();
+  const uint64_t mib = uint64_t(1) << 20;
+  if (samples > limit / 2)
+    throw FileError(Said{"the capture holds ", "采集有"} + std::to_string(samples) +
+                    Said{" samples and needs ", "个采样，需要"} + std::to_string((samples * 2 + mib - 1) / mib) +
+                    Said{" MiB of memory; ", " MiB内存；"} + std::to_string(limit / mib) +
+                    Said{" MiB are available", " MiB可用"});
+}
+
+Said LeftOutNote(const ImportedCapture& in, const char* what) {
+  const std::string n = std::to_string(in.ChannelsInFile);
+  Said s{"the file has " + n + " " + what + "; left out:", "文件有" + n + "个通道，只读入前16个；未读入："};
+  const size_t shown = std::min<size_t>(in.LeftOut.size(), 8);
+  for (size_t i = 0; i < shown; ++i) {
+    const std::string one = std::to_string(kChannels + 1 + int(i)) + " " + in.LeftOut[i];
+    s = s + Said{(i ? ", " : " ") + one, (i ? "、" : "") + one};
+  }
+  if (in.LeftOut.size() > shown) {
+    const std::string more = std::to_string(in.LeftOut.size() - shown);
+    s = s + Said{" and " + more + " more", "等（另有" + more + "个）"};
+  }
+  return s;
+}
+
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
   if (!options.Rate.HasTimeBase())
     throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
@@ -160,40 +186,35 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
   in.Rate = options.Rate;
   in.Channels = kChannels;
   in.ChannelsInFile = kChannels;
-  in.SamplesInFile = bytes.size() / 2;
-  const size_t n = std::min<size_t>(in.SamplesInFile, kSampleWords);
+  const size_t n = bytes.size() / 2;
+  CheckSamplesFit(n, options);
   in.Samples.resize(n);
   for (size_t i = 0; i < n; ++i) in.Samples[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   for (int i = 0; i < kChannels; ++i) in.Names[i] = in.FullNames[i] = "Channel";
-  if (in.SamplesInFile > n) {
-    in.Notes.push_back("the file holds " + std::to_string(in.SamplesInFile) + " samples; reading the first " +
-                       std::to_string(n));
-  }
   return in;
 }
 
-void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK) {
-  if (in.Samples.empty() || in.Samples.size() > kSampleWords)
-    throw FileError(Said{"no samples in the file", "文件中没有采样"});
-  size_t n = in.Samples.size();
+Capture CaptureOfImport(ImportedCapture&& in, bool wholeK) {
+  if (in.Samples.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
+  const size_t taken = in.Samples.size();
+  size_t n = taken;
   if (wholeK) n = (n + 1023) / 1024 * 1024;
-  std::fill(st.SampleBuf.begin(), st.SampleBuf.end(), uint16_t(0));
-  std::copy(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin());
-  std::fill(st.SampleBuf.begin() + long(in.Samples.size()), st.SampleBuf.begin() + long(n), in.Samples.back());
-  st.AddrEnd = uint32_t(n - 1);
-  st.TrigPst = 0;
-  st.Channels = ChannelTable{};
+  Capture c;
+  c.SampleBuf = std::move(in.Samples);
+  // The last sample repeated to the whole K; a capture shorter than the
+  // analyser's memory fills the rest of it with zeros, as the memory would.
+  c.SampleBuf.resize(n, c.SampleBuf[taken - 1]);
+  if (c.SampleBuf.size() < kSampleWords) c.SampleBuf.resize(kSampleWords, 0);
+  c.AddrEnd = n - 1;
+  c.TrigPst = 0;
   for (int i = 0; i < kChannels; ++i) {
     const bool present = i < in.Channels;
-    if (present && !in.Names[i].empty()) st.Channels.ChnName[i] = in.Names[i];
-    st.Channels.ChnValid[i] = present ? 1 : 0;
+    if (present && !in.Names[i].empty()) c.Channels.ChnName[i] = in.Names[i];
+    c.Channels.ChnValid[i] = present ? 1 : 0;
   }
-  st.Trigger = TriggerWords{};
-  st.Rate = in.Rate;
-  const SamplePeriod* p = in.Rate.Entry();
-  st.CapturePeriodIndex = p ? int(p - kSamplePeriods.data()) : -1;
-  st.FileRate = p ? SampleRate() : in.Rate;
-  st.Cursor1Pos = st.Cursor2Pos = 0;
+  c.Rate = in.Rate;
+  c.Source = CaptureSource::File;
+  return c;
 }
 
 std::string ImportedName(std::string_view name, int channel) {
@@ -217,10 +238,10 @@ std::string ImportedName(std::string_view name, int channel) {
   return out;
 }
 
-std::string ChannelLabelName(const CaptureState& st, int i) {
+std::string ChannelLabelName(const ChannelTable& t, int i) {
   char num[16];
   std::snprintf(num, sizeof num, "%02d.", i + 1);
-  return num + st.Channels.ChnName[i];
+  return num + t.ChnName[size_t(i)];
 }
 
 }  // namespace zv

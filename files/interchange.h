@@ -1,8 +1,8 @@
 #pragma once
 // Captures that come from other tools (sigrok session files, Value Change
 // Dumps, raw sample words): what their readers give, and how such a capture
-// becomes the capture state. The readers take at most the 16 channels and the
-// 524288 samples the sample memory holds and say what they left out.
+// becomes a Capture. The readers take every sample and at most 16 channels,
+// and say which channels they left out.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,19 +25,30 @@ struct ImportOptions {
   // Sample period to use instead of the file's rate (a BIN file has none; a
   // session without a rate needs one); no time base = take it from the file.
   SampleRate Rate;
+  // The most bytes the samples may take; 0: the memory the system has
+  // available. A capture that needs more is refused before it is read.
+  uint64_t MemoryLimit = 0;
 };
 
+
 struct ImportedCapture {
-  std::vector<uint16_t> Samples;                 // bit i = channel i+1; 1..kSampleWords words
+  std::vector<uint16_t> Samples;                 // bit i = channel i+1; at least one word
   SampleRate Rate;                               // sample period, exact
   int Channels = 0;                              // channels taken from the file, 1..16
   std::array<std::string, kChannels> Names;      // UTF-8, "" for channels the file has not
   std::array<std::string, kChannels> FullNames;  // the same as the file names them, uncut
-  uint64_t SamplesInFile = 0;                    // before the cut to the sample memory
   int ChannelsInFile = 0;
-  // What the reader left out, one sentence each ("reading the first ...").
-  std::vector<std::string> Notes;
+  std::vector<std::string> LeftOut;  // names of the channels past the 16th, in file order
+  // What the reader left out, one sentence each (the channels past 16).
+  std::vector<Said> Notes;
 };
+
+// Refuses (FileError naming the size needed and the size there is) samples
+// samples when their 2 bytes each do not fit in options.MemoryLimit.
+void CheckSamplesFit(uint64_t samples, const ImportOptions& options);
+// The note on channels a file has beyond the 16 taken: "the file has 20
+// signals; left out: 17 a, 18 b, 19 c, 20 d" (at most 8 named).
+Said LeftOutNote(const ImportedCapture& in, const char* what);
 
 // Rates as sigrok writes them: "8 MHz", "200 kHz", "12.5 kHz", "100".
 struct Rate {
@@ -65,13 +76,13 @@ std::string RateAndPeriodText(const SampleRate& period);
 // Raw little-endian 16-bit sample words (the BIN export); needs a period.
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options);
 
-// Puts an imported capture into the capture state: samples (the rest of the
-// memory zeroed), AddrEnd, channel names (channels in the file shown, the
-// others hidden), no buses, no trigger words, trigger position 0, cursors at
-// 0, the period (Rate; CapturePeriodIndex when it is one of the box's
-// entries, else -1 with FileRate the exact period). wholeK: the depth is rounded up to whole K
-// samples, the last sample repeated (the window's depth box counts in K).
-void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK);
+// An imported capture as a capture of the file: every sample (one shorter
+// than the analyser's memory has the rest of the memory zero), AddrEnd,
+// channel names (channels in the file shown, the others hidden), no buses,
+// no trigger words, trigger position 0, the exact period. wholeK: the depth
+// is rounded up to whole K samples, the last sample repeated (the window's
+// depth box counts in K). The samples are moved out of in.
+Capture CaptureOfImport(ImportedCapture&& in, bool wholeK);
 
 // Cuts a name from another tool to what the channel dialog and the capture
 // file hold (8 characters, no control characters); a leading "NN." of
@@ -79,6 +90,6 @@ void ApplyImport(const ImportedCapture& in, CaptureState& st, bool wholeK);
 std::string ImportedName(std::string_view name, int channel);
 
 // The name of channel i (0-based) in the label column: "03.Name".
-std::string ChannelLabelName(const CaptureState& st, int i);
+std::string ChannelLabelName(const ChannelTable& t, int i);
 
 }  // namespace zv

@@ -54,9 +54,9 @@ void ImportFile(MainForm& f, const std::string& path) {
     if (std::string(e.what()).find(path) != std::string::npos) throw;
     throw FileError(e.Text() + (": " + path));
   }
-  f.St.Cursor1Pos = f.St.Cursor2Pos = 0;
+  f.View.Cursor1Pos = f.View.Cursor2Pos = 0;
   ApplyLoadedCapture(f, c);
-  if (!c.Notes.empty()) f.ShowMessage(kTextImportCut);
+  for (const Said& note : c.Notes) f.ShowMessage(note.Zh);
 }
 
 void OpenCaptureFile(MainForm& f, const std::string& path) {

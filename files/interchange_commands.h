@@ -33,6 +33,5 @@ void ImportFile(MainForm& f, const std::string& path);
 void OpenCaptureFile(MainForm& f, const std::string& path);
 
 inline constexpr const char* kTextBinNeedsPeriod = "BIN文件不含采样周期：请先在采样周期框选择10ns至10ms的一档";
-inline constexpr const char* kTextImportCut = "文件超出采样存储：只读入前16个通道和前524288个采样";
 
 }  // namespace zv

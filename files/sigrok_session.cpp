@@ -162,6 +162,10 @@ std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture&
     in.Names[i] = name != keys.end() ? ImportedName(name->second, i) : std::to_string(i);
     in.FullNames[i] = name != keys.end() ? name->second : in.Names[i];
   }
+  for (int i = in.Channels; i < in.ChannelsInFile; ++i) {
+    const auto name = keys.find("probe" + std::to_string(i + 1));
+    in.LeftOut.push_back(name != keys.end() ? name->second : std::to_string(i));
+  }
   return capture->second;
 }
 
@@ -185,7 +189,8 @@ MemberList DataMembers(zip_t* za, const std::string& base) {
   return members;
 }
 
-// What the members claim to unpack to, for the note only.
+// What the members claim to unpack to: room for the samples is made for it
+// (checked against the memory there is) before the first one is read.
 uint64_t ClaimedSize(zip_t* za, const MemberList& members) {
   uint64_t claimed = 0;
   for (const auto& [index, name] : members) {
@@ -199,48 +204,53 @@ uint64_t ClaimedSize(zip_t* za, const MemberList& members) {
 // Sample words of unitsize bytes each, cut to the channels taken.
 class SampleSink {
  public:
-  SampleSink(ImportedCapture& in, int unitsize)
-      : in_(in), unitsize_(size_t(unitsize)), mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
-  // Takes bytes until the sample memory is full; true when it is.
-  bool Take(const uint8_t* b, size_t n) {
+  SampleSink(ImportedCapture& in, int unitsize, const ImportOptions& options)
+      : in_(in),
+        options_(options),
+        unitsize_(size_t(unitsize)),
+        mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
+  // Takes bytes; refuses (CheckSamplesFit) before the samples outgrow the
+  // memory there is.
+  void Take(const uint8_t* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
       unit_[fill_++] = b[i];
       if (fill_ < unitsize_) continue;
       fill_ = 0;
       const uint16_t w = uint16_t(unit_[0] | (unitsize_ > 1 ? unit_[1] << 8 : 0));
+      if (in_.Samples.size() == in_.Samples.capacity()) Grow();
       in_.Samples.push_back(uint16_t(w & mask_));
-      if (in_.Samples.size() == kSampleWords) return true;
     }
-    return false;
   }
 
  private:
+  // Doubles the room for samples (members may claim less than they hold).
+  void Grow() {
+    const size_t more = std::max<size_t>(in_.Samples.capacity() * 2, 65536);
+    CheckSamplesFit(more, options_);
+    in_.Samples.reserve(more);
+  }
+
   ImportedCapture& in_;
+  const ImportOptions& options_;
   size_t unitsize_;
   uint16_t mask_;
   uint8_t unit_[8] = {};
   size_t fill_ = 0;
 };
 
-// Reads the members in order until the sample memory is full. The member
-// that fills it is still read to its end, so that its checksum is checked
-// (libzip checks it at the end of a member only): a damaged member is never
-// taken for good. Members after it are not opened. Returns the bytes read.
-uint64_t ReadMembers(zip_t* za, const MemberList& members, SampleSink& sink, bool& full) {
+// Reads every member in order, each to its end, so that its checksum is
+// checked (libzip checks it at the end of a member only): a damaged member
+// is never taken for good.
+void ReadMembers(zip_t* za, const MemberList& members, SampleSink& sink) {
   std::vector<uint8_t> buf(65536);
-  uint64_t read = 0;
-  full = false;
   for (const auto& [index, name] : members) {
     Member m(za, index, name);
     for (;;) {
       const size_t got = m.Read(buf.data(), buf.size());
       if (got == 0) break;
-      read += got;
-      if (!full) full = sink.Take(buf.data(), got);
+      sink.Take(buf.data(), got);
     }
-    if (full) break;
   }
-  return read;
 }
 
 }  // namespace
@@ -253,22 +263,14 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
   const MemberList members = DataMembers(za, ReadHeader(za, options, in, unitsize));
   const uint64_t claimed = ClaimedSize(za, members);
 
-  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), kSampleWords)));
-  SampleSink sink(in, unitsize);
-  bool full = false;
-  const uint64_t read = ReadMembers(za, members, sink, full);
+  CheckSamplesFit(claimed / unsigned(unitsize), options);
+  // Room for what the members claim, up to 64M samples; past that it grows
+  // as they are read (a claim is no promise).
+  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), uint64_t(1) << 26)));
+  SampleSink sink(in, unitsize, options);
+  ReadMembers(za, members, sink);
   if (in.Samples.empty()) throw FileError(Said{"no samples in the sigrok session", "sigrok会话中没有采样"});
-  // Members after the one that filled the sample memory are not read: what
-  // they claim counts.
-  in.SamplesInFile = full ? std::max<uint64_t>(claimed, read) / unsigned(unitsize) : in.Samples.size();
-
-  if (in.ChannelsInFile > in.Channels) {
-    in.Notes.push_back("the file has " + std::to_string(in.ChannelsInFile) + " logic channels; reading the first 16");
-  }
-  if (in.SamplesInFile > in.Samples.size()) {
-    in.Notes.push_back("the file holds " + std::to_string(in.SamplesInFile) + " samples; reading the first " +
-                       std::to_string(in.Samples.size()));
-  }
+  if (in.ChannelsInFile > in.Channels) in.Notes.push_back(LeftOutNote(in, "logic channels"));
   return in;
 }
 
@@ -279,7 +281,7 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(rate.RoundedHz()) + "\n";
   metadata += "total analog=0\n";
   for (int i = 0; i < kChannels; ++i) {
-    std::string name = ChannelLabelName(st, i);
+    std::string name = ChannelLabelName(st.Channels, i);
     std::replace_if(
         name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     metadata += "probe" + std::to_string(i + 1) + "=" + name + "\n";
@@ -287,8 +289,8 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   metadata += "unitsize=2\n";
   std::vector<uint8_t> logic(size_t(n) * 2);
   for (uint32_t k = 0; k < n; ++k) {
-    logic[2 * k] = uint8_t(st.SampleBuf[k]);
-    logic[2 * k + 1] = uint8_t(st.SampleBuf[k] >> 8);
+    logic[2 * k] = uint8_t(st.SampleBuf()[k]);
+    logic[2 * k + 1] = uint8_t(st.SampleBuf()[k] >> 8);
   }
   static const char kVersion[] = "2";
 

@@ -155,7 +155,10 @@ void TakeVar(const std::string& var, VcdHeader& h, ImportedCapture& in) {
   std::vector<Slot>& slots = h.VarSlots[size_t(index)];
   for (int b = 0; b < int(width); ++b) {
     ++h.ChannelsInFile;
-    if (h.Channels >= kChannels) continue;
+    if (h.Channels >= kChannels) {
+      in.LeftOut.push_back(width == 1 ? f[3] : f[3] + "[" + std::to_string(b) + "]");
+      continue;
+    }
     slots.push_back({h.Channels, b});
     in.FullNames[h.Channels] = width == 1 ? f[3] : f[3] + "[" + std::to_string(b) + "]";
     in.Names[h.Channels] = ImportedName(in.FullNames[h.Channels], h.Channels);
@@ -333,21 +336,15 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
   const BodyTimes times = ScanTimes(tk, body);
   const SampleClock clock = PeriodOf(h, times, options, in);
 
-  in.SamplesInFile = clock.SampleOf(times.Last) + (times.ChangeAfterLast ? 1 : 0);
-  if (in.SamplesInFile == 0) in.SamplesInFile = 1;
-  const size_t n = size_t(std::min<uint64_t>(in.SamplesInFile, kSampleWords));
-  in.Samples.assign(n, 0);
+  uint64_t samples = clock.SampleOf(times.Last) + (times.ChangeAfterLast ? 1 : 0);
+  if (samples == 0) samples = 1;
+  CheckSamplesFit(samples, options);  // before the samples are allocated
+  in.Samples.assign(size_t(samples), 0);
   in.Channels = h.Channels;
   in.ChannelsInFile = h.ChannelsInFile;
   FillSamples(tk, body, h, clock, in);
 
-  if (h.ChannelsInFile > h.Channels) {
-    in.Notes.push_back("the file has " + std::to_string(h.ChannelsInFile) + " signals; reading the first 16");
-  }
-  if (in.SamplesInFile > n) {
-    in.Notes.push_back("the file holds " + std::to_string(in.SamplesInFile) + " samples; reading the first " +
-                       std::to_string(n));
-  }
+  if (h.ChannelsInFile > h.Channels) in.Notes.push_back(LeftOutNote(in, "signals"));
   return in;
 }
 

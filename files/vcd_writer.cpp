@@ -51,7 +51,7 @@ std::vector<VcdVar> Rows(const CaptureState& st) {
         if (st.Channels.ChnGrp[j] == g) v.Members.push_back(j);
       }
     } else if (st.Channels.ChnValid[i] != 0) {
-      v.Name = RefName(ChannelLabelName(st, i));
+      v.Name = RefName(ChannelLabelName(st.Channels, i));
       v.Members.push_back(i);
     } else {
       continue;
@@ -179,7 +179,7 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   const size_t cap = (size_t(n) + 2) * perSample + 16;
   const std::unique_ptr<char[]> body(new char[cap]);
   char* p = body.get();
-  const uint16_t* s = st.SampleBuf.data();
+  const uint16_t* s = st.SampleBuf().data();
   for (const VcdVar& v : vars) p = PutValue(p, v, s[0]);
   std::memcpy(p, "$end\n", 5);  // NOLINT(bugprone-not-null-terminated-result): bytes of the body, no C string
   p += 5;

@@ -29,6 +29,10 @@ inline void WriteFileAtomically(const std::string& path, const std::string& byte
   WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+// The memory the system has available now, in bytes (MemAvailable; the
+// physical memory when the kernel says nothing of it).
+uint64_t AvailableMemory();
+
 // Whether both paths name one existing file (links followed).
 bool IsSameFile(const std::string& a, const std::string& b);
 

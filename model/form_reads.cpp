@@ -4,38 +4,33 @@
 
 namespace zv {
 
-namespace {
-
-const SamplePeriod* CaptureEntry(const MainForm& f) {
-  const int i = f.St.CapturePeriodIndex;
-  return i >= 0 && i < int(kSamplePeriods.size()) ? &kSamplePeriods[size_t(i)] : nullptr;
-}
-
-}  // namespace
-
 SampleRate CaptureRate(const MainForm& f) {
-  if (const SamplePeriod* p = CaptureEntry(f)) return SampleRate::OfEntry(*p);
-  if (f.St.FileRate.HasTimeBase()) return f.St.FileRate;
+  const Capture& c = *f.St.Cap;
+  if (c.Source == CaptureSource::Analyser || c.Source == CaptureSource::File) return c.Rate;
   const SamplePeriod* box = FindSamplePeriod(f.TbCmbFre.Text());
   return box ? SampleRate::OfEntry(*box) : SampleRate();
 }
 
 std::string CapturePeriodText(const MainForm& f) {
-  if (const SamplePeriod* p = CaptureEntry(f)) return std::string(p->Text);
-  if (f.St.FileRate.HasTimeBase()) return f.St.FileRate.Text();
+  const Capture& c = *f.St.Cap;
+  if (c.Source == CaptureSource::Analyser || c.Source == CaptureSource::File) {
+    const int i = PeriodIndexOf(c);
+    return i >= 0 ? std::string(kSamplePeriods[size_t(i)].Text) : c.Rate.Text();
+  }
   return f.TbCmbFre.Text();
 }
 
-void ReadSamplePeriod(MainForm& f) {
+SampleRate ReadSamplePeriod(const MainForm& f) {
   const SampleRate rate = CaptureRate(f);
   if (!rate.HasTimeBase()) PeriodNs(CapturePeriodText(f));  // throws the conversion error of the text
-  f.St.Rate = rate;
+  return rate;
 }
 
-void ReadPeriodAndCursors(MainForm& f) {
-  ReadSamplePeriod(f);
-  f.St.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
-  f.St.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
+SampleRate ReadPeriodAndCursors(MainForm& f) {
+  const SampleRate rate = ReadSamplePeriod(f);
+  f.View.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
+  f.View.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
+  return rate;
 }
 
 }  // namespace zv

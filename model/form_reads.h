@@ -4,9 +4,9 @@
 
 namespace zv {
 
-// The sample period of the capture in memory: the entry it was taken with,
-// the exact period its file names (FileRate), else, with nothing captured
-// or opened yet, the period box's entry. No time base on the external clock.
+// The sample period of the capture in memory: the period it was taken at or
+// its file names, else, with nothing captured or opened yet (or a test
+// pattern), the period box's entry. No time base on the external clock.
 SampleRate CaptureRate(const MainForm& f);
 
 // The sample-period text of the capture in memory: the entry it was taken
@@ -14,14 +14,13 @@ SampleRate CaptureRate(const MainForm& f);
 // yet, the period box's item.
 std::string CapturePeriodText(const MainForm& f);
 
-// Rate from the capture's sample period (CaptureRate); the cursors are left
-// alone. Throws ConversionError for an external-clock period (nothing
-// changes then).
-void ReadSamplePeriod(MainForm& f);
+// The capture's sample period (CaptureRate) for a figure that needs a time
+// base. Throws ConversionError for an external-clock period.
+SampleRate ReadSamplePeriod(const MainForm& f);
 
-// ReadSamplePeriod, then Cursor1Pos/Cursor2Pos from the drawn cursor lines:
-// the snapshot a decoder window starts from. Throws as ReadSamplePeriod
-// does, before anything changes.
-void ReadPeriodAndCursors(MainForm& f);
+// ReadSamplePeriod, then the view's Cursor1Pos/Cursor2Pos from the drawn
+// cursor lines: the snapshot a decoder window starts from. Throws as
+// ReadSamplePeriod does, before anything changes.
+SampleRate ReadPeriodAndCursors(MainForm& f);
 
 }  // namespace zv

@@ -78,11 +78,11 @@ constexpr Lanes kLanes;
 
 // First edges: forward until every channel that has one is found. Returns
 // the channels with an edge anywhere in the range.
-uint16_t FirstEdges(const uint16_t* s, uint32_t begin, uint32_t end, ChannelEdges& ch) {
+uint16_t FirstEdges(const uint16_t* s, uint64_t begin, uint64_t end, ChannelEdges& ch) {
   uint16_t seen = 0;
   uint16_t all = 0;
   uint16_t prev = s[begin];
-  for (uint32_t i = begin + 1; i <= end; ++i) {
+  for (uint64_t i = begin + 1; i <= end; ++i) {
     const uint16_t w = s[i];
     const uint16_t rise = uint16_t(~prev & w);
     all |= rise;
@@ -98,7 +98,7 @@ uint16_t FirstEdges(const uint16_t* s, uint32_t begin, uint32_t end, ChannelEdge
 
 // Edge counts: eight byte-wide counters per 64-bit lane, flushed before they
 // can overflow.
-std::array<uint64_t, 16> EdgeCounts(const uint16_t* s, uint32_t begin, uint32_t end) {
+std::array<uint64_t, 16> EdgeCounts(const uint16_t* s, uint64_t begin, uint64_t end) {
   std::array<uint64_t, 16> count{};
   uint64_t lo = 0, hi = 0;
   const auto flush = [&] {
@@ -110,7 +110,7 @@ std::array<uint64_t, 16> EdgeCounts(const uint16_t* s, uint32_t begin, uint32_t 
   };
   int inLane = 0;
   uint16_t prev = s[begin];
-  for (uint32_t i = begin + 1; i <= end; ++i) {
+  for (uint64_t i = begin + 1; i <= end; ++i) {
     const uint16_t w = s[i];
     const uint16_t rise = uint16_t(~prev & w);
     prev = w;
@@ -126,9 +126,9 @@ std::array<uint64_t, 16> EdgeCounts(const uint16_t* s, uint32_t begin, uint32_t 
 }
 
 // Last edges: backward until every channel with an edge is found.
-void LastEdges(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t all, ChannelEdges& ch) {
+void LastEdges(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t all, ChannelEdges& ch) {
   uint16_t found = 0;
-  for (uint32_t i = end; i > begin && found != all; --i) {
+  for (uint64_t i = end; i > begin && found != all; --i) {
     uint16_t fresh = uint16_t(~s[i - 1] & s[i] & ~found);
     found |= fresh;
     for (; fresh; fresh = uint16_t(fresh & (fresh - 1))) ch[std::countr_zero(unsigned(fresh))].last = i;
@@ -137,16 +137,16 @@ void LastEdges(const uint16_t* s, uint32_t begin, uint32_t end, uint16_t all, Ch
 
 }  // namespace
 
-ChannelEdges CountRisingEdges(const uint16_t* samples, uint32_t begin, uint32_t end) {
+ChannelEdges CountRisingEdges(const uint16_t* samples, uint64_t begin, uint64_t end) {
   ChannelEdges ch{};
   const uint16_t all = FirstEdges(samples, begin, end, ch);
   const std::array<uint64_t, 16> count = EdgeCounts(samples, begin, end);
   LastEdges(samples, begin, end, all, ch);
-  for (int c = 0; c < 16; ++c) ch[c].periods = count[c] > 0 ? uint32_t(count[c] - 1) : 0;
+  for (int c = 0; c < 16; ++c) ch[c].periods = count[c] > 0 ? uint64_t(count[c] - 1) : 0;
   return ch;
 }
 
-EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask) {
+EdgeStats RisingEdges(const uint16_t* samples, uint64_t addrEnd, uint16_t mask) {
   if (mask == 0) return {};
   return CountRisingEdges(samples, 0, addrEnd)[std::countr_zero(unsigned(mask))];
 }

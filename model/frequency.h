@@ -25,16 +25,16 @@ std::string ShortestDecimal(double v);
 // first and last rising edge (0 when there is none), periods the number of
 // edges after the first.
 struct EdgeStats {
-  uint32_t first = 0;
-  uint32_t last = 0;
-  uint32_t periods = 0;
+  uint64_t first = 0;
+  uint64_t last = 0;
+  uint64_t periods = 0;
 };
 // Rising edges of each of the 16 channels over samples[begin..end]: an edge
 // at i > begin where the channel's bit is 0 at i - 1 and 1 at i.
 using ChannelEdges = std::array<EdgeStats, 16>;
-ChannelEdges CountRisingEdges(const uint16_t* samples, uint32_t begin, uint32_t end);
+ChannelEdges CountRisingEdges(const uint16_t* samples, uint64_t begin, uint64_t end);
 // The same for the one channel whose bit is mask, over samples[0..addrEnd].
-EdgeStats RisingEdges(const uint16_t* samples, uint32_t addrEnd, uint16_t mask);
+EdgeStats RisingEdges(const uint16_t* samples, uint64_t addrEnd, uint16_t mask);
 
 // The measured frequency: edges' periods over their span at the sample
 // period; 0 below three rising edges.

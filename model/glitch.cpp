@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace zv {
 
@@ -15,13 +16,13 @@ namespace {
 // change and so clears the "changed" set of every channel.
 // Step k writes only sample k-1, after it was read, so every comparison sees
 // captured values. Pulses of four steps are counted with one popcount.
-template <bool Filter>
-uint32_t Scan(uint16_t* buf, uint32_t end) {
+template <bool Filter, class Word>
+uint64_t Scan(Word* buf, uint64_t end) {
   uint16_t p2 = uint16_t(~buf[0]);
   uint16_t p1 = buf[0];
-  uint32_t count = 0;
-  uint32_t k = 1;
-  auto step = [&](uint32_t i) {
+  uint64_t count = 0;
+  uint64_t k = 1;
+  auto step = [&](uint64_t i) {
     const uint16_t cur = buf[i];
     const uint16_t pulses = uint16_t((cur ^ p1) & (p1 ^ p2));
     if constexpr (Filter) buf[i - 1] = uint16_t(p1 ^ pulses);  // the pulse takes the level of sample i
@@ -34,21 +35,33 @@ uint32_t Scan(uint16_t* buf, uint32_t end) {
     four |= uint64_t(step(k + 1)) << 16;
     four |= uint64_t(step(k + 2)) << 32;
     four |= uint64_t(step(k + 3)) << 48;
-    count += uint32_t(std::popcount(four));
+    count += uint64_t(std::popcount(four));
   }
-  for (; k <= end; ++k) count += uint32_t(std::popcount(step(k)));
+  for (; k <= end; ++k) count += uint64_t(std::popcount(step(k)));
   return count;
 }
 
 }  // namespace
 
-uint32_t CheckGlitches(CaptureState& st, bool filter) {
-  if (st.SampleBuf.empty()) return 0;
-  const uint32_t end = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size() - 1));
-  return filter ? Scan<true>(st.SampleBuf.data(), end) : Scan<false>(st.SampleBuf.data(), end);
+uint64_t CountGlitches(const Capture& c, SamplePos last) {
+  if (c.SampleBuf.empty()) return 0;
+  return Scan<false>(c.SampleBuf.data(), std::min<SamplePos>(last, c.SampleBuf.size() - 1));
 }
 
-std::string GlitchCountText(uint32_t n) {
+uint64_t FilterGlitches(Capture& c, SamplePos last) {
+  if (c.SampleBuf.empty()) return 0;
+  return Scan<true>(c.SampleBuf.data(), std::min<SamplePos>(last, c.SampleBuf.size() - 1));
+}
+
+uint64_t CheckGlitches(CaptureState& st, bool filter) {
+  if (!filter) return CountGlitches(*st.Cap, st.AddrEnd);
+  Capture filtered = *st.Cap;
+  const uint64_t n = FilterGlitches(filtered, st.AddrEnd);
+  st.SetCapture(std::move(filtered));
+  return n;
+}
+
+std::string GlitchCountText(uint64_t n) {
   return n != 0 ? kTextGlitchesPrefix + std::to_string(n) + kTextGlitchesSuffix : std::string(kTextNoGlitch);
 }
 

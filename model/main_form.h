@@ -11,6 +11,7 @@
 
 #include "model/capture_state.h"
 #include "model/plot_model.h"
+#include "model/view_state.h"
 #include "model/prompter.h"
 
 namespace zv {
@@ -28,14 +29,34 @@ struct ComboModel {
   }
 };
 
+// The scroll bar over the capture. Its control counts in int, a capture's
+// samples in 64 bits: one step of the control is Scale samples (1 for every
+// capture up to 2^31 samples), and its last step stands for MaxSample, so
+// the end of any capture is reached exactly.
 struct ScrollBarModel {
   int Min = 0;
   int Max = 0;
   int Position = 0;
   int SmallChange = 1;
   int LargeChange = 1;
-  // Stores p limited to Min..Max, as the control does.
-  void SetPosition(long long p) { Position = int(p < Min ? Min : (p > Max ? Max : p)); }
+  int64_t Scale = 1;      // samples per step
+  int64_t MaxSample = 0;  // the window start at Max
+  // Stores the step of window start p (in samples), limited to Min..Max, as
+  // the control does.
+  void SetPosition(long long p) {
+    p /= Scale;
+    Position = int(p < Min ? Min : (p > Max ? Max : p));
+  }
+  // The window start (in samples) of Position.
+  int64_t PositionSample() const { return Position >= Max ? MaxSample : int64_t(Position) * Scale; }
+  // The range for window starts 0..maxSample.
+  void SetSampleRange(int64_t maxSample) {
+    MaxSample = maxSample < 0 ? 0 : maxSample;
+    Scale = MaxSample / 2147483647 + 1;
+    Max = int(MaxSample / Scale);
+    if (Scale > 1 && MaxSample % Scale != 0) ++Max;  // the last step reaches MaxSample
+    if (Position > Max) Position = Max;
+  }
 };
 
 struct TimerModel {
@@ -54,6 +75,7 @@ enum class FocusTarget { None, EdtAddrEnd, EdtTrigPst, EdtGoto };
 
 struct MainForm {
   CaptureState St;
+  ViewState View;
 
   // Plot and the controls around it.
   PlotModel PlotLogic;

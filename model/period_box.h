@@ -10,7 +10,7 @@
 namespace zv {
 
 // Drops an extra entry; then, when the capture has a file rate
-// (St.FileRate), adds its text as the last item and selects it. A selected
+// (a rate no entry has), adds its text as the last item and selects it. A selected
 // extra entry that goes leaves the default entry ("20ns") selected. Runs
 // without the box's change handling.
 void SyncPeriodBox(MainForm& f);
@@ -21,5 +21,16 @@ bool ExtraPeriodSelected(const MainForm& f);
 
 // "采样周期62.5ns来自打开的文件，分析仪不能以此采样：请选择10ns至10ms或外部时钟的一档"
 std::string ExtraPeriodStartMessage(const std::string& periodText);
+
+// The depth box's counterpart: a capture opened from a file that is longer
+// than the analyser's memory shows its depth (in K, "2048") in the box,
+// which then takes as many digits; any other capture leaves the box its
+// three.
+void SyncDepthBox(MainForm& f);
+// True when the depth box holds the depth of such a capture (K samples over
+// the analyser's 512K): the analyser cannot capture it.
+bool ExtraDepthShown(const MainForm& f);
+// "存储深度2048K来自打开的文件，分析仪最多采集512K：请输入1至512"
+std::string ExtraDepthStartMessage(const std::string& depthText);
 
 }  // namespace zv

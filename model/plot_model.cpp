@@ -55,11 +55,11 @@ void PlotModel::SetMarker(int channel, double x) {
   c.AddXY(x, 32);
 }
 
-uint32_t PlotModel::MarkerPos(int channel) const {
+uint64_t PlotModel::MarkerPos(int channel) const {
   const double x = Channel.at(channel).MinX();
   if (!(x > 0)) return 0;  // empty, left of 0, or NaN
-  if (x >= 4294967295.0) return 4294967295u;
-  return uint32_t(std::trunc(x));
+  if (x >= 9007199254740992.0) return 9007199254740992u;  // 2^53: every position below is exact
+  return uint64_t(std::trunc(x));
 }
 
 double PlotModel::XAtPixel(double px, int viewWidth) const {

@@ -149,8 +149,8 @@ class PlotModel {
   // Marker line: clear the channel and add (x, 0) and (x, 32).
   void SetMarker(int channel, double x);
   // Position of a marker line read back: smallest X, truncated toward zero;
-  // 0 for an empty channel or a line left of 0, 4294967295 at most.
-  uint32_t MarkerPos(int channel) const;
+  // 0 for an empty channel or a line left of 0, 2^53 at most.
+  uint64_t MarkerPos(int channel) const;
 
   // Pixel -> axis conversion over a data view of the given size in pixels:
   // px 0 is the X axis Min, px viewWidth (the right edge) its Max; py 0 (the

@@ -17,12 +17,12 @@ inline int64_t TruncPos(double x) {
   return int64_t(std::trunc(x));
 }
 
-// A sample index inside the sample memory: trunc(x) limited to 0..kSampleWords - 1.
-inline uint32_t SampleAt(double x) {
-  int64_t p = TruncPos(x);
+// A sample index of a capture whose last sample is last: trunc(x) limited
+// to 0..last.
+inline SamplePos SampleAt(double x, SamplePos last) {
+  const int64_t p = TruncPos(x);
   if (p < 0) return 0;
-  if (p >= int64_t(kSampleWords)) return kSampleWords - 1;
-  return uint32_t(p);
+  return SamplePos(p) > last ? last : SamplePos(p);
 }
 
 }  // namespace zv

@@ -5,7 +5,7 @@
 
 namespace zv {
 
-std::shared_ptr<const SampleTrace> SampleTrace::Of(const uint16_t* words, uint32_t start, uint32_t end,
+std::shared_ptr<const SampleTrace> SampleTrace::Of(const uint16_t* words, uint64_t start, uint64_t end,
                                                    uint16_t closing) {
   auto t = std::make_shared<SampleTrace>();
   t->start_ = start;
@@ -44,7 +44,7 @@ std::shared_ptr<const SampleTrace> SampleTrace::Of(const uint16_t* words, uint32
   return t;
 }
 
-void SampleTrace::Range(uint32_t from, uint32_t to, uint16_t& andAll, uint16_t& orAll) const {
+void SampleTrace::Range(uint64_t from, uint64_t to, uint16_t& andAll, uint16_t& orAll) const {
   size_t i = from - start_;
   const size_t e = to - start_;
   const uint16_t* w = words_.data();

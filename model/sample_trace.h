@@ -14,32 +14,32 @@ namespace zv {
 
 class SampleTrace {
  public:
-  static constexpr uint32_t kBlockWords = 16;
+  static constexpr uint64_t kBlockWords = 16;
 
   // words[start, end) and the closing word; start < end.
-  static std::shared_ptr<const SampleTrace> Of(const uint16_t* words, uint32_t start, uint32_t end, uint16_t closing);
+  static std::shared_ptr<const SampleTrace> Of(const uint16_t* words, uint64_t start, uint64_t end, uint16_t closing);
 
-  uint32_t Start() const { return start_; }
-  uint32_t End() const { return end_; }
+  uint64_t Start() const { return start_; }
+  uint64_t End() const { return end_; }
   // The word at sample s, Start <= s <= End (End: the closing word).
-  uint16_t At(uint32_t s) const { return words_[s - start_]; }
+  uint16_t At(uint64_t s) const { return words_[s - start_]; }
   // AND and OR of the words of samples [from, to), Start <= from < to <= End + 1.
-  void Range(uint32_t from, uint32_t to, uint16_t& andAll, uint16_t& orAll) const;
+  void Range(uint64_t from, uint64_t to, uint16_t& andAll, uint16_t& orAll) const;
   // True when some bit of mask differs between two words of [from, to).
-  bool Changes(uint32_t from, uint32_t to, uint16_t mask) const {
+  bool Changes(uint64_t from, uint64_t to, uint16_t mask) const {
     uint16_t a, o;
     Range(from, to, a, o);
     return ((a ^ o) & mask) != 0;
   }
   // True when the kBlockWords samples from s (s - Start a multiple of
   // kBlockWords, s + kBlockWords <= End + 1) all hold the word w.
-  bool BlockIs(uint32_t s, uint16_t w) const {
+  bool BlockIs(uint64_t s, uint16_t w) const {
     const size_t k = (s - start_) / kBlockWords;
     return blockAnd_[k] == w && blockOr_[k] == w;
   }
 
  private:
-  uint32_t start_ = 0, end_ = 0;
+  uint64_t start_ = 0, end_ = 0;
   std::vector<uint16_t> words_;     // End - Start + 1 words
   std::vector<uint16_t> blockAnd_;  // block k: words [k * kBlockWords, (k + 1) * kBlockWords)
   std::vector<uint16_t> blockOr_;
@@ -55,7 +55,7 @@ struct SampleLine {
   uint16_t Mask = 0;
   double Low = 0;
 
-  int Level(uint32_t s) const { return (Trace->At(s) & Mask) ? 1 : 0; }
+  int Level(uint64_t s) const { return (Trace->At(s) & Mask) ? 1 : 0; }
   double Y(int level) const { return Low + level; }
 };
 

@@ -2,7 +2,20 @@
 
 namespace zv {
 
-EdgeIndex::EdgeIndex(std::span<const uint16_t> samples) : words_(samples.begin(), samples.end()) {}
+EdgeIndex::EdgeIndex(std::span<const uint16_t> samples) {
+  if (samples.empty()) return;
+  auto copy = std::make_shared<Capture>();
+  copy->SampleBuf.assign(samples.begin(), samples.end());
+  copy->AddrEnd = samples.size() - 1;
+  words_ = copy->Samples();
+  capture_ = std::move(copy);
+}
+
+EdgeIndex::EdgeIndex(CapturePtr capture, SamplePos last) : capture_(std::move(capture)) {
+  if (!capture_ || capture_->SampleBuf.empty()) return;
+  const SamplePos held = capture_->SampleBuf.size() - 1;
+  words_ = std::span<const uint16_t>(capture_->SampleBuf.data(), size_t(last < held ? last : held) + 1);
+}
 
 const EdgeIndex::Bits& EdgeIndex::Of(int channel) const {
   Bits& b = bits_[size_t(channel)];
@@ -50,10 +63,10 @@ size_t EdgeIndex::PrevEdgeWord(const Bits& b, size_t i) {
   return k * 64 + size_t(63 - std::countl_zero(s));
 }
 
-uint32_t EdgeIndex::NextEdge(int channel, uint32_t s) const {
+uint64_t EdgeIndex::NextEdge(int channel, uint64_t s) const {
   if (Empty() || s >= Last()) return kNone;
   const Bits& b = Of(channel);
-  const uint32_t first = s + 1;
+  const uint64_t first = s + 1;
   size_t i = first / 64;
   uint64_t edges = EdgeWord(b, i) & (~uint64_t(0) << (first % 64));
   if (edges == 0) {
@@ -61,10 +74,10 @@ uint32_t EdgeIndex::NextEdge(int channel, uint32_t s) const {
     if (i == b.level.size()) return kNone;
     edges = EdgeWord(b, i);
   }
-  return uint32_t(i * 64 + size_t(std::countr_zero(edges)));
+  return uint64_t(i * 64 + size_t(std::countr_zero(edges)));
 }
 
-uint32_t EdgeIndex::PrevEdge(int channel, uint32_t s) const {
+uint64_t EdgeIndex::PrevEdge(int channel, uint64_t s) const {
   if (Empty()) return kNone;
   if (s > Last()) s = Last();
   const Bits& b = Of(channel);
@@ -77,7 +90,7 @@ uint32_t EdgeIndex::PrevEdge(int channel, uint32_t s) const {
     if (i == SIZE_MAX) return kNone;
     edges = EdgeWord(b, i);
   }
-  return uint32_t(i * 64 + size_t(63 - std::countl_zero(edges)));
+  return uint64_t(i * 64 + size_t(63 - std::countl_zero(edges)));
 }
 
 }  // namespace zv

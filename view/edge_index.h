@@ -16,31 +16,35 @@
 #include <span>
 #include <vector>
 
+#include "model/capture.h"
+
 namespace zv {
 
 class EdgeIndex {
  public:
-  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr uint64_t kNone = UINT64_MAX;
   static constexpr int kChannelCount = 16;
 
   EdgeIndex() = default;
   // A snapshot of samples (samples.size() - 1 = AddrEnd); bit c of a word is
   // channel c (0..15). Empty: no capture.
   explicit EdgeIndex(std::span<const uint16_t> samples);
+  // The samples 0..last of a capture, shared with it (no copy).
+  EdgeIndex(CapturePtr capture, SamplePos last);
 
   bool Empty() const { return words_.empty(); }
-  uint32_t Last() const { return uint32_t(words_.size() - 1); }  // AddrEnd
-  int Level(int channel, uint32_t s) const { return (words_[s] >> channel) & 1; }
+  uint64_t Last() const { return uint64_t(words_.size() - 1); }  // AddrEnd
+  int Level(int channel, uint64_t s) const { return (words_[s] >> channel) & 1; }
 
   // The first edge after s (e > s), kNone when there is none.
-  uint32_t NextEdge(int channel, uint32_t s) const;
+  uint64_t NextEdge(int channel, uint64_t s) const;
   // The last edge at or before s (e <= s), kNone when there is none.
-  uint32_t PrevEdge(int channel, uint32_t s) const;
+  uint64_t PrevEdge(int channel, uint64_t s) const;
 
   // Calls visit(e, level) for every edge e in (from, to] in order, level
   // being the channel's level from e on. to is limited to Last.
   template <class Visit>
-  void ForEachEdge(int channel, uint32_t from, uint32_t to, Visit&& visit) const;
+  void ForEachEdge(int channel, uint64_t from, uint64_t to, Visit&& visit) const;
 
  private:
   struct Bits {
@@ -58,17 +62,18 @@ class EdgeIndex {
   // The last level word at or before i that holds an edge, or SIZE_MAX.
   static size_t PrevEdgeWord(const Bits& b, size_t i);
 
-  std::vector<uint16_t> words_;
+  CapturePtr capture_;                // holds the words
+  std::span<const uint16_t> words_;  // samples 0..Last
   mutable std::array<Bits, kChannelCount> bits_;
 };
 
 template <class Visit>
-void EdgeIndex::ForEachEdge(int channel, uint32_t from, uint32_t to, Visit&& visit) const {
+void EdgeIndex::ForEachEdge(int channel, uint64_t from, uint64_t to, Visit&& visit) const {
   if (Empty()) return;
   if (to > Last()) to = Last();
   if (from >= to) return;
   const Bits& b = Of(channel);
-  const uint32_t first = from + 1;
+  const uint64_t first = from + 1;
   const size_t lastWord = to / 64;
   for (size_t i = NextEdgeWord(b, first / 64); i <= lastWord; i = NextEdgeWord(b, i + 1)) {
     uint64_t edges = EdgeWord(b, i);
@@ -78,7 +83,7 @@ void EdgeIndex::ForEachEdge(int channel, uint32_t from, uint32_t to, Visit&& vis
     while (edges != 0) {
       const int j = std::countr_zero(edges);
       edges &= edges - 1;
-      visit(uint32_t(i * 64 + size_t(j)), int((levels >> j) & 1));
+      visit(uint64_t(i * 64 + size_t(j)), int((levels >> j) & 1));
     }
   }
 }

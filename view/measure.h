@@ -14,39 +14,39 @@ namespace zv {
 // without one after it, it goes on past the capture (Last is AddrEnd).
 struct Pulse {
   int Level = 0;
-  uint32_t First = 0;
-  uint32_t Last = 0;
+  uint64_t First = 0;
+  uint64_t Last = 0;
   bool StartKnown = false;  // an edge opens it at First
   bool EndKnown = false;    // an edge closes it after Last
   // The cycle it is in: from its opening edge to the next edge of the same
   // direction (this pulse and the one after it), or, when the capture ends
   // before that edge, from the previous edge of that direction to its
   // closing edge (the pulse before it and this one). 0: no whole cycle.
-  uint32_t Period = 0;
-  uint32_t HighInPeriod = 0;  // samples of that cycle at the high level
+  uint64_t Period = 0;
+  uint64_t HighInPeriod = 0;  // samples of that cycle at the high level
 
   bool Complete() const { return StartKnown && EndKnown; }
-  uint32_t Width() const { return Last - First + 1; }
+  uint64_t Width() const { return Last - First + 1; }
 };
 
 // The pulse of channel (0..15) that holds sample s (s <= Last of the index).
-Pulse PulseAt(const EdgeIndex& index, int channel, uint32_t s);
+Pulse PulseAt(const EdgeIndex& index, int channel, uint64_t s);
 
 // What a channel does in the samples [from, to] (to limited to the capture):
 // its edges e with from < e <= to, the whole cycles from the first of them
 // to the last edge of the same direction, and the pulses that lie whole in
 // the range (between two of its edges).
 struct RangeStats {
-  uint32_t Rising = 0;
-  uint32_t Falling = 0;
-  uint32_t Cycles = 0;        // whole cycles (0: fewer than two edges of one direction)
-  uint32_t CycleSpan = 0;     // samples those cycles take
-  uint32_t HighInCycles = 0;  // samples of them at the high level
-  uint32_t Pulses = 0;        // complete pulses
-  uint32_t Shortest = 0;      // their shortest and longest widths
-  uint32_t Longest = 0;
+  uint64_t Rising = 0;
+  uint64_t Falling = 0;
+  uint64_t Cycles = 0;        // whole cycles (0: fewer than two edges of one direction)
+  uint64_t CycleSpan = 0;     // samples those cycles take
+  uint64_t HighInCycles = 0;  // samples of them at the high level
+  uint64_t Pulses = 0;        // complete pulses
+  uint64_t Shortest = 0;      // their shortest and longest widths
+  uint64_t Longest = 0;
 };
 
-RangeStats MeasureRange(const EdgeIndex& index, int channel, uint32_t from, uint32_t to);
+RangeStats MeasureRange(const EdgeIndex& index, int channel, uint64_t from, uint64_t to);
 
 }  // namespace zv

@@ -7,7 +7,7 @@
 
 namespace zv {
 
-std::string SamplesText(uint32_t samples, const SampleRate& rate) {
+std::string SamplesText(uint64_t samples, const SampleRate& rate) {
   if (!rate.HasTimeBase()) return std::to_string(samples) + "个采样";
   return FormatTime(samples, rate);
 }

@@ -13,7 +13,7 @@
 namespace zv {
 
 // "500ns" at 20 ns for 25 samples; "25个采样" on the external clock.
-std::string SamplesText(uint32_t samples, const SampleRate& rate);
+std::string SamplesText(uint64_t samples, const SampleRate& rate);
 // high / period as a percentage to a tenth, rounded: "50%", "33.3%".
 std::string DutyText(uint64_t high, uint64_t period);
 

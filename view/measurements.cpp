@@ -18,9 +18,9 @@ SampleRate MeasurePeriod(const MainForm& f) { return CaptureRate(f); }
 
 const EdgeIndex& Measurements::Index(const MainForm& f) {
   const CaptureState& st = f.St;
-  const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf.size()) - 1);
+  const SamplePos last = st.LastSample();
   if (stale_ || serial_ != st.CaptureSerial || index_.Empty() || index_.Last() != last) {
-    index_ = EdgeIndex(std::span(st.SampleBuf.data(), size_t(last) + 1));
+    index_ = EdgeIndex(st.Cap, last);
     stale_ = false;
     serial_ = st.CaptureSerial;
   }
@@ -37,7 +37,7 @@ std::vector<std::string> Measurements::HoverLines(const MainForm& f, double xAxi
   if (st.Channels.ChnValid[size_t(channel)] == 0) return {};  // the row of a bus of one channel
   const EdgeIndex& index = Index(f);
   if (index.Empty() || xAxisPos >= double(index.Last()) + 1) return {};
-  const auto s = uint32_t(xAxisPos);
+  const auto s = uint64_t(xAxisPos);
   return PulseLines(PulseAt(index, channel, s), ChannelName(st, channel), MeasurePeriod(f));
 }
 
@@ -47,8 +47,8 @@ Measurements::Table Measurements::BetweenCursors(const MainForm& f) {
   Table t;
   if (index.Empty()) return t;
   // A cursor beyond the capture stands for its last sample.
-  const uint32_t c1 = std::min(f.PlotLogic.MarkerPos(PlotModel::kCursor1Line), index.Last());
-  const uint32_t c2 = std::min(f.PlotLogic.MarkerPos(PlotModel::kCursor2Line), index.Last());
+  const uint64_t c1 = std::min(f.PlotLogic.MarkerPos(PlotModel::kCursor1Line), index.Last());
+  const uint64_t c2 = std::min(f.PlotLogic.MarkerPos(PlotModel::kCursor2Line), index.Last());
   t.From = std::min(c1, c2);
   t.To = std::max(c1, c2);
   t.Range = c1 == c2 ? std::string(kTextMeasureSameCursors)

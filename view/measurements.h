@@ -32,7 +32,7 @@ class Measurements {
     RangeCells Cells;
   };
   struct Table {
-    uint32_t From = 0, To = 0;  // the cursors in ascending order, within the capture
+    uint64_t From = 0, To = 0;  // the cursors in ascending order, within the capture
     std::string Range;          // what the table covers
     std::vector<Line> Lines;    // the shown channels, in order
   };

@@ -13,30 +13,32 @@ namespace zv {
 
 namespace {
 
-// Paint on a window limited to the sample memory (windows outside the
+// Paint on a window limited to the memory's words (windows outside the
 // capture are clamped to it by the callers; this only keeps every read in
 // bounds).
 void PaintWindow(MainForm& f, int64_t start, int64_t end) {
-  start = std::clamp<int64_t>(start, 0, kSampleWords - 1);
-  end = std::clamp<int64_t>(end, start + 1, kSampleWords);
-  Paint(f, uint32_t(start), uint32_t(end));
+  const auto words = int64_t(f.St.SampleBuf().size());
+  start = std::clamp<int64_t>(start, 0, words - 1);
+  end = std::clamp<int64_t>(end, start + 1, words);
+  Paint(f, SamplePos(start), SamplePos(end));
 }
 
 // The scroll bar's Position stands for the window start; moves that do not
 // go through the scroll bar bring it into step (limited to its range).
-void FollowWindow(MainForm& f) { f.SbLogic.SetPosition(f.St.ViewStart); }
+void FollowWindow(MainForm& f) { f.SbLogic.SetPosition(f.View.ViewStart); }
 
-int64_t Capture(const MainForm& f) { return int64_t(f.St.AddrEnd) + 1; }
+int64_t CaptureLength(const MainForm& f) { return int64_t(f.St.AddrEnd) + 1; }
 
 }  // namespace
 
 void WMPlotRedraw(MainForm& f) {
   CaptureState& st = f.St;
+  const ViewState& view = f.View;
   PlotModel& plot = f.PlotLogic;
   const int64_t s = TruncPos(plot.XAxis.Min);
   const int64_t e = TruncPos(plot.XAxis.Max());
   const int64_t span = TruncPos(plot.XAxis.Span);
-  const int64_t cap = Capture(f);
+  const int64_t cap = CaptureLength(f);
   if (e <= cap) PaintWindow(f, s, e);
   else if (span > cap) PaintWindow(f, 0, cap);
   else PaintWindow(f, cap - span, cap);
@@ -47,20 +49,20 @@ void WMPlotRedraw(MainForm& f) {
   plot.Channel[PlotModel::kMoveCursorLine].Color = st.DisplayColor[kSlotMoveCursor];
   plot.Channel[PlotModel::kTriggerLine].Color = st.DisplayColor[kSlotTrigger];
 
-  plot.SetMarker(PlotModel::kMoveCursorLine, st.ViewStart);
-  plot.SetMarker(PlotModel::kCursor1Line, st.Cursor1Pos);
-  plot.SetMarker(PlotModel::kCursor2Line, st.Cursor2Pos);
-  plot.XAxis.SetMinSpan(st.ViewStart, double(st.ViewEnd) - st.ViewStart);
+  plot.SetMarker(PlotModel::kMoveCursorLine, double(view.ViewStart));
+  plot.SetMarker(PlotModel::kCursor1Line, double(view.Cursor1Pos));
+  plot.SetMarker(PlotModel::kCursor2Line, double(view.Cursor2Pos));
+  plot.XAxis.SetMinSpan(double(view.ViewStart), double(view.ViewEnd) - double(view.ViewStart));
 
-  ValueDisplay(f, st.ViewStart);
+  ValueDisplay(f, view.ViewStart);
   StatusDisplay(f);
 }
 
 void SbLogicScroll(MainForm& f) {
   const int64_t span = TruncPos(f.PlotLogic.XAxis.Span);
-  const int64_t p = f.SbLogic.Position;
+  const int64_t p = f.SbLogic.PositionSample();
   PaintWindow(f, p, p + span);
-  f.PlotLogic.XAxis.SetMinSpan(f.St.ViewStart, double(f.St.ViewEnd) - f.St.ViewStart);
+  f.PlotLogic.XAxis.SetMinSpan(double(f.View.ViewStart), double(f.View.ViewEnd) - double(f.View.ViewStart));
   StatusDisplay(f);
 }
 
@@ -78,7 +80,7 @@ void TbBtnZoomOutClick(MainForm& f) {
   const int64_t s = TruncPos(ax.Min);
   const int64_t e = TruncPos(ax.Max());
   const int64_t d = e - s;
-  const int64_t cap = Capture(f);
+  const int64_t cap = CaptureLength(f);
   if (double(cap / 2) >= ax.Span) {
     if (s + 2 * d <= cap) PaintWindow(f, s, s + 2 * d);
     else PaintWindow(f, cap - 2 * d, cap);
@@ -95,19 +97,21 @@ void TbBtnZoomFitClick(MainForm& f) {
   FollowWindow(f);
 }
 
-void GotoPosition(MainForm& f, uint32_t position) {
-  CaptureState& st = f.St;
-  const int64_t span = int64_t(st.ViewEnd) - int64_t(st.ViewStart);
+void GotoPosition(MainForm& f, SamplePos position) {
+  const ViewState& view = f.View;
+  const int64_t span = int64_t(view.ViewEnd) - int64_t(view.ViewStart);
   const int64_t half = span / 2;
-  const int64_t p = position;
-  const int64_t addrEnd = st.AddrEnd;
+  const auto p = int64_t(position);
+  const auto addrEnd = int64_t(f.St.AddrEnd);
   int64_t start;
   if (p >= half && p <= addrEnd - half) start = p - half;
   else if (p < half) start = 0;
   else start = addrEnd - span;
-  f.SbLogic.SetPosition(start);
-  PaintWindow(f, f.SbLogic.Position, int64_t(f.SbLogic.Position) + span);
-  f.PlotLogic.XAxis.SetMinSpan(st.ViewStart, double(st.ViewEnd) - st.ViewStart);
+  // The scroll bar's range limits the start, exactly at any length.
+  start = std::clamp<int64_t>(start, 0, f.SbLogic.MaxSample);
+  PaintWindow(f, start, start + span);
+  FollowWindow(f);
+  f.PlotLogic.XAxis.SetMinSpan(double(view.ViewStart), double(view.ViewEnd) - double(view.ViewStart));
 }
 
 void TbBtnTrigPstClick(MainForm& f) {
@@ -116,12 +120,12 @@ void TbBtnTrigPstClick(MainForm& f) {
 }
 
 void EdtGotoEnter(MainForm& f) {
-  const int32_t v = StrToInt(f.EdtGoto.Text);
-  if (v < 0 || int64_t(v) > int64_t(f.St.AddrEnd)) {
+  const int64_t v = StrToInt64(f.EdtGoto.Text);
+  if (v < 0 || v > int64_t(f.St.AddrEnd)) {
     f.ShowMessage("超出范围");
     return;
   }
-  GotoPosition(f, uint32_t(v));
+  GotoPosition(f, SamplePos(v));
 }
 
 bool EdtGotoKeyAccepted(char32_t key, MainForm& f) { return NumberBoxKeyAccepted(key, f, EdtGotoEnter); }
@@ -130,15 +134,15 @@ void TbBtnPreEdgClick(MainForm& f) {
   CaptureState& st = f.St;
   if (st.ActiveRow > 15) return;
   const uint16_t mask = st.RowMask[st.ActiveRow];
-  const uint32_t p = std::min<uint32_t>(f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), kSampleWords);
+  const SamplePos p = std::min<SamplePos>(f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), st.SampleBuf().size());
   if (p <= 2 || mask == 0) return;
-  const uint16_t* buf = st.SampleBuf.data();
+  const uint16_t* buf = st.SampleBuf().data();
   const uint16_t ref = buf[p - 1] & mask;
   for (int64_t i = int64_t(p) - 2; i >= 0; --i) {
     if ((buf[i] & mask) != ref) {
       f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(i + 1));
-      GotoPosition(f, uint32_t(i));
-      ValueDisplay(f, uint32_t(i + 1));
+      GotoPosition(f, SamplePos(i));
+      ValueDisplay(f, SamplePos(i + 1));
       StatusDisplay(f);
       return;
     }
@@ -149,13 +153,14 @@ void TbBtnNextEdgClick(MainForm& f) {
   CaptureState& st = f.St;
   if (st.ActiveRow > 15) return;
   const uint16_t mask = st.RowMask[st.ActiveRow];
-  const uint32_t p = f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine);
-  if (!(int64_t(p) < int64_t(st.AddrEnd) - 1) || mask == 0) return;
-  const uint16_t* buf = st.SampleBuf.data();
+  const SamplePos p = f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine);
+  const SamplePos last = st.LastSample();
+  if (!(int64_t(p) < int64_t(last) - 1) || mask == 0) return;
+  const uint16_t* buf = st.SampleBuf().data();
   const uint16_t ref = buf[p] & mask;
-  for (uint32_t d = p + 1; d <= st.AddrEnd; ++d) {
+  for (SamplePos d = p + 1; d <= last; ++d) {
     if ((buf[d] & mask) != ref) {
-      f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, d);
+      f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(d));
       GotoPosition(f, d);
       ValueDisplay(f, d);
       StatusDisplay(f);
@@ -166,7 +171,7 @@ void TbBtnNextEdgClick(MainForm& f) {
 
 void ScrollByPages(MainForm& f, int pages) {
   const int64_t step = std::max(1, f.SbLogic.LargeChange);
-  f.SbLogic.SetPosition(int64_t(f.St.ViewStart) + int64_t(pages) * step);
+  f.SbLogic.SetPosition(int64_t(f.View.ViewStart) + int64_t(pages) * step * f.SbLogic.Scale);
   SbLogicScroll(f);
 }
 
@@ -176,7 +181,7 @@ void ScrollToStart(MainForm& f) {
 }
 
 void ScrollToEnd(MainForm& f) {
-  f.SbLogic.SetPosition(f.SbLogic.Max);
+  f.SbLogic.Position = f.SbLogic.Max;
   SbLogicScroll(f);
 }
 
@@ -185,7 +190,7 @@ namespace {
 // Paints [start, start + span] with start chosen so that the sample at
 // anchor keeps its place on the screen, the window limited to the capture.
 void ZoomAround(MainForm& f, double anchor, int64_t oldStart, int64_t oldSpan, int64_t span) {
-  const int64_t cap = Capture(f);
+  const int64_t cap = CaptureLength(f);
   if (span >= cap) {
     PaintWindow(f, 0, cap);
     f.SbLogic.SetPosition(0);
@@ -213,7 +218,7 @@ void ZoomOutAt(MainForm& f, double xAxisPos) {
   const PlotAxis& ax = f.PlotLogic.XAxis;
   const int64_t s = TruncPos(ax.Min);
   const int64_t d = TruncPos(ax.Max()) - s;
-  const int64_t cap = Capture(f);
+  const int64_t cap = CaptureLength(f);
   if (!(double(cap) > ax.Span)) return;  // the window already covers the capture
   ZoomAround(f, xAxisPos, s, d, double(cap / 2) >= ax.Span ? 2 * d : cap);
 }

@@ -18,7 +18,7 @@ void TbBtnZoomInClick(MainForm& f);
 void TbBtnZoomOutClick(MainForm& f);
 void TbBtnZoomFitClick(MainForm& f);
 // Centres the window on position, keeping its length.
-void GotoPosition(MainForm& f, uint32_t position);
+void GotoPosition(MainForm& f, SamplePos position);
 void TbBtnTrigPstClick(MainForm& f);
 // Enter in the go-to box. A text that is no whole number throws
 // ConversionError (the handler's guard shows it).

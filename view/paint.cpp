@@ -91,8 +91,8 @@ void ReserveLine(PlotChannel& c, size_t points) {
 
 }  // namespace
 
-double LabelMinStretch(const CaptureState& st, int digits) {
-  return (double(st.ViewEnd) - double(st.ViewStart)) / 100.0 * (digits + 1);
+double LabelMinStretch(const ViewState& view, int digits) {
+  return (double(view.ViewEnd) - double(view.ViewStart)) / 100.0 * (digits + 1);
 }
 
 namespace {
@@ -101,8 +101,8 @@ namespace {
 // that changes them, and the lines and labels it leaves in the plot.
 class PaintPass {
  public:
-  PaintPass(MainForm& f, uint32_t start, uint32_t end)
-      : f_(f), st_(f.St), plot_(f.PlotLogic), buf_(f.St.SampleBuf.data()), start_(start), end_(end) {
+  PaintPass(MainForm& f, SamplePos start, SamplePos end)
+      : f_(f), st_(f.St), plot_(f.PlotLogic), buf_(f.St.SampleBuf().data()), start_(start), end_(end) {
     n_ = LayOutRows(st_.Channels, rows_);
   }
 
@@ -124,7 +124,8 @@ class PaintPass {
       if (rows_[k].bus) busBits_ = uint16_t(busBits_ | rows_[k].mask);
       else channelRows = true;
     }
-    if (channelRows) trace_ = SampleTrace::Of(buf_, start_, end_, end_ > st_.AddrEnd ? buf_[end_ - 1] : buf_[end_]);
+    const bool past = end_ > st_.AddrEnd || end_ >= st_.SampleBuf().size();
+    if (channelRows) trace_ = SampleTrace::Of(buf_, start_, end_, past ? buf_[end_ - 1] : buf_[end_]);
   }
 
   // Counts the changes per bus row first, so every bus line gets its points
@@ -132,7 +133,7 @@ class PaintPass {
   void CountBusChanges() {
     if (!busBits_) return;
     uint16_t prev = buf_[start_];
-    for (uint32_t s = start_ + 1; s < end_; s = Next(s, prev)) {
+    for (SamplePos s = start_ + 1; s < end_; s = Next(s, prev)) {
       const uint16_t cur = buf_[s];
       if (cur == prev) continue;
       const uint16_t x = uint16_t(cur ^ prev);
@@ -148,8 +149,8 @@ class PaintPass {
     for (int k = 0; k < n_; ++k) {
       RowPlan& row = rows_[k];
       st_.RowMask[k] = row.mask;
-      row.seg = start_;
-      row.needed = LabelMinStretch(st_, LabelDigits(row.width));
+      row.seg = double(start_);
+      row.needed = LabelMinStretch(f_.View, LabelDigits(row.width));
       PlotChannel& a = plot_.Channel[row.chn];
       if (!row.bus) {
         a.Color = st_.DisplayColor[kSlotChannel];
@@ -169,14 +170,14 @@ class PaintPass {
   // Walks the window: labels, and bus points where a bus's value changes.
   // Returns the last word of the window.
   uint16_t Walk() {
-    const uint32_t span = end_ - start_;
+    const SamplePos span = end_ - start_;
     const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
     uint16_t prev = buf_[start_];
-    for (uint32_t s = start_ + 1; s < end_; s = Next(s, prev)) {
+    for (SamplePos s = start_ + 1; s < end_; s = Next(s, prev)) {
       const uint16_t cur = buf_[s];
       if (cur == prev) continue;
       const uint16_t x = uint16_t(cur ^ prev);
-      const double xs = s;
+      const double xs = double(s);
       for (int k = 0; k < n_; ++k) {
         RowPlan& row = rows_[k];
         if ((x & row.mask) == 0) continue;
@@ -202,7 +203,7 @@ class PaintPass {
   // Closes every row at X = end (a channel row's line closes itself); no
   // sample beyond the capture is read.
   void CloseRows(uint16_t last) {
-    const double xe = end_;
+    const double xe = double(end_);
     for (int k = 0; k < n_; ++k) {
       RowPlan& row = rows_[k];
       if (!row.bus) {
@@ -218,8 +219,8 @@ class PaintPass {
  private:
   // The next sample of the walk: a block of the trace that holds only the
   // word before it is passed over at once.
-  uint32_t Next(uint32_t s, uint16_t prev) const {
-    constexpr uint32_t B = SampleTrace::kBlockWords;
+  SamplePos Next(SamplePos s, uint16_t prev) const {
+    constexpr SamplePos B = SampleTrace::kBlockWords;
     ++s;
     if (trace_)
       while ((s - start_) % B == 0 && s + B <= end_ && trace_->BlockIs(s, prev)) s += B;
@@ -235,7 +236,7 @@ class PaintPass {
   CaptureState& st_;
   PlotModel& plot_;
   const uint16_t* buf_;
-  const uint32_t start_, end_;
+  const SamplePos start_, end_;
   RowPlan rows_[kChannels];
   int n_ = 0;
   uint16_t busBits_ = 0;
@@ -243,24 +244,23 @@ class PaintPass {
 };
 
 // Scroll range and X axis for the window [start, start + span).
-void SetScrollAndAxis(MainForm& f, uint32_t start, uint32_t span) {
+void SetScrollAndAxis(MainForm& f, SamplePos start, SamplePos span) {
   ScrollBarModel& sb = f.SbLogic;
-  sb.Max = span > f.St.AddrEnd ? 0 : int(f.St.AddrEnd - span + 1);
-  if (sb.Position > sb.Max) sb.Position = sb.Max;
+  sb.SetSampleRange(span > f.St.AddrEnd ? 0 : int64_t(f.St.AddrEnd - span + 1));
   PlotTrig(f, f.St.TrigPst);
-  f.PlotLogic.XAxis.SetMinSpan(start, span);
-  sb.LargeChange = int(span / 16);
+  f.PlotLogic.XAxis.SetMinSpan(double(start), double(span));
+  sb.LargeChange = int(std::min<SamplePos>(span / 16 / SamplePos(sb.Scale), 2147483647));
 }
 
 }  // namespace
 
-void Paint(MainForm& f, uint32_t start, uint32_t end) {
-  // Never read past the sample memory.
-  if (end > kSampleWords) end = kSampleWords;
+void Paint(MainForm& f, SamplePos start, SamplePos end) {
+  // Never read past the memory's words.
+  if (end > f.St.SampleBuf().size()) end = f.St.SampleBuf().size();
   if (end == 0) end = 1;
   if (start >= end) start = end - 1;
-  f.St.ViewStart = start;
-  f.St.ViewEnd = end;
+  f.View.ViewStart = start;
+  f.View.ViewEnd = end;
   ClearBusLabels(f);
 
   PaintPass pass(f, start, end);
@@ -272,18 +272,19 @@ void Paint(MainForm& f, uint32_t start, uint32_t end) {
   SetScrollAndAxis(f, start, end - start);
 }
 
-void PlotTrig(MainForm& f, uint32_t position) { f.PlotLogic.SetMarker(PlotModel::kTriggerLine, position); }
+void PlotTrig(MainForm& f, SamplePos position) { f.PlotLogic.SetMarker(PlotModel::kTriggerLine, double(position)); }
 
 void AddBusLabel(MainForm& f, uint8_t row, uint16_t value, double startX, double endX, uint8_t width) {
   CaptureState& st = f.St;
+  const ViewState& view = f.View;
   const int digits = LabelDigits(width);
-  const double needed = LabelMinStretch(st, digits);
-  if (!(startX >= st.ViewStart && endX <= st.ViewEnd && endX - startX >= needed)) return;
+  const double needed = LabelMinStretch(view, digits);
+  if (!(startX >= double(view.ViewStart) && endX <= double(view.ViewEnd) && endX - startX >= needed)) return;
   char text[80];
   std::snprintf(text, sizeof text, "%0*X%s", digits, unsigned(value), width > 1 ? "h" : "");
   PlotAnnotation& a = f.PlotLogic.Annotation(f.PlotLogic.AddAnnotation());
   a.Text = text;
-  a.X = 100.0 * (startX + needed / 2 - st.ViewStart) / (double(st.ViewEnd) - double(st.ViewStart));
+  a.X = 100.0 * (startX + needed / 2 - double(view.ViewStart)) / (double(view.ViewEnd) - double(view.ViewStart));
   a.Y = 100.0 * (2 * row + 1) / 32.0;
   ++st.BusLabelCount;
 }

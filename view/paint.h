@@ -12,11 +12,11 @@ namespace zv {
 // level at 30.5 - 2r, high level at 31.5 - 2r.
 constexpr double RowLowY(int r) { return 30.5 - 2.0 * r; }
 
-// Draws the window [start, end] (start < end <= kSampleWords), rebuilds
+// Draws the window [start, end] (start < end <= the memory's words), rebuilds
 // RowMask and the value labels, sets the scroll range and the X axis.
-void Paint(MainForm& f, uint32_t start, uint32_t end);
+void Paint(MainForm& f, SamplePos start, SamplePos end);
 // Redraws the trigger-position line (plot channel 32).
-void PlotTrig(MainForm& f, uint32_t position);
+void PlotTrig(MainForm& f, SamplePos position);
 // One value label over the stretch [startX, endX] of the row counted from the
 // bottom, when the stretch is wide enough for its digits.
 void AddBusLabel(MainForm& f, uint8_t row, uint16_t value, double startX, double endX, uint8_t width);
@@ -27,6 +27,6 @@ void ClearBusLabels(MainForm& f);
 constexpr int LabelDigits(uint8_t width) { return width == 0 ? 1 : (width - 1) / 4 + 1; }
 // The narrowest stretch (in samples) that holds a label of that many digits
 // in the painted window.
-double LabelMinStretch(const CaptureState& st, int digits);
+double LabelMinStretch(const ViewState& view, int digits);
 
 }  // namespace zv

@@ -37,7 +37,7 @@ int64_t FirstSampleOf(const Mapper& m, int c) {
 // out once for the first row and kept for the others.
 struct ColumnRun {
   int col;
-  uint32_t a, b;
+  uint64_t a, b;
   uint16_t andAll, orAll;
 };
 
@@ -67,7 +67,7 @@ const TraceColumns& ColumnsOf(const std::shared_ptr<const SampleTrace>& trace, c
     while (a <= last) {
       const int c = m.Column(double(a));
       const int64_t b = c >= lastCol ? last + 1 : std::min(last + 1, FirstSampleOf(m, c + 1));
-      ColumnRun r{c, uint32_t(a), uint32_t(b), 0, 0};
+      ColumnRun r{c, uint64_t(a), uint64_t(b), 0, 0};
       trace->Range(r.a - 1, r.b, r.andAll, r.orAll);
       cache.runs.push_back(r);
       a = b;
@@ -92,12 +92,12 @@ void DecimateSampleLine(const SampleLine& l, const PlotView& view, std::vector<P
   int64_t first;  // first sample where an edge may be drawn
   int level;      // the running level
   if (double(start) >= x0) {
-    level = l.Level(uint32_t(start));
+    level = l.Level(uint64_t(start));
     sink.Start(m.Column(double(start)), l.Y(level));
     first = start + 1;
   } else {
     first = int64_t(std::ceil(x0));
-    level = l.Level(uint32_t(first - 1));
+    level = l.Level(uint64_t(first - 1));
     sink.Start(m.Column(x0), l.Y(level));
   }
 
@@ -113,10 +113,10 @@ void DecimateSampleLine(const SampleLine& l, const PlotView& view, std::vector<P
 
   if (double(end) <= x1) {
     // The closing point, unless an edge at End closed the line already.
-    if (l.Level(uint32_t(end)) == l.Level(uint32_t(end - 1))) sink.Feed(m.Column(double(end)), l.Y(level));
+    if (l.Level(uint64_t(end)) == l.Level(uint64_t(end - 1))) sink.Feed(m.Column(double(end)), l.Y(level));
   } else {
     // Cut at the right edge.
-    sink.Feed(m.Column(x1), l.Y(l.Level(uint32_t(std::floor(x1)))));
+    sink.Feed(m.Column(x1), l.Y(l.Level(uint64_t(std::floor(x1)))));
   }
   sink.End();
 }

@@ -21,10 +21,10 @@ std::string ChannelName(const CaptureState& st, int i) {
   return num + st.Channels.ChnName[size_t(i)];
 }
 
-void ValueDisplay(MainForm& f, uint32_t position) {
+void ValueDisplay(MainForm& f, SamplePos position) {
   CaptureState& st = f.St;
-  // Reads stay inside the sample memory.
-  const uint16_t w = st.SampleBuf[position < kSampleWords ? position : kSampleWords - 1];
+  // Reads stay inside the memory's words.
+  const uint16_t w = st.SampleBuf()[position < st.MemoryLast() ? position : st.MemoryLast()];
 
   // Per bus group: value so far, members met, the channel holding its labels.
   uint32_t value[kChannels + 1] = {};

@@ -11,7 +11,7 @@ namespace zv {
 
 // Lays the label column out from the channel and bus tables and shows the
 // values at sample position.
-void ValueDisplay(MainForm& f, uint32_t position);
+void ValueDisplay(MainForm& f, SamplePos position);
 
 // The name label of a shown channel i (0..15): its number with two digits,
 // ".", its name ("08.Channel").

@@ -22,7 +22,7 @@ void WireAll(WindowHost& w, TAboutBox& about) {
   WireInterchange(w);  // after the files' "导出" entries
   WireDecoders(w);
   // The view's go-to centres the view on a decoded item chosen in the table.
-  WireAnnotations(w, [&w](uint32_t sample) { GotoPosition(w.Form(), sample); });
+  WireAnnotations(w, [&w](SamplePos sample) { GotoPosition(w.Form(), sample); });
 }
 
 }  // namespace zv

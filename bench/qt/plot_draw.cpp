@@ -142,7 +142,7 @@ void Draw(benchmark::State& state, std::unique_ptr<PlotModel> (*build)()) {
 void BM_DrawWorstPainted(benchmark::State& state) {
   EnsureApplication();
   auto f = std::make_unique<MainForm>();
-  for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+  for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
   Paint(*f, 0, kSampleWords);
   DrawLoop(state, f->PlotLogic);
 }

@@ -20,7 +20,7 @@ namespace {
 
 std::unique_ptr<MainForm> SimulatedCapture() {
   auto f = std::make_unique<MainForm>();
-  zorvane::sim::scenario::Fill(0, 20, f->St.SampleBuf.data(), kSampleWords);
+  zorvane::sim::scenario::Fill(0, 20, f->St.SampleBuf().data(), kSampleWords);
   return f;
 }
 

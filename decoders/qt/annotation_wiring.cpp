@@ -25,7 +25,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> centreOn)
+AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> centreOn)
     : QObject(w.Window()), w_(w), centreOn_(std::move(centreOn)) {
   setObjectName("AnnotationLayer");
   serial_ = w.Form().St.CaptureSerial;
@@ -76,11 +76,11 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
   const BuiltinDecoder& d = *s.Decoder.Builtin;
   const CaptureState& st = w_.Form().St;
   const uint64_t generation = store_.Generation();
-  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
+  const size_t n = size_t(st.LastSample()) + 1;
   const SampleRate period = CapturePeriod();
   try {
     if (!period.HasTimeBase() && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
-    store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf.data(), n), period), generation);
+    store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf().data(), n), period), generation);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
     return {e.what(), true};
@@ -198,8 +198,9 @@ void AnnotationLayer::StartSigrok(Setup& s) {
   const CaptureState& st = w_.Form().St;
   sigrok::RunRequest req;
   for (const StackedDecoder& d : s.Decoder.Stack) req.Stack.push_back({d.Id, d.Channels, d.Options});
-  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
-  req.Samples = std::make_shared<const std::vector<uint16_t>>(st.SampleBuf.begin(), st.SampleBuf.begin() + long(n));
+  // The capture's own words, shared with the worker (a capture never changes).
+  req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
+  req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = CapturePeriod().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const uint64_t key = s.Key, generation = store_.Generation();
   s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
@@ -300,7 +301,7 @@ void AnnotationLayer::ContextMenu(QPoint globalPos, AnnotationStore::RunId id, i
   menu->popup(globalPos);
 }
 
-AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(uint32_t)> centreOn) {
+AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(SamplePos)> centreOn) {
   auto* layer = new AnnotationLayer(w, std::move(centreOn));
   w.AddMenuAction(UiOrder::MenuDecAddToWave, "添加到波形…", [layer] { layer->OpenAddDialog(); });
   w.AddMenuAction(UiOrder::MenuDecTable, "解码数据表", [layer] {

@@ -31,7 +31,7 @@ class AnnotationLayer : public QObject {
   Q_OBJECT
  public:
   // centreOn: centres the view on a sample (the view's go-to).
-  AnnotationLayer(WindowHost& w, std::function<void(uint32_t)> centreOn);
+  AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> centreOn);
 
   // Adds the decoder and decodes the capture in memory with it. Throws
   // DecodeRefused for a refused setup (nothing is added then). A sigrok
@@ -99,7 +99,7 @@ class AnnotationLayer : public QObject {
   void ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row);
 
   WindowHost& w_;
-  std::function<void(uint32_t)> centreOn_;
+  std::function<void(SamplePos)> centreOn_;
   AnnotationStore store_;
   std::vector<Setup> setups_;
   uint64_t nextKey_ = 1;
@@ -110,6 +110,6 @@ class AnnotationLayer : public QObject {
   DecodedTableDock* table_ = nullptr;
 };
 
-AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(uint32_t)> centreOn);
+AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(SamplePos)> centreOn);
 
 }  // namespace zv

@@ -82,7 +82,7 @@ QString DecoderPane::ToolTipAt(QPoint pos) const {
   const AnnotationRun& run = *RunOf(hit->Where.Id);
   const AnnotationRef a = run.At(hit->Where.Row, hit->Index);
   const SampleRate period = CaptureRate(host_.Form());
-  auto at = [&](uint32_t s) { return period.HasTimeBase() ? Q(FormatPosition(s, period)) : QString::number(s); };
+  auto at = [&](SamplePos s) { return period.HasTimeBase() ? Q(FormatPosition(s, period)) : QString::number(s); };
   return Q(run.LongestText(a.Texts)) + "\n开始：" + at(a.First) + "\n结束：" + at(a.Last);
 }
 

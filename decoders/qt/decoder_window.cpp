@@ -107,7 +107,8 @@ TDecoderWindow::~TDecoderWindow() = default;
 
 const DecodeResult* TDecoderWindow::Result() const { return model_->Result().get(); }
 
-void TDecoderWindow::Open() {
+void TDecoderWindow::Open(const SampleRate& rate) {
+  rate_ = rate;
   QWidget* main = host_.Window();
   if (!windowHandle()) create();
   if (main->windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
@@ -117,14 +118,14 @@ void TDecoderWindow::Open() {
 }
 
 DecodeInput TDecoderWindow::Input() const {
-  const CaptureState& st = host_.Form().St;
-  const size_t count = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf.size());
+  const MainForm& f = host_.Form();
+  const CaptureState& st = f.St;
   DecodeInput in;
-  in.Samples = std::span<const uint16_t>(st.SampleBuf.data(), count);
-  in.Rate = st.Rate;
+  in.Samples = std::span<const uint16_t>(st.SampleBuf().data(), size_t(st.LastSample()) + 1);
+  in.Rate = rate_;
   in.Range = rdbCursor_->isChecked() ? RangeChoice::Cursors : RangeChoice::All;
-  in.Cursor1Pos = st.Cursor1Pos;
-  in.Cursor2Pos = st.Cursor2Pos;
+  in.Cursor1Pos = f.View.Cursor1Pos;
+  in.Cursor2Pos = f.View.Cursor2Pos;
   return in;
 }
 

@@ -27,8 +27,9 @@ class TDecoderWindow : public QWidget {
   ~TDecoderWindow() override;
 
   // The menu entry: shows the window with its last list, centred on the
-  // main window, and disables the main window until it is closed.
-  void Open();
+  // main window, and disables the main window until it is closed. Its
+  // decodes use rate, the capture's period when the window was opened.
+  void Open(const SampleRate& rate);
 
   // The window's decode ("解码"), run inside the window's error guard. DecodeRefused shows its text in a message box.
   void BtnStartClick();
@@ -51,6 +52,7 @@ class TDecoderWindow : public QWidget {
 
  private:
   WindowHost& host_;
+  SampleRate rate_;
   QGridLayout* options_ = nullptr;
   QRadioButton* rdbAll_ = nullptr;
   QRadioButton* rdbCursor_ = nullptr;

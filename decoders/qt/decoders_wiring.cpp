@@ -31,8 +31,7 @@ void WireDecoders(WindowHost& w) {
     TDecoderWindow* p = win.get();
     owner->windows.push_back(std::move(win));
     w.AddMenuAction(order, caption, [&w, p] {
-      ReadPeriodAndCursors(w.Form());
-      p->Open();
+      p->Open(ReadPeriodAndCursors(w.Form()));
     });
   };
   add(std::make_unique<TFrmDecUART>(w), UiOrder::MenuDecUART, "RS232");

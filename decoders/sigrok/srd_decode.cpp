@@ -142,10 +142,11 @@ RunResult Decode(const std::vector<CheckedSetup>& stack, const RunRequest& reque
     Build(*s, stack, request, log, collect);
     rc = srd_session_start(*s);
     const std::vector<uint16_t>& words = *request.Samples;
+    const size_t count = request.SampleCount != 0 ? std::min<size_t>(request.SampleCount, words.size()) : words.size();
     const size_t chunk = std::max<size_t>(request.ChunkSamples, 1);
-    for (size_t at = 0; rc == SRD_OK && at < words.size(); at += chunk) {
+    for (size_t at = 0; rc == SRD_OK && at < count; at += chunk) {
       if (cancel.load()) return {RunResult::Status::Cancelled, "", {}};
-      const size_t n = std::min(chunk, words.size() - at);
+      const size_t n = std::min(chunk, count - at);
       rc = srd_session_send(*s, at, at + n, reinterpret_cast<const uint8_t*>(words.data() + at), n * 2, 2);
     }
     // The session ends here: a decoder's Python exception is logged when

@@ -13,7 +13,7 @@ bool IsError(const std::string& id) {
   return id.find("err") != std::string::npos || id.find("warn") != std::string::npos;
 }
 
-uint32_t Sample(uint64_t s) { return uint32_t(std::min<uint64_t>(s, UINT32_MAX)); }
+SamplePos Sample(uint64_t s) { return s; }
 
 }  // namespace
 
@@ -31,8 +31,8 @@ std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const Decod
     if (a.Class < 0 || size_t(a.Class) >= d.Classes.size() || (keep && !keep(a.Class))) continue;
     texts.assign(a.Texts.begin(), a.Texts.end());
     if (texts.empty()) texts.push_back("");
-    const uint32_t first = Sample(a.Start);
-    const uint32_t last = std::max(first, a.End > a.Start ? Sample(a.End - 1) : first);
+    const SamplePos first = Sample(a.Start);
+    const SamplePos last = std::max(first, a.End > a.Start ? Sample(a.End - 1) : first);
     run->Add(first, last, uint16_t(a.Class), uint16_t(a.Row), run->InternTexts(texts));
   }
   run->Finish();

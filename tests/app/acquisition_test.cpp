@@ -37,7 +37,7 @@ class Acquisition : public DeviceFixture {
   // The analyser's copy of the capture, as the read-back delivers it.
   std::vector<uint16_t> DeviceMemory(size_t words) const { return Bus::Instance().At(0)->Memory(words); }
   std::vector<uint16_t> Capture(size_t words) const {
-    return std::vector<uint16_t>(f.St.SampleBuf.begin(), f.St.SampleBuf.begin() + words);
+    return std::vector<uint16_t>(f.St.SampleBuf().begin(), f.St.SampleBuf().begin() + words);
   }
 
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -65,7 +65,7 @@ TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
   TimerPaintTimer(f);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x02, 0x00}));
   EXPECT_EQ(Capture(1024), DeviceMemory(1024));
-  EXPECT_NE(f.St.SampleBuf[0] | f.St.SampleBuf[600], 0);
+  EXPECT_NE(f.St.SampleBuf()[0] | f.St.SampleBuf()[600], 0);
   EXPECT_EQ(redraws, 1);
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_FALSE(f.LEDWork);
@@ -204,7 +204,7 @@ TEST_F(Acquisition, FailedRestartInContinuousModeLeavesTheTimerOnUntilThePollFai
 
 TEST_F(Acquisition, TransferErrorOnPollStopsTheTimerAndKeepsTheSamples) {
   TbBtnStartClick(f);
-  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x4321));
+  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x4321));
   Faults faults;
   faults.failBulkRead = 0;  // the poll's reply
   Bus::Instance().SetFaults(faults);
@@ -214,7 +214,7 @@ TEST_F(Acquisition, TransferErrorOnPollStopsTheTimerAndKeepsTheSamples) {
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_TRUE(f.LEDWork);
   EXPECT_EQ(redraws, 0);
-  EXPECT_EQ(f.St.SampleBuf[0], 0x4321);
+  EXPECT_EQ(f.St.SampleBuf()[0], 0x4321);
 }
 
 TEST_F(Acquisition, FailedReadBackStillPostProcessesThePreviousSamples) {
@@ -222,7 +222,7 @@ TEST_F(Acquisition, FailedReadBackStillPostProcessesThePreviousSamples) {
   TbBtnStartClick(f);
   // Channel 1 of the old contents: 10 MHz at 10 ns.
   Select(f.TbCmbFre, "10ns");
-  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf[k] = (k % 10) >= 5 ? 1 : 0;
+  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf()[k] = (k % 10) >= 5 ? 1 : 0;
   Faults faults;
   faults.failBulkRead = 1;  // the samples
   Bus::Instance().SetFaults(faults);
@@ -238,7 +238,7 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
   f.St.AddrEnd = 524287;
   f.EdtAddrEnd.Text = "2";  // typed, never left
   f.EdtTrigPst.Text = "1";
-  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0xEEEE));
+  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0xEEEE));
   TbBtnStartClick(f);
   auto start = LastCommand();
   ASSERT_EQ(start.size(), 16u);
@@ -247,7 +247,7 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
   TimerPaintTimer(f);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x04, 0x00}));
   EXPECT_EQ(Capture(2048), DeviceMemory(2048));
-  EXPECT_EQ(f.St.SampleBuf[2048], 0xEEEE);
+  EXPECT_EQ(f.St.SampleBuf()[2048], 0xEEEE);
   EXPECT_EQ(f.St.AddrEnd, 524287u) << "only leaving the box sets the depth";
 
   // A text that is no whole number: the conversion error, nothing sent.
@@ -259,7 +259,7 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
 
 TEST_F(Acquisition, FrequencyChannelAndSamplePeriodBoxes) {
   Select(f.TbCmbFre, "10ns");
-  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf[k] = (k % 10) >= 5 ? 0x8000 : 0;
+  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf()[k] = (k % 10) >= 5 ? 0x8000 : 0;
   Select(f.CmbFreqChn, "16.Channel");
   CmbFreqChnChange(f);
   EXPECT_EQ(f.StbInf.Panel[4], "16.Channel频率：10MHz");

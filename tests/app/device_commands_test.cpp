@@ -85,10 +85,10 @@ TEST_P(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
   QueryVersion(f);
   Bus::Instance().At(0)->ClearLogs();
   f.EdtAddrEnd.Text = "-1";
-  f.St.SampleBuf[0] = 0x1234;
+  f.St.SampleBuf()[0] = 0x1234;
   EXPECT_THROW(ReadBack(f, kPatternZero), ConversionError);
   EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
-  EXPECT_EQ(f.St.SampleBuf[0], 0x1234);
+  EXPECT_EQ(f.St.SampleBuf()[0], 0x1234);
   EXPECT_EQ(redraws, 0);
 }
 
@@ -99,14 +99,14 @@ TEST_P(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
     uint32_t words;
   };
   for (const Case& c : {Case{"1", {0xC2, 0x04, 0x02, 0x00}, 1024}, Case{"512", {0xC2, 0x04, 0x00, 0x04}, 524288}}) {
-    std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0xEEEE));
+    std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0xEEEE));
     f.EdtAddrEnd.Text = c.depth;
     redraws = 0;
     MenuTestPatternClick(f, kPatternCounter);
     EXPECT_EQ(LastCommand(), c.command) << c.depth;
     EXPECT_EQ(LastSetup()[6], 4);
-    for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(f.St.SampleBuf[k], uint16_t(k)) << k;
-    if (c.words < kSampleWords) { EXPECT_EQ(f.St.SampleBuf[c.words], 0xEEEE); }
+    for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(f.St.SampleBuf()[k], uint16_t(k)) << k;
+    if (c.words < kSampleWords) { EXPECT_EQ(f.St.SampleBuf()[c.words], 0xEEEE); }
     EXPECT_EQ(redraws, 1);
   }
   // 1 MiB arrives in four library chunks.
@@ -119,7 +119,7 @@ TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
   const std::pair<uint8_t, uint16_t> cases[] = {{kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
   for (auto [mode, word] : cases) {
     MenuTestPatternClick(f, mode);
-    EXPECT_TRUE(std::all_of(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), [w = word](uint16_t v) { return v == w; }))
+    EXPECT_TRUE(std::all_of(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), [w = word](uint16_t v) { return v == w; }))
         << int(mode);
   }
   EXPECT_TRUE(prompter.Messages.empty());
@@ -127,13 +127,13 @@ TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
 
 TEST_P(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
   QueryVersion(f);
-  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x1234));
+  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x1234));
   f.TimerPaint.Enabled = true;
   Faults faults;
   faults.failBulkRead = 2;  // the third of four chunks
   Bus::Instance().SetFaults(faults);
   ReadBack(f, kPattern55AA);
-  EXPECT_TRUE(std::all_of(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), [](uint16_t v) { return v == 0x1234; }));
+  EXPECT_TRUE(std::all_of(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), [](uint16_t v) { return v == 0x1234; }));
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_EQ(redraws, 0);
   ASSERT_EQ(prompter.Messages.size(), 2u);

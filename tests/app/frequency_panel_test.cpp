@@ -20,14 +20,14 @@ TEST(ReadPeriodAndCursors, PeriodFromTheItemAndCursorsFromTheDrawnLines) {
     ReadPeriodAndCursors(f);
     EXPECT_EQ(f.St.Rate.Ns(), ns) << item;
   }
-  EXPECT_EQ(f.St.Cursor1Pos, 123u);
-  EXPECT_EQ(f.St.Cursor2Pos, 4567u);
+  EXPECT_EQ(f.View.Cursor1Pos, 123u);
+  EXPECT_EQ(f.View.Cursor2Pos, 4567u);
 }
 
 TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValues) {
   MainForm f;
   f.St.Rate = 20;
-  f.St.Cursor1Pos = 7;
+  f.View.Cursor1Pos = 7;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);
   f.TbCmbFre.ItemIndex = 19;  // "外部上升沿": 10 bytes in code page 936, the last two are the "unit"
   try {
@@ -35,7 +35,7 @@ TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValue
     ADD_FAILURE();
   } catch (const ConversionError& e) { EXPECT_EQ(std::string(e.what()), "'外部上升' is not a valid integer value"); }
   EXPECT_EQ(f.St.Rate.Ns(), 20u);
-  EXPECT_EQ(f.St.Cursor1Pos, 7u);
+  EXPECT_EQ(f.View.Cursor1Pos, 7u);
 }
 
 TEST(UpdateFrequencyPanel, MeasuresTheChosenChannelOrSaysOff) {
@@ -43,17 +43,17 @@ TEST(UpdateFrequencyPanel, MeasuresTheChosenChannelOrSaysOff) {
   f.TbCmbFre.ItemIndex = 0;  // 10ns
   f.St.AddrEnd = 1023;
   // Channel 3: 10 MHz square wave at 10 ns. Channel 1 stays low.
-  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf[k] = (k % 10) >= 5 ? 0x0004 : 0;
-  f.St.SampleBuf[1024] = 0x0004;  // beyond the capture
+  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf()[k] = (k % 10) >= 5 ? 0x0004 : 0;
+  f.St.SampleBuf()[1024] = 0x0004;  // beyond the capture
   f.CmbFreqChn.ItemIndex = 3;
   UpdateFrequencyPanel(f);
   EXPECT_EQ(f.StbInf.Panel[4], "03.Channel频率：10MHz");
   EXPECT_EQ(f.St.Rate.Ns(), 10u);
   // Measuring reads the period only: the cursor snapshot stays as it was.
-  f.St.Cursor1Pos = 5;
+  f.View.Cursor1Pos = 5;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);
   UpdateFrequencyPanel(f);
-  EXPECT_EQ(f.St.Cursor1Pos, 5u);
+  EXPECT_EQ(f.View.Cursor1Pos, 5u);
   f.CmbFreqChn.ItemIndex = 1;
   UpdateFrequencyPanel(f);
   EXPECT_EQ(f.StbInf.Panel[4], "01.Channel频率：0Hz");

@@ -19,7 +19,7 @@ struct GlitchCase {
 class GlitchTable : public ::testing::TestWithParam<GlitchCase> {};
 
 void Load(CaptureState& st, const std::vector<uint16_t>& s) {
-  std::copy(s.begin(), s.end(), st.SampleBuf.begin());
+  std::copy(s.begin(), s.end(), st.SampleBuf().begin());
   st.AddrEnd = uint32_t(s.size() - 1);
 }
 
@@ -27,12 +27,12 @@ TEST_P(GlitchTable, CountsOnlyOneSamplePulsesAndFilterGivesThemTheNextLevel) {
   const auto& c = GetParam();
   CaptureState st;
   Load(st, c.samples);
-  st.SampleBuf[c.samples.size()] = 0xBEEF;  // beyond AddrEnd: never read or written
+  st.SampleBuf()[c.samples.size()] = 0xBEEF;  // beyond AddrEnd: never read or written
   EXPECT_EQ(CheckGlitches(st, false), c.count);
-  EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), st.SampleBuf.begin())) << "check alone changes nothing";
+  EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), st.SampleBuf().begin())) << "check alone changes nothing";
   EXPECT_EQ(CheckGlitches(st, true), c.count);
-  EXPECT_EQ(std::vector<uint16_t>(st.SampleBuf.begin(), st.SampleBuf.begin() + c.samples.size()), c.filtered);
-  EXPECT_EQ(st.SampleBuf[c.samples.size()], 0xBEEF);
+  EXPECT_EQ(std::vector<uint16_t>(st.SampleBuf().begin(), st.SampleBuf().begin() + c.samples.size()), c.filtered);
+  EXPECT_EQ(st.SampleBuf()[c.samples.size()], 0xBEEF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Channel1, GlitchTable,
@@ -91,7 +91,7 @@ TEST(CheckGlitches, MatchesTheChannelByChannelCountOnRandomTraffic) {
     const uint32_t expected = ReferenceGlitches(ref, true);
     EXPECT_EQ(CheckGlitches(st, false), expected) << len;
     EXPECT_EQ(CheckGlitches(st, true), expected) << len;
-    EXPECT_TRUE(std::equal(ref.begin(), ref.end(), st.SampleBuf.begin())) << len;
+    EXPECT_TRUE(std::equal(ref.begin(), ref.end(), st.SampleBuf().begin())) << len;
   }
 }
 
@@ -105,7 +105,7 @@ TEST(MenuCheck, ReportsTheCountOrNoGlitchAndLeavesSamples) {
   Load(f.St, {0, 0, 0xFFFF, 0, 0, 4, 0, 0});
   MenuCheckClick(f);
   EXPECT_EQ(p.Messages, (std::vector<std::string>{"没有检测到毛刺", "检测到毛刺17个"}));
-  EXPECT_EQ(f.St.SampleBuf[2], 0xFFFF);
+  EXPECT_EQ(f.St.SampleBuf()[2], 0xFFFF);
   EXPECT_EQ(redraws, 0);
 }
 
@@ -118,7 +118,7 @@ TEST(MenuFilter, FiltersReportsAndRedraws) {
   Load(f.St, {0, 0, 0x8001, 0, 0});
   MenuFilterClick(f);
   EXPECT_EQ(p.Messages, std::vector<std::string>{"数字滤波完成"});
-  EXPECT_EQ(f.St.SampleBuf[2], 0);
+  EXPECT_EQ(f.St.SampleBuf()[2], 0);
   EXPECT_EQ(redraws, 1);
 }
 

@@ -30,10 +30,10 @@ class CliDecode : public ::testing::Test {
  protected:
   void SetUp() override {
     st_.AddrEnd = 65535;
-    zorvane::sim::scenario::Fill(0, 20, st_.SampleBuf.data(), 65536);
+    zorvane::sim::scenario::Fill(0, 20, st_.SampleBuf().data(), 65536);
     sr_ = dir_.File("scenario.sr");
     WriteFileAtomically(sr_, WriteSigrokSession(st_, 20));
-    in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf.data(), 65536), 20, RangeChoice::Cursors, 60000, 100};
+    in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf().data(), 65536), 20, RangeChoice::Cursors, 60000, 100};
   }
   test::TempDir dir_;
   CaptureState st_;

@@ -86,7 +86,7 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_NE(text(vcd).find("$var wire 3 \" ADDR $end"), std::string::npos);
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
   EXPECT_EQ(back.Rate.Ns(), 50u);
-  EXPECT_EQ(back.Samples, std::vector<uint16_t>(st_.SampleBuf.begin(), st_.SampleBuf.begin() + 1024));
+  EXPECT_EQ(back.Samples, std::vector<uint16_t>(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1024));
 
   // A session at 125 ns: the CSV counts 125ns steps; the raw words back need --period.
   const std::string s125 = dir_.File("8mhz.sr"), c125 = dir_.File("8mhz.csv");
@@ -106,7 +106,7 @@ TEST_F(CliFiles, ASessionAt16MHzKeepsItsRateAndItsFullNames) {
   CaptureState st;
   st.AddrEnd = 2047;
   st.Channels.ChnName[0] = "CHIP_SELECT_1";  // longer than the label column holds
-  for (int k = 100; k < 200; ++k) st.SampleBuf[size_t(k)] = 1;
+  for (int k = 100; k < 200; ++k) st.SampleBuf()[size_t(k)] = 1;
   const std::string sr = dir_.File("16mhz.sr");
   WriteFileAtomically(sr, WriteSigrokSession(st, SampleRate::OfHz(16000000)));
   const test::CliRun info = test::Cli({"info", sr});

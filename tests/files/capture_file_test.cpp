@@ -30,9 +30,9 @@ class CaptureFileTest : public FilesTest {
     f.St.Trigger.TrigEnMask = 0x1234;
     f.St.Trigger.TrigPrevMask = 0x00FF;
     f.St.Trigger.TrigNowMask = 0xA55A;
-    f.St.SampleBuf[0] = 0x0001;
-    f.St.SampleBuf[1] = 0x8002;
-    f.St.SampleBuf[kSampleWords - 1] = 0xBEEF;
+    f.St.SampleBuf()[0] = 0x0001;
+    f.St.SampleBuf()[1] = 0x8002;
+    f.St.SampleBuf()[kSampleWords - 1] = 0xBEEF;
   }
   std::vector<uint8_t> GoldenBytes() {
     GoldenState();
@@ -59,7 +59,7 @@ class CaptureFileTest : public FilesTest {
     EXPECT_EQ(f.St.AddrEnd, before.St.AddrEnd);
     EXPECT_EQ(f.St.TrigPst, before.St.TrigPst);
     EXPECT_EQ(f.St.CapturePeriodIndex, before.St.CapturePeriodIndex);
-    EXPECT_TRUE(f.St.SampleBuf == before.St.SampleBuf);
+    EXPECT_TRUE(f.St.SampleBuf() == before.St.SampleBuf());
     EXPECT_EQ(redrawsPosted, 0);
   }
 };
@@ -136,7 +136,7 @@ TEST_F(CaptureFileTest, SaveThenOpenGivesBackEverythingAndTheDepthFromTheTexts) 
   EXPECT_EQ(g.St.Trigger.TrigEnMask, 0x1234);
   EXPECT_EQ(g.St.Trigger.TrigPrevMask, 0x00FF);
   EXPECT_EQ(g.St.Trigger.TrigNowMask, 0xA55A);
-  EXPECT_TRUE(g.St.SampleBuf == saved.St.SampleBuf);
+  EXPECT_TRUE(g.St.SampleBuf() == saved.St.SampleBuf());
   EXPECT_EQ(redraws, 1);
   // Picking the external clock by hand switches the status bar to
   // coordinates; opening a file that names it does not.
@@ -180,18 +180,18 @@ TEST_F(CaptureFileTest, AReadOnlyFileOpensNormally) {
   g.Prompt = &prompt;
   OpenDataFile(g, Path("ro.dat"));
   EXPECT_EQ(g.St.Channels.ChnName[0], "CLK");
-  EXPECT_EQ(g.St.SampleBuf[kSampleWords - 1], 0xBEEF);
+  EXPECT_EQ(g.St.SampleBuf()[kSampleWords - 1], 0xBEEF);
 }
 
 TEST_F(CaptureFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
-  f.St.SampleBuf[7] = 0x7777;
+  f.St.SampleBuf()[7] = 0x7777;
   f.St.CapturePeriodIndex = 5;
   const std::vector<uint8_t> good = GoldenBytes();
   f = MainForm();
   f.Prompt = &prompt;
   f.PostPlotRedraw = [this] { ++redrawsPosted; };
   f.St.Channels.ChnName[0] = "Kept";
-  f.St.SampleBuf[3] = 0x3333;
+  f.St.SampleBuf()[3] = 0x3333;
   f.EdtTrigPst.Text = "1";
   f.EdtAddrEnd.Text = "2";
 

@@ -22,7 +22,7 @@ class CaptureLoader : public ::testing::Test {
  protected:
   CaptureLoader() {
     st_.AddrEnd = 1499;
-    for (uint32_t k = 0; k <= st_.AddrEnd; ++k) st_.SampleBuf[k] = uint16_t(k * 0x0101u);
+    for (uint32_t k = 0; k <= st_.AddrEnd; ++k) st_.SampleBuf()[k] = uint16_t(k * 0x0101u);
   }
   std::string WriteAs(const std::string& name, CaptureKind kind) {
     const std::string path = dir_.File(name);
@@ -32,7 +32,7 @@ class CaptureLoader : public ::testing::Test {
         file.PeriodIndex = 1;  // "20ns"
         file.TrigPstText = "0";
         file.AddrEndText = "2";
-        std::copy(st_.SampleBuf.begin(), st_.SampleBuf.end(), file.SampleBuf.begin());
+        std::copy(st_.SampleBuf().begin(), st_.SampleBuf().end(), file.SampleBuf.begin());
         WriteCaptureFile(path, file);
         break;
       }
@@ -81,7 +81,7 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
     EXPECT_EQ(lc.DepthText, "2") << c.name;
     // The capture data file holds whole K; the others end where the file does.
     EXPECT_EQ(lc.St->AddrEnd, c.kind == CaptureKind::Dat ? 2047u : 1499u) << c.name;
-    EXPECT_TRUE(std::equal(st_.SampleBuf.begin(), st_.SampleBuf.begin() + 1500, lc.St->SampleBuf.begin())) << c.name;
+    EXPECT_TRUE(std::equal(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1500, lc.St->SampleBuf.begin())) << c.name;
   }
   EXPECT_EQ(CaptureKindOf("noise", std::vector<uint8_t>{'x', 'y', 'z', '!'}), std::nullopt);
 }
@@ -91,7 +91,7 @@ TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) 
   whole.WholeK = true;
   const LoadedCapture sr = LoadCapture(WriteAs("a.sr", CaptureKind::Sigrok), whole);
   EXPECT_EQ(sr.St->AddrEnd, 2047u);
-  EXPECT_EQ(sr.St->SampleBuf[2047], st_.SampleBuf[1499]);
+  EXPECT_EQ(sr.St->SampleBuf[2047], st_.SampleBuf()[1499]);
   EXPECT_EQ(sr.St->SampleBuf[2048], 0);
 
   // A capture data file taken on the external clock, read at a given period:

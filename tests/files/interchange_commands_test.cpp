@@ -28,7 +28,7 @@ class InterchangeCommands : public ::testing::Test {
   CaptureState Other(uint32_t n) {
     CaptureState st;
     st.AddrEnd = n - 1;
-    for (uint32_t k = 0; k < n; ++k) st.SampleBuf[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
+    for (uint32_t k = 0; k < n; ++k) st.SampleBuf()[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
     st.Channels.ChnName[0] = "TX";
     return st;
   }
@@ -63,8 +63,8 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     EXPECT_EQ(f_.St.Channels.ChnName[0], "TX");
     EXPECT_EQ(f_.St.Channels.ChnGrp[5], 0);
     EXPECT_EQ(f_.St.Trigger.TrigEnMask, 0);
-    EXPECT_TRUE(std::equal(f_.St.SampleBuf.begin(), f_.St.SampleBuf.begin() + 4000, other.SampleBuf.begin()));
-    EXPECT_EQ(f_.St.SampleBuf[4095], other.SampleBuf[3999]);  // the last sample up to whole K
+    EXPECT_TRUE(std::equal(f_.St.SampleBuf().begin(), f_.St.SampleBuf().begin() + 4000, other.SampleBuf.begin()));
+    EXPECT_EQ(f_.St.SampleBuf()[4095], other.SampleBuf[3999]);  // the last sample up to whole K
     EXPECT_TRUE(p_.Messages.empty());
   }
   EXPECT_EQ(redraws_, 2);
@@ -109,7 +109,7 @@ TEST_F(InterchangeCommands, AnyRateOpensAsTheBoxsExtraEntryThatCannotStartOrSave
 TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
   const std::string bad = dir_.File("bad.vcd");
   test::PutFile(bad, "$var wire 1 ! a $end");
-  f_.St.SampleBuf[0] = 0x1234;
+  f_.St.SampleBuf()[0] = 0x1234;
   f_.TbCmbFre.ItemIndex = 3;
   try {
     ImportFile(f_, bad);
@@ -122,7 +122,7 @@ TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
   // A time unit finer than a nanosecond is no longer a refusal: 3 ps a sample.
   const std::string ps = dir_.File("ps.vcd");
   test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
-  EXPECT_EQ(f_.St.SampleBuf[0], 0x1234);
+  EXPECT_EQ(f_.St.SampleBuf()[0], 0x1234);
   ImportFile(f_, ps);
   EXPECT_EQ(f_.St.Rate, SampleRate::OfPs(3));
   EXPECT_EQ(f_.TbCmbFre.Text(), "0.003ns");
@@ -164,7 +164,7 @@ TEST_F(InterchangeCommands, RefusalsReadInChineseInTheWindowAndNameTheFile) {
 
 TEST_F(InterchangeCommands, ExportsWriteTheCaptureAtItsPeriodOrNothingOnCancel) {
   f_.St.AddrEnd = 1023;
-  f_.St.SampleBuf[10] = 0xFFFF;
+  f_.St.SampleBuf()[10] = 0xFFFF;
   f_.St.CapturePeriodIndex = 0;  // captured at 10ns; the box shows something else now
   f_.TbCmbFre.ItemIndex = 5;
   const std::string vcd = dir_.File("a.vcd"), sr = dir_.File("a.sr");

@@ -77,7 +77,7 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   st.Channels.GrpChnCount[0] = 1;
   st.Trigger.TrigEnMask = 5;
   st.TrigPst = 8192;
-  st.SampleBuf[3000] = 0xAAAA;
+  st.SampleBuf()[3000] = 0xAAAA;
 
   ImportedCapture in;
   in.Samples = {1, 2, 3};
@@ -86,8 +86,8 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   in.Names[0] = "SCL";
   ApplyImport(in, st, false);
   EXPECT_EQ(st.AddrEnd, 2u);
-  EXPECT_EQ(st.SampleBuf[2], 3);
-  EXPECT_EQ(st.SampleBuf[3000], 0);
+  EXPECT_EQ(st.SampleBuf()[2], 3);
+  EXPECT_EQ(st.SampleBuf()[3000], 0);
   EXPECT_EQ(st.Channels.ChnName[0], "SCL");
   EXPECT_EQ(st.Channels.ChnName[1], "Channel");
   EXPECT_EQ(st.Channels.ChnValid[1], 1);
@@ -104,8 +104,8 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   in.Rate = 20;
   ApplyImport(in, st, true);
   EXPECT_EQ(st.AddrEnd, 1023u);
-  EXPECT_EQ(st.SampleBuf[1023], 3);
-  EXPECT_EQ(st.SampleBuf[1024], 0);
+  EXPECT_EQ(st.SampleBuf()[1023], 3);
+  EXPECT_EQ(st.SampleBuf()[1024], 0);
   EXPECT_EQ(st.CapturePeriodIndex, 1);
   EXPECT_FALSE(st.FileRate.HasTimeBase());
 }

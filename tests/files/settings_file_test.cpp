@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, LoadingBringsBackTheSettingsAndTheWindowButNotTheCaptur
   Write(Path("s.msf"), Fixture("settings.golden"));
   f.St.Channels.ChnName[0] = "Mine";
   f.St.Trigger.TrigEnMask = 7;
-  f.St.SampleBuf[9] = 9;
+  f.St.SampleBuf()[9] = 9;
   f.St.CapturePeriodIndex = 2;
   prompt.OpenAnswers.push_back(Path("s.msf"));
   MenuSetLoadClick(f);
@@ -102,7 +102,7 @@ TEST_F(SettingsFileTest, LoadingBringsBackTheSettingsAndTheWindowButNotTheCaptur
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 0");  // status bar refreshed: coordinates from 0
   EXPECT_EQ(f.St.Channels.ChnName[0], "Mine");
   EXPECT_EQ(f.St.Trigger.TrigEnMask, 7);
-  EXPECT_EQ(f.St.SampleBuf[9], 9);
+  EXPECT_EQ(f.St.SampleBuf()[9], 9);
   EXPECT_EQ(f.St.CapturePeriodIndex, 2);  // the capture keeps its own period
 }
 

@@ -48,7 +48,7 @@ std::string Fixture(const std::string& path) {
 TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 40503u);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t(k * 40503u);
   st.Channels.ChnName[0] = "SCK";
   st.Channels.ChnName[15] = "时钟";
   const ImportedCapture in = ReadSigrokSession(WriteSigrokSession(st, 40), {});
@@ -58,7 +58,7 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   EXPECT_EQ(in.Names[15], "时钟");
   EXPECT_EQ(in.Names[7], "Channel");
   ASSERT_EQ(in.Samples.size(), 4096u);
-  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
   EXPECT_TRUE(in.Notes.empty());
 
   // The external clock has no rate: the session names none, and reading
@@ -187,7 +187,7 @@ TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
   uint32_t x = 12345;
   for (size_t k = 0; k < kSampleWords; ++k) {
     if (k % 7 == 0) x = x * 1103515245u + 12345u;
-    st.SampleBuf[k] = uint16_t(x >> 16);
+    st.SampleBuf()[k] = uint16_t(x >> 16);
   }
   const std::vector<uint8_t> good = WriteSigrokSession(st, 20);
   ASSERT_EQ(ReadSigrokSession(good, {}).Samples.size(), kSampleWords);

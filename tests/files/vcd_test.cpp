@@ -22,10 +22,10 @@ CaptureState SmallCapture() {
   for (int c : {1, 2, 4}) st.Channels.ChnGrp[c] = 1;
   st.Channels.GrpName[0] = "ADDR";
   st.Channels.GrpChnCount[0] = 3;
-  st.SampleBuf[0] = 0x0000;
-  st.SampleBuf[1] = 0x0001 | 0x0002 | 0x0010;           // CLK high, bus 0b101
-  st.SampleBuf[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
-  st.SampleBuf[3] = 0x0004;                             // CLK low, bus 0b010
+  st.SampleBuf()[0] = 0x0000;
+  st.SampleBuf()[1] = 0x0001 | 0x0002 | 0x0010;           // CLK high, bus 0b101
+  st.SampleBuf()[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
+  st.SampleBuf()[3] = 0x0004;                             // CLK low, bus 0b010
   return st;
 }
 
@@ -47,14 +47,14 @@ TEST(Vcd, WriterNamesRowsAsTheLabelColumnAndDumpsChangesOnly) {
 TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   CaptureState st;
   st.AddrEnd = 2047;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t(k * 7919u ^ (k >> 3));
   for (const SamplePeriod& p : kSamplePeriods) {
     if (p.External) continue;
     const std::string text = WriteVcd(st, p.Ns);
     const ImportedCapture in = ReadVcd(Bytes(text), {});
     EXPECT_EQ(in.Rate.Ns(), p.Ns) << p.Text;
     ASSERT_EQ(in.Samples.size(), 2048u) << p.Text;
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin())) << p.Text;
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin())) << p.Text;
     EXPECT_EQ(in.Channels, 16);
     EXPECT_EQ(in.Names[4], "Channel");
     EXPECT_TRUE(in.Notes.empty());
@@ -62,7 +62,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   // A period that is no rate of whole Hz still comes back, through the time stamps.
   const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, 30)), {});
   EXPECT_EQ(in.Rate.Ns(), 30u);
-  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
 }
 
 TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
@@ -74,13 +74,13 @@ TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
 
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t(k * 7919u ^ (k >> 3));
   for (uint64_t hz : {16000000ull, 12000000ull, 24000000ull, 32000000ull, 6000000ull}) {
     SCOPED_TRACE(hz);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, SampleRate::OfHz(hz))), {});
     EXPECT_EQ(in.Rate, SampleRate::OfHz(hz));
     ASSERT_EQ(in.Samples.size(), 4096u);
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
   }
   // 12 MHz has no unit that divides it: ps, each time rounded (sample 1 at 83.333 ns).
   const std::string v12 = WriteVcd(SmallCapture(), SampleRate::OfHz(12000000));
@@ -106,13 +106,13 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
   // period, and only the stated period gives back every sample.
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf[k] = uint16_t((k / 2) * 40503u);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t((k / 2) * 40503u);
   for (const uint32_t ns : {3u, 20u, 0u}) {
     SCOPED_TRACE(ns);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, ns)), {});
     EXPECT_EQ(in.Rate.Ns(), ns == 0 ? 1u : ns);  // the external clock: one ns per sample
     ASSERT_EQ(in.Samples.size(), 4096u);
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf.begin()));
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
   }
   // A dump of another tool without the comment keeps the divisor.
   std::string foreign = WriteVcd(st, 3);

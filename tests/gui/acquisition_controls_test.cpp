@@ -212,7 +212,7 @@ TEST_F(AcquisitionControls, GlitchMenuEntries) {
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(check->text(), "毛刺检测");
   EXPECT_EQ(filter->text(), "数字滤波");
-  auto& buf = w->Form().St.SampleBuf;
+  auto& buf = w->Form().St.SampleBuf();
   buf[10] = 0x0003;
   check->trigger();
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{"检测到毛刺2个"});

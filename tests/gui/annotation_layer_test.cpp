@@ -44,7 +44,7 @@ class AnnotationLayerTest : public guitest::MainWindowTest {
   }
   void NewCapture(uint64_t fromNs) {
     CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(fromNs, 20, st.SampleBuf.data(), st.SampleBuf.size());
+    zorvane::sim::scenario::Fill(fromNs, 20, st.SampleBuf().data(), st.SampleBuf().size());
     st.CapturePeriodIndex = SamplePeriodIndex("20ns");
     ++st.CaptureSerial;
     w->Sync();
@@ -219,8 +219,8 @@ TEST_F(AnnotationLayerTest, AClickOnAnAnnotationPutsBothCursorsOnItAndRedraws) {
   const int redraws = w->RedrawsHandled();
   QTest::mouseClick(pane, Qt::LeftButton, {}, at);
   Pump();
-  EXPECT_EQ(w->Form().St.Cursor1Pos, byte.First);
-  EXPECT_EQ(w->Form().St.Cursor2Pos, byte.Last);
+  EXPECT_EQ(w->Form().View.Cursor1Pos, byte.First);
+  EXPECT_EQ(w->Form().View.Cursor2Pos, byte.Last);
   EXPECT_GT(w->RedrawsHandled(), redraws);
   EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor1Line), byte.First);
   EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor2Line), byte.Last);
@@ -263,8 +263,8 @@ TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
   EXPECT_EQ(t.Cell(size_t(cur.row()), AnnotationTable::kHex, 20), "5A");
   EXPECT_EQ(t.Cell(size_t(cur.row()), AnnotationTable::kAscii, 20), "Z");
   // The cursors on it, the view centred on it.
-  EXPECT_EQ(w->Form().St.Cursor1Pos, a.First);
-  EXPECT_EQ(w->Form().St.Cursor2Pos, a.Last);
+  EXPECT_EQ(w->Form().View.Cursor1Pos, a.First);
+  EXPECT_EQ(w->Form().View.Cursor2Pos, a.Last);
   const PlotAxis& x = w->Form().PlotLogic.XAxis;
   EXPECT_LT(x.Min, a.First);
   EXPECT_GT(x.Max(), a.Last);

@@ -33,7 +33,7 @@ class DecoderWindows : public guitest::MainWindowTest {
     // A capture of the scenario at 20 ns, from 200 us before a text line
     // (at a frame of the SPI and between the I2C transactions).
     CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(2'800'000, 20, st.SampleBuf.data(), st.SampleBuf.size());
+    zorvane::sim::scenario::Fill(2'800'000, 20, st.SampleBuf().data(), st.SampleBuf().size());
     st.CapturePeriodIndex = kDefaultPeriodIndex;
   }
   TDecoderWindow* Win(const char* name) {
@@ -182,8 +182,8 @@ TEST_F(DecoderWindows, DoubleClickMovesBothCursorsAndPostsTheRedrawAlsoAfterReop
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   Pump();
-  EXPECT_EQ(w->Form().St.Cursor1Pos, byte.StartIdx);
-  EXPECT_EQ(w->Form().St.Cursor2Pos, byte.EndIdx);
+  EXPECT_EQ(w->Form().View.Cursor1Pos, byte.StartIdx);
+  EXPECT_EQ(w->Form().View.Cursor2Pos, byte.EndIdx);
   EXPECT_GT(w->RedrawsHandled(), before);
   EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor1Line), byte.StartIdx);
   EXPECT_EQ(w->Form().PlotLogic.MarkerPos(PlotModel::kCursor2Line), byte.EndIdx);
@@ -193,7 +193,7 @@ TEST_F(DecoderWindows, RefusalsLeaveTheListAndSavingWritesTheListing) {
   OpenDecoder("I2C");
   TDecoderWindow* i2c = Win("TFrmDecI2C");
   // Equal cursors between the cursors: the one message line.
-  w->Form().St.Cursor1Pos = w->Form().St.Cursor2Pos = 77;
+  w->Form().View.Cursor1Pos = w->Form().View.Cursor2Pos = 77;
   Ctl<QRadioButton>(i2c, "RdbCursor")->setChecked(true);
   Click(i2c, "BtnStart");
   EXPECT_EQ(Rows(i2c), QStringList{"两光标坐标相同"});
@@ -235,7 +235,7 @@ TEST_F(DecoderWindows, BaudBoxRefusesLettersAndABadRateKeepsTheList) {
 TEST_F(DecoderWindows, EveryLineOfABigResultIsInTheList) {
   // SPI at 4 samples per bit with CS low throughout: 16384 words, 65538 lines.
   CaptureState& st = w->Form().St;
-  for (uint32_t i = 0; i < st.SampleBuf.size(); ++i) st.SampleBuf[i] = uint16_t(((i >> 1) & 1) << 1);  // SCK
+  for (uint32_t i = 0; i < st.SampleBuf().size(); ++i) st.SampleBuf()[i] = uint16_t(((i >> 1) & 1) << 1);  // SCK
   OpenDecoder("SPI");
   TDecoderWindow* spi = Win("TFrmDecSPI");
   Click(spi, "BtnStart");

@@ -204,8 +204,8 @@ TEST_F(FilesWiringTest, DefaultSettingsComeBackAtTheNextStart) {
   EXPECT_EQ(g.EdtAddrEnd.Text, "64");
   EXPECT_EQ(g.St.AddrEnd, 65535u);
   EXPECT_TRUE(g.MenuStaAll);
-  EXPECT_EQ(g.St.ViewStart, 1000u);
-  EXPECT_EQ(g.St.ViewEnd, 2000u);
+  EXPECT_EQ(g.View.ViewStart, 1000u);
+  EXPECT_EQ(g.View.ViewEnd, 2000u);
   EXPECT_EQ(w->StatusPanel(4)->text(), "频率测量禁止");  // decided after the default was applied
   EXPECT_EQ(Box("EdtAddrEnd")->text(), "64");
 }

@@ -74,7 +74,7 @@ class MainLock : public guitest::MainWindowTest {
 TEST_F(MainLock, WhileADecoderWindowIsShownNoRouteRunsAMainWindowEntry) {
   const int enabledBefore = EnabledEntries();
   CaptureState& st = w->Form().St;
-  st.SampleBuf[5] = 0x1234;
+  st.SampleBuf()[5] = 0x1234;
   Trigger(UiOrder::MenuDecFreq);
   TDecoderWindow* freq = Decoder("TFrmDecFreq");
   ASSERT_TRUE(freq->isVisible());
@@ -87,7 +87,7 @@ TEST_F(MainLock, WhileADecoderWindowIsShownNoRouteRunsAMainWindowEntry) {
   w->ToolBar()->actions().front()->trigger();          // the first tool button
   QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);  // 打开's shortcut
   Pump();
-  EXPECT_EQ(st.SampleBuf[5], 0x1234) << "the counter pattern replaced the samples";
+  EXPECT_EQ(st.SampleBuf()[5], 0x1234) << "the counter pattern replaced the samples";
   EXPECT_FALSE(Decoder("TFrmDecSPI")->isVisible());
   EXPECT_TRUE(prompter.FileDialogs.empty());
   EXPECT_TRUE(prompter.Errors.empty());

@@ -159,7 +159,7 @@ TEST_F(SigrokLayerTest, SpiflashOnSpiShowsWhatDecodePdPrintsInRowsAndTable) {
   const int line = layer->Table()->View()->currentIndex().row();
   ASSERT_GE(line, 0);
   EXPECT_EQ(table.Cell(size_t(line), AnnotationTable::kText, 100), "Command: Chip erase (CE)");
-  EXPECT_EQ(w->Form().St.Cursor1Pos, 669u);
+  EXPECT_EQ(w->Form().View.Cursor1Pos, 669u);
 }
 
 TEST_F(SigrokLayerTest, Eeprom24xxOnI2cPickedByItsNameShowsWhatDecodePdPrints) {
@@ -248,7 +248,7 @@ TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
   // A quiet capture before the run over the session came back: only its
   // (empty) result may be drawn.
   CaptureState& st = w->Form().St;
-  std::fill(st.SampleBuf.begin(), st.SampleBuf.end(), uint16_t(0xFFFF));
+  std::fill(st.SampleBuf().begin(), st.SampleBuf().end(), uint16_t(0xFFFF));
   ++st.CaptureSerial;
   w->Sync();
   WaitForRuns();

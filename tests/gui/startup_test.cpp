@@ -180,7 +180,7 @@ TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
   Pump();
   const int before = w.RedrawsHandled();
   w.MenuAction(UiOrder::Menu5A)->trigger();
-  const auto& buf = w.Form().St.SampleBuf;
+  const auto& buf = w.Form().St.SampleBuf();
   EXPECT_TRUE(std::all_of(buf.begin(), buf.end(), [](uint16_t v) { return v == 0x55AA; }));
   Pump();
   EXPECT_EQ(w.RedrawsHandled(), before + 1);

@@ -32,7 +32,7 @@ class ViewWiringTest : public guitest::MainWindowTest {
   // Posted events only: the redraw message, not the window system's.
   void Pump() { QCoreApplication::sendPostedEvents(); }
   MainForm& F() { return w->Form(); }
-  W Window() { return {F().St.ViewStart, F().St.ViewEnd}; }
+  W Window() { return {F().View.ViewStart, F().View.ViewEnd}; }
   QLineEdit* GotoBox() { return w->ToolBar()->findChild<QLineEdit*>("EdtGoto"); }
   void Trigger(const QString& hint) {
     QAction* a = Tool(hint);
@@ -220,15 +220,15 @@ class PlotMouseTest : public ViewWiringTest {
 };
 
 TEST_F(PlotMouseTest, LeftDragSetsBothCursorsAndTheMovingCursorFollows) {
-  F().St.SampleBuf[SampleAtPixel(300)] = 1;
+  F().St.SampleBuf()[SampleAtPixel(300)] = 1;
   QTest::mousePress(Plot(), Qt::LeftButton, Qt::NoModifier, InView(100, RowTop(2)));
-  EXPECT_EQ(F().St.Cursor1Pos, SampleAtPixel(100));
+  EXPECT_EQ(F().View.Cursor1Pos, SampleAtPixel(100));
   EXPECT_EQ(F().St.ActiveRow, 2);
   QTest::mouseMove(Plot(), InView(300, RowTop(5)));
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), SampleAtPixel(300));
   EXPECT_EQ(w->ValueLabelWidget(0)->text(), "Val.1");
   QTest::mouseRelease(Plot(), Qt::LeftButton, Qt::NoModifier, InView(300, RowTop(5)));
-  EXPECT_EQ(F().St.Cursor2Pos, SampleAtPixel(300));
+  EXPECT_EQ(F().View.Cursor2Pos, SampleAtPixel(300));
   EXPECT_EQ(w->StatusPanel(2)->text(),
             "Delta: " + QString::number((SampleAtPixel(300) - SampleAtPixel(100)) * 20) + "ns");
 }
@@ -238,8 +238,8 @@ TEST_F(PlotMouseTest, RightDragMovesOnlyTheMovingCursor) {
   QTest::mouseMove(Plot(), InView(250, RowTop(0)));
   QTest::mouseRelease(Plot(), Qt::RightButton, Qt::NoModifier, InView(250, RowTop(0)));
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), SampleAtPixel(250));
-  EXPECT_EQ(F().St.Cursor1Pos, 0u);
-  EXPECT_EQ(F().St.Cursor2Pos, 0u);
+  EXPECT_EQ(F().View.Cursor1Pos, 0u);
+  EXPECT_EQ(F().View.Cursor2Pos, 0u);
   EXPECT_EQ(w->StatusPanel(3)->text(), "当前光标: " + QString::number((int(SampleAtPixel(250)) - 8192) * 20) + "ns");
 }
 
@@ -261,7 +261,7 @@ TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
   wheel(px, 60, Qt::ControlModifier);  // half a notch: nothing yet
   EXPECT_EQ(Window(), W(0, 16384));
   wheel(px, 60, Qt::ControlModifier);
-  EXPECT_EQ(F().St.ViewEnd - F().St.ViewStart, 8192u);
+  EXPECT_EQ(F().View.ViewEnd - F().View.ViewStart, 8192u);
   EXPECT_NEAR(Plot()->XAtPixel(px), before, 1.0);
   wheel(px, -120, Qt::ControlModifier);
   EXPECT_EQ(Window(), W(0, 16384));
@@ -287,7 +287,7 @@ TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
 }
 
 TEST_F(PlotMouseTest, EdgeKeysFollowTheRowLastPressed) {
-  for (uint32_t s = 3000; s < 5000; ++s) F().St.SampleBuf[s] = 1 << 1;  // channel 2: one pulse
+  for (uint32_t s = 3000; s < 5000; ++s) F().St.SampleBuf()[s] = 1 << 1;  // channel 2: one pulse
   w->PostPlotRedraw();
   Pump();
   QTest::mousePress(Plot(), Qt::RightButton, Qt::NoModifier, InView(10, RowTop(1)));

@@ -16,13 +16,13 @@ class CursorsTest : public ViewTest {
     Paint(f, 8000, 9000);
   }
   uint32_t Line(int channel) const { return f.PlotLogic.MarkerPos(channel); }
-  std::pair<uint32_t, uint32_t> Window() const { return {f.St.ViewStart, f.St.ViewEnd}; }
+  std::pair<uint32_t, uint32_t> Window() const { return {f.View.ViewStart, f.View.ViewEnd}; }
 };
 
 TEST_F(CursorsTest, LeftDragSetsCursorOneWhereItWentDownAndCursorTwoWhereItCameUp) {
-  f.St.SampleBuf[8150] = 1;
+  f.St.SampleBuf()[8150] = 1;
   PlotLogicMouseDownDataView(f, kButtonLeft, 8100.7, 31.2);
-  EXPECT_EQ(f.St.Cursor1Pos, 8100u);
+  EXPECT_EQ(f.View.Cursor1Pos, 8100u);
   EXPECT_EQ(Line(PlotModel::kCursor1Line), 8100u);
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 8100u);
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: -8192");  // refreshed before cursor 1 moved
@@ -33,7 +33,7 @@ TEST_F(CursorsTest, LeftDragSetsCursorOneWhereItWentDownAndCursorTwoWhereItCameU
   EXPECT_EQ(f.StbInf.Panel[3], "当前光标: -42");
 
   PlotLogicMouseUpDataView(f, kButtonLeft, 8200.9);
-  EXPECT_EQ(f.St.Cursor2Pos, 8200u);
+  EXPECT_EQ(f.View.Cursor2Pos, 8200u);
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: -92");
   EXPECT_EQ(f.StbInf.Panel[1], "光标2: 8");
   EXPECT_EQ(f.StbInf.Panel[2], "Delta: 100");
@@ -43,14 +43,14 @@ TEST_F(CursorsTest, LeftDragSetsCursorOneWhereItWentDownAndCursorTwoWhereItCameU
 TEST_F(CursorsTest, PlainClickPutsBothCursorsOnOneSample) {
   PlotLogicMouseDownDataView(f, kButtonLeft, 8500, 10);
   PlotLogicMouseUpDataView(f, kButtonLeft, 8500);
-  EXPECT_EQ(f.St.Cursor1Pos, 8500u);
-  EXPECT_EQ(f.St.Cursor2Pos, 8500u);
+  EXPECT_EQ(f.View.Cursor1Pos, 8500u);
+  EXPECT_EQ(f.View.Cursor2Pos, 8500u);
   EXPECT_EQ(f.StbInf.Panel[2], "Delta: 0");
 }
 
 TEST_F(CursorsTest, RightDragMovesOnlyTheMovingCursorAndTheActiveRow) {
-  f.St.Cursor1Pos = 8300;
-  f.St.Cursor2Pos = 8400;
+  f.View.Cursor1Pos = 8300;
+  f.View.Cursor2Pos = 8400;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 8300);
   f.PlotLogic.SetMarker(PlotModel::kCursor2Line, 8400);
   PlotLogicMouseDownDataView(f, kButtonRight, 8600, 5.5);
@@ -59,8 +59,8 @@ TEST_F(CursorsTest, RightDragMovesOnlyTheMovingCursorAndTheActiveRow) {
   EXPECT_EQ(f.St.ActiveRow, 13);
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 8700u);
   EXPECT_EQ(f.StbInf.Panel[3], "当前光标: 508");
-  EXPECT_EQ(f.St.Cursor1Pos, 8300u);
-  EXPECT_EQ(f.St.Cursor2Pos, 8400u);
+  EXPECT_EQ(f.View.Cursor1Pos, 8300u);
+  EXPECT_EQ(f.View.Cursor2Pos, 8400u);
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 108");
   EXPECT_EQ(f.StbInf.Panel[2], "Delta: 100");
 
@@ -80,7 +80,7 @@ TEST_F(CursorsTest, PointerBeyondTheSampleMemoryStaysInsideIt) {
   Paint(f, 0, 524288);
   PlotLogicMouseDownDataView(f, kButtonLeft, 524288, 31);  // right edge of the whole capture
   PlotLogicMouseMoveDataView(f, true, -40);                // dragged left of the plot
-  EXPECT_EQ(f.St.Cursor1Pos, 524287u);
+  EXPECT_EQ(f.View.Cursor1Pos, 524287u);
   EXPECT_EQ(Line(PlotModel::kMoveCursorLine), 0u);
 }
 

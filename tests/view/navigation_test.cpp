@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 
 class NavigationTest : public ViewTest {
  protected:
-  std::pair<uint32_t, uint32_t> Window() const { return {f.St.ViewStart, f.St.ViewEnd}; }
+  std::pair<uint32_t, uint32_t> Window() const { return {f.View.ViewStart, f.View.ViewEnd}; }
   using W = std::pair<uint32_t, uint32_t>;
   void PaintWindow(uint32_t s, uint32_t e) { Paint(f, s, e); }
 };
@@ -40,8 +40,8 @@ TEST_F(NavigationTest, RedrawClampsTheAxisWindowToTheCapture) {
 }
 
 TEST_F(NavigationTest, RedrawPutsTheMarkersBackInTheirColours) {
-  f.St.Cursor1Pos = 300;
-  f.St.Cursor2Pos = 700;
+  f.View.Cursor1Pos = 300;
+  f.View.Cursor2Pos = 700;
   f.St.DisplayColor = {1, 2, 3, 4, 5, 6};
   f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, 999);
   SetWindow(200, 1000);
@@ -71,9 +71,9 @@ TEST_F(NavigationTest, ZoomInHalvesTheSpanWithTheLeftEdgeFixed) {
   TbBtnZoomInClick(f);  // span 8: stays
   EXPECT_EQ(f.PlotLogic.XAxis.Span, 8);
   SetWindow(50, 16);
-  f.St.ViewStart = 7;
+  f.View.ViewStart = 7;
   TbBtnZoomInClick(f);
-  EXPECT_EQ(f.St.ViewStart, 7u);  // nothing painted at 16
+  EXPECT_EQ(f.View.ViewStart, 7u);  // nothing painted at 16
 }
 
 TEST_F(NavigationTest, ZoomOutDoublesFitsAtTheEndOrShowsTheWholeCapture) {
@@ -92,9 +92,9 @@ TEST_F(NavigationTest, ZoomOutDoublesFitsAtTheEndOrShowsTheWholeCapture) {
   TbBtnZoomOutClick(f);
   EXPECT_EQ(Window(), W(0, 1024));
 
-  f.St.ViewStart = 7;  // the window already covers the capture: nothing painted
+  f.View.ViewStart = 7;  // the window already covers the capture: nothing painted
   TbBtnZoomOutClick(f);
-  EXPECT_EQ(f.St.ViewStart, 7u);
+  EXPECT_EQ(f.View.ViewStart, 7u);
 }
 
 TEST_F(NavigationTest, ZoomFitEndsAtTheLastSample) {
@@ -275,9 +275,9 @@ TEST_F(NavigationTest, ZoomAtThePointerKeepsTheSampleUnderIt) {
   EXPECT_EQ(Window(), W(64, 1024));
   ZoomOutAt(f, 900);  // the doubled span no longer fits: the whole capture
   EXPECT_EQ(Window(), W(0, 1024));
-  f.St.ViewStart = 7;
+  f.View.ViewStart = 7;
   ZoomOutAt(f, 900);  // already the whole capture
-  EXPECT_EQ(f.St.ViewStart, 7u);
+  EXPECT_EQ(f.View.ViewStart, 7u);
 
   PaintWindow(0, 16);
   ZoomInAt(f, 8);  // not below the toolbar's limit

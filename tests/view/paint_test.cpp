@@ -33,7 +33,7 @@ TEST_F(PaintTest, RowsArePackedFromTheTopWithABusAtItsLowestMember) {
 TEST_F(PaintTest, QuietWindowGetsOneLabelPerRowAtTheLeft) {
   ShowOnly({1, 9});
   MakeBus(1, {2, 3, 4, 5, 6, 7});  // six members: two digits
-  std::fill(f.St.SampleBuf.begin(), f.St.SampleBuf.end(), uint16_t(0x007F));
+  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x007F));
   Paint(f, 2000, 6000);
 
   ASSERT_EQ(f.St.BusLabelCount, 3u);
@@ -59,7 +59,7 @@ TEST_F(PaintTest, BusValueTakesItsLowestMemberAsBitZero) {
     f.St.Channels.ChnGrp.fill(0);
     ShowOnly({});
     MakeBus(1, c.members);
-    f.St.SampleBuf.assign(kSampleWords, c.word);
+    f.St.SampleBuf().assign(kSampleWords, c.word);
     Paint(f, 0, 1000);
     EXPECT_THAT(Labels(), ElementsAre(c.label));
   }
@@ -88,14 +88,14 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
   EXPECT_THAT(Labels(), ElementsAre("0h", "1h"));
 
   // Changes closer together than the crossing width overlap; nothing is merged.
-  f.St.SampleBuf.assign(kSampleWords, 0);
+  f.St.SampleBuf().assign(kSampleWords, 0);
   SetLevel(2, 500, 503, true);
   Paint(f, 0, 1280);
   EXPECT_THAT(Points(1),
               ElementsAre(Pt(0, 30.5), Pt(490, 30.5), Pt(500, 31.5), Pt(493, 31.5), Pt(503, 30.5), Pt(1280, 30.5)));
 
   // A change right after the window start: the crossing begins left of it.
-  f.St.SampleBuf.assign(kSampleWords, 0);
+  f.St.SampleBuf().assign(kSampleWords, 0);
   SetLevel(2, 101, 2000, true);
   Paint(f, 100, 1380);
   EXPECT_THAT(Points(1), ElementsAre(Pt(0, 30.5), Pt(91, 30.5), Pt(101, 31.5), Pt(1380, 31.5)));
@@ -104,8 +104,8 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
 TEST_F(PaintTest, WindowEndingPastTheCaptureReadsNoSampleBeyondIt) {
   f.St.AddrEnd = 1023;
   ShowOnly({1});
-  f.St.SampleBuf[1023] = 1;
-  f.St.SampleBuf[1024] = 0;  // older data past the capture
+  f.St.SampleBuf()[1023] = 1;
+  f.St.SampleBuf()[1024] = 0;  // older data past the capture
   Paint(f, 0, 1024);
   EXPECT_THAT(Points(0), ElementsAre(Pt(0, 30.5), Pt(1023, 30.5), Pt(1023, 31.5), Pt(1024, 31.5)));
 }
@@ -137,8 +137,8 @@ TEST_F(PaintTest, SetsScrollRangeAxisAndTriggerLine) {
   EXPECT_EQ(f.SbLogic.LargeChange, 1024);
   EXPECT_EQ(f.PlotLogic.XAxis.Min, 1000);
   EXPECT_EQ(f.PlotLogic.XAxis.Span, 16384);
-  EXPECT_EQ(f.St.ViewStart, 1000u);
-  EXPECT_EQ(f.St.ViewEnd, 17384u);
+  EXPECT_EQ(f.View.ViewStart, 1000u);
+  EXPECT_EQ(f.View.ViewEnd, 17384u);
   EXPECT_THAT(Points(PlotModel::kTriggerLine), ElementsAre(Pt(8192, 0), Pt(8192, 32)));
 
   Paint(f, 0, 524288);  // the whole capture
@@ -154,8 +154,8 @@ TEST_F(PaintTest, WindowOutsideTheSampleMemoryIsLimitedToIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end);
     Paint(f, c.start, c.end);
-    EXPECT_EQ(f.St.ViewStart, c.viewStart);
-    EXPECT_EQ(f.St.ViewEnd, c.viewEnd);
+    EXPECT_EQ(f.View.ViewStart, c.viewStart);
+    EXPECT_EQ(f.View.ViewEnd, c.viewEnd);
   }
 }
 
@@ -184,8 +184,8 @@ TEST_F(PaintTest, LabelDigitsAndMinimumStretch) {
       {5, 0x3F, 300, "3Fh"},   {8, 0x3F, 300, "3Fh"},      {9, 0x5A0, 400, "5A0h"}, {12, 0x5A0, 400, "5A0h"},
       {13, 0xF, 500, "000Fh"}, {16, 0xABCD, 500, "ABCDh"},
   };
-  f.St.ViewStart = 0;
-  f.St.ViewEnd = 10000;
+  f.View.ViewStart = 0;
+  f.View.ViewEnd = 10000;
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.width));
     ClearBusLabels(f);
@@ -199,8 +199,8 @@ TEST_F(PaintTest, LabelDigitsAndMinimumStretch) {
   }
   // Stretches reaching outside the painted window get no label.
   ClearBusLabels(f);
-  f.St.ViewStart = 1000;
-  f.St.ViewEnd = 11000;
+  f.View.ViewStart = 1000;
+  f.View.ViewEnd = 11000;
   AddBusLabel(f, 0, 1, 999, 5000, 1);
   AddBusLabel(f, 0, 1, 5000, 11001, 1);
   EXPECT_EQ(f.St.BusLabelCount, 0u);
