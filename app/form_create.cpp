@@ -21,7 +21,7 @@ void FormCreate(MainForm& f) {
   s.AddrEnd = kSampleWords - 1;
   f.SbLogic.Min = 0;
   f.SbLogic.Max = 0;
-  s.SetCapture(*EmptyCapture());
+  s.Cap = EmptyCapture();  // an empty memory: nothing to derive from it yet
 
   // Every row a flat line at its baseline across the default window.
   for (int i = 0; i < kChannels; ++i) {

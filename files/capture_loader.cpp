@@ -75,8 +75,7 @@ void LoadDat(const CaptureFile& file, const SampleRate& given, const std::string
   lc.DepthText = file.AddrEndText;
   for (int i = 0; i < kChannels; ++i) lc.FullNames[size_t(i)] = c.Channels.ChnName[size_t(i)];
   if (given.HasTimeBase()) {
-    c.Rate = given;
-    c.Clock = CaptureClock::Internal;
+    c.Rate = given;  // the file's entry stays its own (Clock): what a save writes back
     lc.PeriodText = PeriodTextOf(given);
   }
   HoldCapture(std::move(c), lc);

@@ -60,9 +60,9 @@ void ApplyLoadedCapture(MainForm& f, LoadedCapture& c) {
   const int entry = PeriodIndexOf(*st.Cap);
   if (entry >= 0) f.TbCmbFre.ItemIndex = entry;
   SyncPeriodBox(f);
-  SyncDepthBox(f);
   f.EdtTrigPst.Text = c.TrigText;
   f.EdtAddrEnd.Text = c.DepthText;
+  SyncDepthBox(f);
   f.RequestRedraw();
 }
 

@@ -87,7 +87,7 @@ struct CaptureState {
   SamplePos MemoryLast() const { return Cap->SampleBuf.empty() ? 0 : SamplePos(Cap->SampleBuf.size() - 1); }
   // Makes c the capture in memory; what was derived from the old one is redone.
   void SetCapture(Capture c) {
-    Cap = std::make_shared<const Capture>(std::move(c));
+    Cap = std::make_shared<Capture>(std::move(c));
     ++CaptureSerial;
   }
 };

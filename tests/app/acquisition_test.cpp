@@ -12,6 +12,7 @@
 #include "model/form_reads.h"
 #include "tests/app/device_fixture.h"
 #include "view/status_display.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
   EXPECT_FALSE(f.LEDWork);
   // 20 ns per sample: a rising edge every 50 samples, exactly 1000000 Hz.
   EXPECT_EQ(f.StbInf.Panel[4], "08.Channel频率：1000KHz");
-  EXPECT_EQ(f.St.Rate.Ns(), 20u);
+  EXPECT_EQ(CaptureRate(f).Ns(), 20u);
   EXPECT_TRUE(prompter.Messages.empty());
 
   // With the version known, Start sends the start command straight away.
@@ -93,7 +94,7 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   TbBtnStartClick(f);
   Select(f.TbCmbFre, "1us");  // chosen while the capture runs: for the next one
   TimerPaintTimer(f);
-  EXPECT_EQ(f.St.CapturePeriodIndex, 1);
+  EXPECT_EQ(test::CapturePeriodIndex(f.St), 1);
   EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
   // Picking the channel again, the status bar and the period for the
   // decoders all stay with the capture's 20 ns.
@@ -102,7 +103,7 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");  // not 2KHz
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 2000ns");
   ReadPeriodAndCursors(f);
-  EXPECT_EQ(f.St.Rate.Ns(), 20u);
+  EXPECT_EQ(CaptureRate(f).Ns(), 20u);
   // An external clock in the box does not switch the capture's frequency off.
   Select(f.TbCmbFre, "外部上升沿");
   CmbFreqChnChange(f);
@@ -117,7 +118,7 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   faults.failBulkRead = 1;
   Bus::Instance().SetFaults(faults);
   TimerPaintTimer(f);
-  EXPECT_EQ(f.St.CapturePeriodIndex, 1);
+  EXPECT_EQ(test::CapturePeriodIndex(f.St), 1);
   EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
   Bus::Instance().SetFaults(Faults{});
   prompter.Clear();
@@ -125,16 +126,16 @@ TEST_F(Acquisition, TheFiguresOfACaptureKeepItsPeriodWhateverTheBoxSaysLater) {
   TbBtnStartClick(f);
   Select(f.TbCmbFre, "10ns");
   TimerPaintTimer(f);
-  EXPECT_EQ(f.St.CapturePeriodIndex, 6);
+  EXPECT_EQ(test::CapturePeriodIndex(f.St), 6);
   EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");  // not 10MHz
   StatusDisplay(f);                                        // as the redraw does
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 100us");
 
   // A test pattern has no sample period: its figures follow the box again.
   MenuTestPatternClick(f, kPatternCounter);
-  EXPECT_EQ(f.St.CapturePeriodIndex, -1);
+  EXPECT_EQ(test::CapturePeriodIndex(f.St), -1);
   ReadPeriodAndCursors(f);
-  EXPECT_EQ(f.St.Rate.Ns(), 10u);
+  EXPECT_EQ(CaptureRate(f).Ns(), 10u);
   EXPECT_TRUE(prompter.Messages.empty());
 }
 
@@ -162,9 +163,9 @@ TEST_F(Acquisition, ContinuousModeFiltersEveryCaptureBeforeItIsDrawnAndRestarts)
     std::vector<uint16_t> raw = DeviceMemory(1024);
     CaptureState copy;
     copy.AddrEnd = 1023;
-    std::copy(raw.begin(), raw.end(), copy.SampleBuf.begin());
+    std::copy(raw.begin(), raw.end(), test::Samples(copy).begin());
     ASSERT_GT(CheckGlitches(copy, true), 0u) << "the scenario must show glitches at this period";
-    EXPECT_EQ(Capture(1024), std::vector<uint16_t>(copy.SampleBuf.begin(), copy.SampleBuf.begin() + 1024));
+    EXPECT_EQ(Capture(1024), std::vector<uint16_t>(test::Samples(copy).begin(), test::Samples(copy).begin() + 1024));
     EXPECT_EQ(redraws, capture);
     EXPECT_EQ(f.StbInf.Panel[4], "09.Channel频率：100KHz");
     // Restarted: the start packet again, timer and LED on.
@@ -204,7 +205,7 @@ TEST_F(Acquisition, FailedRestartInContinuousModeLeavesTheTimerOnUntilThePollFai
 
 TEST_F(Acquisition, TransferErrorOnPollStopsTheTimerAndKeepsTheSamples) {
   TbBtnStartClick(f);
-  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x4321));
+  std::fill(test::Samples(f.St).begin(), test::Samples(f.St).end(), uint16_t(0x4321));
   Faults faults;
   faults.failBulkRead = 0;  // the poll's reply
   Bus::Instance().SetFaults(faults);
@@ -222,7 +223,7 @@ TEST_F(Acquisition, FailedReadBackStillPostProcessesThePreviousSamples) {
   TbBtnStartClick(f);
   // Channel 1 of the old contents: 10 MHz at 10 ns.
   Select(f.TbCmbFre, "10ns");
-  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf()[k] = (k % 10) >= 5 ? 1 : 0;
+  for (uint32_t k = 0; k <= 1023; ++k) test::Samples(f.St)[k] = (k % 10) >= 5 ? 1 : 0;
   Faults faults;
   faults.failBulkRead = 1;  // the samples
   Bus::Instance().SetFaults(faults);
@@ -238,7 +239,7 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
   f.St.AddrEnd = 524287;
   f.EdtAddrEnd.Text = "2";  // typed, never left
   f.EdtTrigPst.Text = "1";
-  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0xEEEE));
+  std::fill(test::Samples(f.St).begin(), test::Samples(f.St).end(), uint16_t(0xEEEE));
   TbBtnStartClick(f);
   auto start = LastCommand();
   ASSERT_EQ(start.size(), 16u);
@@ -259,7 +260,7 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
 
 TEST_F(Acquisition, FrequencyChannelAndSamplePeriodBoxes) {
   Select(f.TbCmbFre, "10ns");
-  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf()[k] = (k % 10) >= 5 ? 0x8000 : 0;
+  for (uint32_t k = 0; k <= 1023; ++k) test::Samples(f.St)[k] = (k % 10) >= 5 ? 0x8000 : 0;
   Select(f.CmbFreqChn, "16.Channel");
   CmbFreqChnChange(f);
   EXPECT_EQ(f.StbInf.Panel[4], "16.Channel频率：10MHz");

@@ -5,6 +5,7 @@
 
 #include "model/errors.h"
 #include "tests/app/device_fixture.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -85,7 +86,7 @@ TEST_P(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
   QueryVersion(f);
   Bus::Instance().At(0)->ClearLogs();
   f.EdtAddrEnd.Text = "-1";
-  f.St.SampleBuf()[0] = 0x1234;
+  test::Samples(f.St)[0] = 0x1234;
   EXPECT_THROW(ReadBack(f, kPatternZero), ConversionError);
   EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
   EXPECT_EQ(f.St.SampleBuf()[0], 0x1234);
@@ -99,7 +100,7 @@ TEST_P(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
     uint32_t words;
   };
   for (const Case& c : {Case{"1", {0xC2, 0x04, 0x02, 0x00}, 1024}, Case{"512", {0xC2, 0x04, 0x00, 0x04}, 524288}}) {
-    std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0xEEEE));
+    std::fill(test::Samples(f.St).begin(), test::Samples(f.St).end(), uint16_t(0xEEEE));
     f.EdtAddrEnd.Text = c.depth;
     redraws = 0;
     MenuTestPatternClick(f, kPatternCounter);
@@ -127,7 +128,7 @@ TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
 
 TEST_P(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
   QueryVersion(f);
-  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x1234));
+  std::fill(test::Samples(f.St).begin(), test::Samples(f.St).end(), uint16_t(0x1234));
   f.TimerPaint.Enabled = true;
   Faults faults;
   faults.failBulkRead = 2;  // the third of four chunks

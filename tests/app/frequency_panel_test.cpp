@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -18,7 +19,7 @@ TEST(ReadPeriodAndCursors, PeriodFromTheItemAndCursorsFromTheDrawnLines) {
         int(std::find(f.TbCmbFre.Items.begin(), f.TbCmbFre.Items.end(), item) - f.TbCmbFre.Items.begin());
     ASSERT_EQ(f.TbCmbFre.Text(), item);
     ReadPeriodAndCursors(f);
-    EXPECT_EQ(f.St.Rate.Ns(), ns) << item;
+    EXPECT_EQ(CaptureRate(f).Ns(), ns) << item;
   }
   EXPECT_EQ(f.View.Cursor1Pos, 123u);
   EXPECT_EQ(f.View.Cursor2Pos, 4567u);
@@ -26,7 +27,6 @@ TEST(ReadPeriodAndCursors, PeriodFromTheItemAndCursorsFromTheDrawnLines) {
 
 TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValues) {
   MainForm f;
-  f.St.Rate = 20;
   f.View.Cursor1Pos = 7;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);
   f.TbCmbFre.ItemIndex = 19;  // "外部上升沿": 10 bytes in code page 936, the last two are the "unit"
@@ -34,7 +34,6 @@ TEST(ReadPeriodAndCursors, ExternalClockFailsWithTheConversionErrorAndKeepsValue
     ReadPeriodAndCursors(f);
     ADD_FAILURE();
   } catch (const ConversionError& e) { EXPECT_EQ(std::string(e.what()), "'外部上升' is not a valid integer value"); }
-  EXPECT_EQ(f.St.Rate.Ns(), 20u);
   EXPECT_EQ(f.View.Cursor1Pos, 7u);
 }
 
@@ -43,12 +42,12 @@ TEST(UpdateFrequencyPanel, MeasuresTheChosenChannelOrSaysOff) {
   f.TbCmbFre.ItemIndex = 0;  // 10ns
   f.St.AddrEnd = 1023;
   // Channel 3: 10 MHz square wave at 10 ns. Channel 1 stays low.
-  for (uint32_t k = 0; k <= 1023; ++k) f.St.SampleBuf()[k] = (k % 10) >= 5 ? 0x0004 : 0;
-  f.St.SampleBuf()[1024] = 0x0004;  // beyond the capture
+  for (uint32_t k = 0; k <= 1023; ++k) test::Samples(f.St)[k] = (k % 10) >= 5 ? 0x0004 : 0;
+  test::Samples(f.St)[1024] = 0x0004;  // beyond the capture
   f.CmbFreqChn.ItemIndex = 3;
   UpdateFrequencyPanel(f);
   EXPECT_EQ(f.StbInf.Panel[4], "03.Channel频率：10MHz");
-  EXPECT_EQ(f.St.Rate.Ns(), 10u);
+  EXPECT_EQ(CaptureRate(f).Ns(), 10u);
   // Measuring reads the period only: the cursor snapshot stays as it was.
   f.View.Cursor1Pos = 5;
   f.PlotLogic.SetMarker(PlotModel::kCursor1Line, 99);

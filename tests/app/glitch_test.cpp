@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/common/scripted_prompter.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -19,7 +20,7 @@ struct GlitchCase {
 class GlitchTable : public ::testing::TestWithParam<GlitchCase> {};
 
 void Load(CaptureState& st, const std::vector<uint16_t>& s) {
-  std::copy(s.begin(), s.end(), st.SampleBuf().begin());
+  std::copy(s.begin(), s.end(), test::Samples(st).begin());
   st.AddrEnd = uint32_t(s.size() - 1);
 }
 
@@ -27,7 +28,7 @@ TEST_P(GlitchTable, CountsOnlyOneSamplePulsesAndFilterGivesThemTheNextLevel) {
   const auto& c = GetParam();
   CaptureState st;
   Load(st, c.samples);
-  st.SampleBuf()[c.samples.size()] = 0xBEEF;  // beyond AddrEnd: never read or written
+  test::Samples(st)[c.samples.size()] = 0xBEEF;  // beyond AddrEnd: never read or written
   EXPECT_EQ(CheckGlitches(st, false), c.count);
   EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), st.SampleBuf().begin())) << "check alone changes nothing";
   EXPECT_EQ(CheckGlitches(st, true), c.count);

@@ -12,6 +12,7 @@
 #include "files/sigrok_session.h"
 #include "model/file_io.h"
 #include "simulator/scenario.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -26,7 +27,7 @@ class CliAnnotations : public ::testing::Test {
  protected:
   void SetUp() override {
     st_.AddrEnd = 262143;  // 5.2 ms at 20 ns: two I2C rounds, a text line
-    zorvane::sim::scenario::Fill(0, 20, st_.SampleBuf().data(), 262144);
+    zorvane::sim::scenario::Fill(0, 20, test::Samples(st_).data(), 262144);
     sr_ = dir_.File("scenario.sr");
     WriteFileAtomically(sr_, WriteSigrokSession(st_, 20));
     in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf().data(), 262144), 20};

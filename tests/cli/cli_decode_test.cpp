@@ -16,6 +16,7 @@
 #include "files/sigrok_session.h"
 #include "model/file_io.h"
 #include "simulator/scenario.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -30,7 +31,7 @@ class CliDecode : public ::testing::Test {
  protected:
   void SetUp() override {
     st_.AddrEnd = 65535;
-    zorvane::sim::scenario::Fill(0, 20, st_.SampleBuf().data(), 65536);
+    zorvane::sim::scenario::Fill(0, 20, test::Samples(st_).data(), 65536);
     sr_ = dir_.File("scenario.sr");
     WriteFileAtomically(sr_, WriteSigrokSession(st_, 20));
     in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf().data(), 65536), 20, RangeChoice::Cursors, 60000, 100};
@@ -178,7 +179,7 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
     const std::regex line("^([0-9]+)-[0-9]+ spi-1: ([0-9A-F]{2})$");
     std::smatch m;
     for (std::string l; std::getline(in, l);) {
-      if (std::regex_match(l, m, line) && std::stoull(m[1]) < 524288)
+      if (std::regex_match(l, m, line))
         sigrokWords[std::stoull(m[1])].insert(std::stoi(m[2], nullptr, 16));
     }
   }
@@ -203,17 +204,14 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
   for (int b : CsvColumn(max.Out, 2)) text += char(b);
   EXPECT_EQ(text.rfind("Hello world\r\n", 0), 0u) << text;
 
-  // SPI mode 0 on 1 M samples: the MOSI bytes of the first 524288.
+  // SPI mode 0 on 1 M samples: the MOSI bytes of the whole capture.
   const test::CliRun atmega = test::Cli({"decode", "spi", test::Fixture("spi_atmega32_mode0/spi_atmega32_00.sr"),
                                          "--cs", "1", "--mosi", "2", "--sck", "3", "--miso", "4", "--csv"});
   ASSERT_EQ(atmega.Status, 0);
-  EXPECT_EQ(atmega.Err, test::Fixture("spi_atmega32_mode0/spi_atmega32_00.sr") +
-                            ": the file holds 1000000 samples; reading the first 524288\n");
+  EXPECT_EQ(atmega.Err, "");
   const std::vector<int> ours = CsvColumn(atmega.Out, 3);
-  const std::vector<int> theirs = SigrokBytes("spi_atmega32_mode0/sigrok_spi_mosi-data.txt", "", 524288);
   ASSERT_FALSE(ours.empty());
-  EXPECT_EQ(ours, std::vector<int>(theirs.begin(), theirs.begin() + long(std::min(theirs.size(), ours.size()))));
-  EXPECT_LE(theirs.size() - ours.size(), 1u);  // a word cut by the end of our samples
+  EXPECT_EQ(ours, SigrokBytes("spi_atmega32_mode0/sigrok_spi_mosi-data.txt", "", 1u << 30));
 
   // I2C at 200 kHz with repeated starts and NACK, and a long run of writes
   // at 1 MHz on channels 7 and 8.
@@ -226,12 +224,8 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
                  "--scl", "8", "--csv"});
   ASSERT_EQ(mcp.Status, 0);
   const std::vector<int> ourMcp = CsvColumn(mcp.Out, 3);
-  const std::vector<int> theirMcp = I2cWireBytes("i2c_mcp23017_counter/sigrok_i2c_addr-data.txt", 524288);
   ASSERT_GT(ourMcp.size(), 100u);
-  // sigrok names a byte by its first bit; a byte whose first bit is inside our samples may end past them.
-  EXPECT_EQ(ourMcp,
-            std::vector<int>(theirMcp.begin(), theirMcp.begin() + long(std::min(theirMcp.size(), ourMcp.size()))));
-  EXPECT_LE(theirMcp.size() - ourMcp.size(), 1u);
+  EXPECT_EQ(ourMcp, I2cWireBytes("i2c_mcp23017_counter/sigrok_i2c_addr-data.txt", 1u << 30));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "files/vcd.h"
 #include "model/file_io.h"
 #include "model/glitch.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -37,7 +38,12 @@ class CliFiles : public ::testing::Test {
     for (int k = 100; k < 200; ++k) f_.SampleBuf[size_t(k)] = 0x0012;
     dat_ = dir_.File("small.dat");
     WriteCaptureFile(dat_, f_);
-    ApplyToState(st_, f_);
+    Capture c = CaptureOfFile(f_);
+    st_.AddrEnd = c.AddrEnd;
+    st_.TrigPst = c.TrigPst;
+    st_.Channels = c.Channels;
+    st_.Trigger = c.Trigger;
+    st_.SetCapture(std::move(c));
   }
   test::TempDir dir_;
   CaptureFile f_;
@@ -106,7 +112,7 @@ TEST_F(CliFiles, ASessionAt16MHzKeepsItsRateAndItsFullNames) {
   CaptureState st;
   st.AddrEnd = 2047;
   st.Channels.ChnName[0] = "CHIP_SELECT_1";  // longer than the label column holds
-  for (int k = 100; k < 200; ++k) st.SampleBuf()[size_t(k)] = 1;
+  for (int k = 100; k < 200; ++k) test::Samples(st)[size_t(k)] = 1;
   const std::string sr = dir_.File("16mhz.sr");
   WriteFileAtomically(sr, WriteSigrokSession(st, SampleRate::OfHz(16000000)));
   const test::CliRun info = test::Cli({"info", sr});

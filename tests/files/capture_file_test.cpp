@@ -10,6 +10,7 @@
 #include "files/files_fixture.h"
 #include "model/errors.h"
 #include "tests/common/scripted_prompter.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -30,9 +31,9 @@ class CaptureFileTest : public FilesTest {
     f.St.Trigger.TrigEnMask = 0x1234;
     f.St.Trigger.TrigPrevMask = 0x00FF;
     f.St.Trigger.TrigNowMask = 0xA55A;
-    f.St.SampleBuf()[0] = 0x0001;
-    f.St.SampleBuf()[1] = 0x8002;
-    f.St.SampleBuf()[kSampleWords - 1] = 0xBEEF;
+    test::Samples(f.St)[0] = 0x0001;
+    test::Samples(f.St)[1] = 0x8002;
+    test::Samples(f.St)[kSampleWords - 1] = 0xBEEF;
   }
   std::vector<uint8_t> GoldenBytes() {
     GoldenState();
@@ -58,7 +59,7 @@ class CaptureFileTest : public FilesTest {
     EXPECT_EQ(f.St.Trigger.TrigEnMask, before.St.Trigger.TrigEnMask);
     EXPECT_EQ(f.St.AddrEnd, before.St.AddrEnd);
     EXPECT_EQ(f.St.TrigPst, before.St.TrigPst);
-    EXPECT_EQ(f.St.CapturePeriodIndex, before.St.CapturePeriodIndex);
+    EXPECT_EQ(test::CapturePeriodIndex(f.St), test::CapturePeriodIndex(before.St));
     EXPECT_TRUE(f.St.SampleBuf() == before.St.SampleBuf());
     EXPECT_EQ(redrawsPosted, 0);
   }
@@ -123,7 +124,7 @@ TEST_F(CaptureFileTest, SaveThenOpenGivesBackEverythingAndTheDepthFromTheTexts) 
   OpenData(g);
   EXPECT_EQ(gp.FileDialogs.at(0).Filter, "数据文件(*.dat)");
   EXPECT_EQ(g.TbCmbFre.ItemIndex, 19);
-  EXPECT_EQ(g.St.CapturePeriodIndex, 19);
+  EXPECT_EQ(test::CapturePeriodIndex(g.St), 19);
   EXPECT_EQ(g.EdtTrigPst.Text, "8");
   EXPECT_EQ(g.EdtAddrEnd.Text, "512");
   EXPECT_EQ(g.St.TrigPst, 8192u);
@@ -154,13 +155,13 @@ TEST_F(CaptureFileTest, OpeningSetsTheDepthFromTheFile) {
   OpenDataFile(g, Path("d64.dat"));
   EXPECT_EQ(g.EdtAddrEnd.Text, "64");
   EXPECT_EQ(g.St.AddrEnd, 65535u);
-  EXPECT_EQ(g.St.CapturePeriodIndex, 3);
+  EXPECT_EQ(test::CapturePeriodIndex(g.St), 3);
 }
 
 TEST_F(CaptureFileTest, TheFileNamesThePeriodTheSamplesWereTakenWith) {
   f.TbCmbFre.ItemIndex = 2;  // nothing captured yet: the box's period
   EXPECT_EQ(FromForm(f).PeriodIndex, 2);
-  f.St.CapturePeriodIndex = 6;  // captured at "1us", the box since set to "50ns"
+  test::SetCapturePeriod(f.St, 6);  // captured at "1us", the box since set to "50ns"
   EXPECT_EQ(FromForm(f).PeriodIndex, 6);
 }
 
@@ -184,14 +185,14 @@ TEST_F(CaptureFileTest, AReadOnlyFileOpensNormally) {
 }
 
 TEST_F(CaptureFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
-  f.St.SampleBuf()[7] = 0x7777;
-  f.St.CapturePeriodIndex = 5;
+  test::Samples(f.St)[7] = 0x7777;
+  test::SetCapturePeriod(f.St, 5);
   const std::vector<uint8_t> good = GoldenBytes();
   f = MainForm();
   f.Prompt = &prompt;
   f.PostPlotRedraw = [this] { ++redrawsPosted; };
   f.St.Channels.ChnName[0] = "Kept";
-  f.St.SampleBuf()[3] = 0x3333;
+  test::Samples(f.St)[3] = 0x3333;
   f.EdtTrigPst.Text = "1";
   f.EdtAddrEnd.Text = "2";
 

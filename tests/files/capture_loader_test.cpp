@@ -12,6 +12,7 @@
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -22,7 +23,7 @@ class CaptureLoader : public ::testing::Test {
  protected:
   CaptureLoader() {
     st_.AddrEnd = 1499;
-    for (uint32_t k = 0; k <= st_.AddrEnd; ++k) st_.SampleBuf()[k] = uint16_t(k * 0x0101u);
+    for (uint32_t k = 0; k <= st_.AddrEnd; ++k) test::Samples(st_)[k] = uint16_t(k * 0x0101u);
   }
   std::string WriteAs(const std::string& name, CaptureKind kind) {
     const std::string path = dir_.File(name);
@@ -76,12 +77,12 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
     EXPECT_EQ(lc.Kind, c.kind) << c.name;
     EXPECT_EQ(lc.Rate().Ns(), 20u) << c.name;
     EXPECT_EQ(lc.PeriodText, "20ns") << c.name;
-    EXPECT_EQ(lc.St->CapturePeriodIndex, 1) << c.name;
+    EXPECT_EQ(test::CapturePeriodIndex(*lc.St), 1) << c.name;
     EXPECT_EQ(lc.TrigText, "0") << c.name;
     EXPECT_EQ(lc.DepthText, "2") << c.name;
     // The capture data file holds whole K; the others end where the file does.
     EXPECT_EQ(lc.St->AddrEnd, c.kind == CaptureKind::Dat ? 2047u : 1499u) << c.name;
-    EXPECT_TRUE(std::equal(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1500, lc.St->SampleBuf.begin())) << c.name;
+    EXPECT_TRUE(std::equal(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1500, lc.St->SampleBuf().begin())) << c.name;
   }
   EXPECT_EQ(CaptureKindOf("noise", std::vector<uint8_t>{'x', 'y', 'z', '!'}), std::nullopt);
 }
@@ -91,8 +92,8 @@ TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) 
   whole.WholeK = true;
   const LoadedCapture sr = LoadCapture(WriteAs("a.sr", CaptureKind::Sigrok), whole);
   EXPECT_EQ(sr.St->AddrEnd, 2047u);
-  EXPECT_EQ(sr.St->SampleBuf[2047], st_.SampleBuf()[1499]);
-  EXPECT_EQ(sr.St->SampleBuf[2048], 0);
+  EXPECT_EQ(sr.St->SampleBuf()[2047], st_.SampleBuf()[1499]);
+  EXPECT_EQ(sr.St->SampleBuf()[2048], 0);
 
   // A capture data file taken on the external clock, read at a given period:
   // the file's entry stays the capture's (it is what a save writes back).
@@ -107,7 +108,7 @@ TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) 
   const LoadedCapture lc = LoadCapture(path, given);
   EXPECT_EQ(lc.Rate().Ns(), 125u);
   EXPECT_EQ(lc.PeriodText, "125ns");
-  EXPECT_EQ(lc.St->CapturePeriodIndex, 19);
+  EXPECT_EQ(test::CapturePeriodIndex(*lc.St), 19);
 }
 
 TEST_F(CaptureLoader, RefusesWhatItCannotReadNamingTheFile) {

@@ -4,6 +4,7 @@
 #include "files/export.h"
 #include "files/files_fixture.h"
 #include "model/errors.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(ExportTest, HeaderAfterStartUpAndASingleLineForAQuietCapture) {
 }
 
 TEST_F(ExportTest, ChangeLinesCarryTheTimeOfTheirSample) {
-  for (uint32_t k = 5; k < 9; ++k) f.St.SampleBuf()[k] = 0x0001;
+  for (uint32_t k = 5; k < 9; ++k) test::Samples(f.St)[k] = 0x0001;
   struct Case {
     std::string_view period;
     std::string time0, time5, time9;
@@ -59,7 +60,7 @@ TEST_F(ExportTest, ChangeLinesCarryTheTimeOfTheirSample) {
 TEST_F(ExportTest, ABusColumnStandsAtItsLowestMemberWithItsDecimalValue) {
   MakeBus(1, {2, 3, 5}, "Bus");
   f.St.Channels.ChnName[0] = "时钟";
-  f.St.SampleBuf()[3] = 0b10010;  // channel 2 high, 3 low, 5 high
+  test::Samples(f.St)[3] = 0b10010;  // channel 2 high, 3 low, 5 high
   const std::string csv = Csv();
   const auto lines = Lines(csv);
   ASSERT_EQ(lines.size(), 4u);
@@ -73,7 +74,7 @@ TEST_F(ExportTest, ABusColumnStandsAtItsLowestMemberWithItsDecimalValue) {
 
 TEST_F(ExportTest, HiddenChannelsGiveNoColumnAndNoLine) {
   f.St.Channels.ChnValid.fill(0);
-  for (uint32_t k = 0; k < 1024; ++k) f.St.SampleBuf()[k] = uint16_t(k);  // every channel busy
+  for (uint32_t k = 0; k < 1024; ++k) test::Samples(f.St)[k] = uint16_t(k);  // every channel busy
   EXPECT_EQ(Csv(), "Time\r\n0ns\r\n");
   f.St.Channels.ChnValid[1] = 1;  // channel 2 toggles every second sample
   const auto lines = Lines(Csv());
@@ -96,7 +97,7 @@ TEST_F(ExportTest, NamesWithCommasQuotesOrLineBreaksAreQuoted) {
   f.St.Channels.ChnName[1] = "say \"hi\"";
   f.St.Channels.ChnName[2] = "x\r\ny";
   MakeBus(1, {4, 5}, "时,钟");
-  f.St.SampleBuf()[1] = 0b11101;
+  test::Samples(f.St)[1] = 0b11101;
   const std::string csv = Csv();
   EXPECT_EQ(csv.substr(0, csv.find("\r\n0ns")),
             "Time,\"01.a,b\",\"02.say \"\"hi\"\"\",\"03.x\r\ny\",\"\xCA\xB1,\xD6\xD3\"");
@@ -110,8 +111,8 @@ TEST_F(ExportTest, APeriodThatIsNoEntryIsAConversionError) {
 
 TEST_F(ExportTest, CsvCommandUsesThePeriodOfTheCaptureAndItsDialog) {
   f.TbCmbFre.ItemIndex = 0;     // "10ns": the setting for the next capture
-  f.St.CapturePeriodIndex = 6;  // "1us": the capture in memory
-  f.St.SampleBuf()[2] = 1;
+  test::SetCapturePeriod(f.St, 6);  // "1us": the capture in memory
+  test::Samples(f.St)[2] = 1;
   prompt.SaveAnswers.push_back(Path("out.csv"));
   ExportCsv(f);
   ASSERT_EQ(prompt.FileDialogs.size(), 1u);
@@ -126,8 +127,8 @@ TEST_F(ExportTest, CsvCommandUsesThePeriodOfTheCaptureAndItsDialog) {
 
 TEST_F(ExportTest, APeriodOfNoWholeNanosecondWritesExactDecimalTimes) {
   f.St.AddrEnd = 40;
-  f.St.SampleBuf()[1] = 1;  // high at 1 and at 13..19
-  for (int k = 13; k < 20; ++k) f.St.SampleBuf()[size_t(k)] = 1;
+  test::Samples(f.St)[1] = 1;  // high at 1 and at 13..19
+  for (int k = 13; k < 20; ++k) test::Samples(f.St)[size_t(k)] = 1;
   const std::string at16 = EncodeCsv(f.St, CsvTimeBaseOf(SampleRate::OfHz(16000000)));
   EXPECT_NE(at16.find("\r\n62.5ns,1,"), std::string::npos) << at16.substr(0, 200);
   EXPECT_NE(at16.find("\r\n1.25us,0,"), std::string::npos);
@@ -140,9 +141,9 @@ TEST_F(ExportTest, APeriodOfNoWholeNanosecondWritesExactDecimalTimes) {
 }
 
 TEST_F(ExportTest, BinHoldsTheWordsOfTheDepthLittleEndian) {
-  f.St.SampleBuf()[0] = 0x1234;
-  f.St.SampleBuf()[1023] = 0xABCD;
-  f.St.SampleBuf()[1024] = 0xFFFF;  // beyond the depth
+  test::Samples(f.St)[0] = 0x1234;
+  test::Samples(f.St)[1023] = 0xABCD;
+  test::Samples(f.St)[1024] = 0xFFFF;  // beyond the depth
   prompt.SaveAnswers.push_back(Path("k1.bin"));
   ExportBin(f);
   EXPECT_EQ(prompt.FileDialogs.at(0).Filter, "二进制文件(*.bin)");

@@ -12,8 +12,10 @@
 #include "files/vcd.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/period_box.h"
 #include "model/form_reads.h"
 #include "tests/common/scripted_prompter.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -28,7 +30,7 @@ class InterchangeCommands : public ::testing::Test {
   CaptureState Other(uint32_t n) {
     CaptureState st;
     st.AddrEnd = n - 1;
-    for (uint32_t k = 0; k < n; ++k) st.SampleBuf()[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
+    for (uint32_t k = 0; k < n; ++k) test::Samples(st)[k] = uint16_t(k % 7 == 0 ? 0x8001 : 0x0002);
     st.Channels.ChnName[0] = "TX";
     return st;
   }
@@ -54,8 +56,8 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     ImportCapture(f_);
     ASSERT_EQ(p_.FileDialogs.back().Filter, "sigrok会话、VCD或BIN文件(*.sr *.vcd *.bin)");
     EXPECT_EQ(f_.TbCmbFre.Text(), "1us") << name;
-    EXPECT_EQ(f_.St.CapturePeriodIndex, 6);
-    EXPECT_EQ(f_.St.Rate.Ns(), 1000u);
+    EXPECT_EQ(test::CapturePeriodIndex(f_.St), 6);
+    EXPECT_EQ(f_.St.Cap->Rate.Ns(), 1000u);
     EXPECT_EQ(f_.EdtAddrEnd.Text, "4");
     EXPECT_EQ(f_.EdtTrigPst.Text, "0");
     EXPECT_EQ(f_.St.AddrEnd, 4095u);
@@ -63,21 +65,26 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     EXPECT_EQ(f_.St.Channels.ChnName[0], "TX");
     EXPECT_EQ(f_.St.Channels.ChnGrp[5], 0);
     EXPECT_EQ(f_.St.Trigger.TrigEnMask, 0);
-    EXPECT_TRUE(std::equal(f_.St.SampleBuf().begin(), f_.St.SampleBuf().begin() + 4000, other.SampleBuf.begin()));
-    EXPECT_EQ(f_.St.SampleBuf()[4095], other.SampleBuf[3999]);  // the last sample up to whole K
+    EXPECT_TRUE(std::equal(f_.St.SampleBuf().begin(), f_.St.SampleBuf().begin() + 4000, other.SampleBuf().begin()));
+    EXPECT_EQ(f_.St.SampleBuf()[4095], other.SampleBuf()[3999]);  // the last sample up to whole K
     EXPECT_TRUE(p_.Messages.empty());
   }
   EXPECT_EQ(redraws_, 2);
 }
 
-TEST_F(InterchangeCommands, ALongerFileFillsTheSampleMemoryAndSaysSo) {
+TEST_F(InterchangeCommands, ALongerFileOpensWholeAndCannotStartOrSaveAsDat) {
   ImportFile(f_, std::string(ZORVANE_SOURCE_DIR) +
                      "/tests/fixtures/captures/uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr");
   EXPECT_EQ(f_.TbCmbFre.Text(), "10ns");  // 100 MHz
-  EXPECT_EQ(f_.EdtAddrEnd.Text, "512");
-  EXPECT_EQ(f_.St.AddrEnd, 524287u);
-  EXPECT_EQ(p_.Messages, std::vector<std::string>{kTextImportCut});
+  EXPECT_EQ(f_.EdtAddrEnd.Text, "4883");  // 5,000,000 samples, whole K
+  EXPECT_EQ(f_.EdtAddrEnd.MaxLength, 4);
+  EXPECT_EQ(f_.St.AddrEnd, 4883u * 1024 - 1);
+  EXPECT_EQ(f_.St.Cap->Length(), 4883u * 1024);
+  EXPECT_TRUE(ExtraDepthShown(f_));
+  EXPECT_TRUE(p_.Messages.empty());
   EXPECT_EQ(redraws_, 1);
+  SaveData(f_);
+  EXPECT_EQ(p_.Messages, std::vector<std::string>{DatLengthMessage(4883u * 1024)});
 }
 
 TEST_F(InterchangeCommands, AnyRateOpensAsTheBoxsExtraEntryThatCannotStartOrSaveAsDat) {
@@ -87,8 +94,8 @@ TEST_F(InterchangeCommands, AnyRateOpensAsTheBoxsExtraEntryThatCannotStartOrSave
   f_.TbCmbFre.ItemIndex = 3;
 
   ImportFile(f_, sr);
-  EXPECT_EQ(f_.St.CapturePeriodIndex, -1);
-  EXPECT_EQ(f_.St.FileRate, SampleRate::OfPs(62500));
+  EXPECT_EQ(test::CapturePeriodIndex(f_.St), -1);
+  EXPECT_EQ(test::FileRate(f_.St), SampleRate::OfPs(62500));
   ASSERT_EQ(f_.TbCmbFre.Items.size(), 22u);
   EXPECT_EQ(f_.TbCmbFre.Text(), "62.5ns");
   EXPECT_EQ(CapturePeriodText(f_), "62.5ns");
@@ -102,14 +109,14 @@ TEST_F(InterchangeCommands, AnyRateOpensAsTheBoxsExtraEntryThatCannotStartOrSave
   ImportFile(f_, sr);
   EXPECT_EQ(f_.TbCmbFre.Items.size(), 21u);
   EXPECT_EQ(f_.TbCmbFre.Text(), "1us");
-  EXPECT_FALSE(f_.St.FileRate.HasTimeBase());
+  EXPECT_FALSE(test::FileRate(f_.St).HasTimeBase());
   EXPECT_EQ(redraws_, 3);
 }
 
 TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
   const std::string bad = dir_.File("bad.vcd");
   test::PutFile(bad, "$var wire 1 ! a $end");
-  f_.St.SampleBuf()[0] = 0x1234;
+  test::Samples(f_.St)[0] = 0x1234;
   f_.TbCmbFre.ItemIndex = 3;
   try {
     ImportFile(f_, bad);
@@ -124,7 +131,7 @@ TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
   test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
   EXPECT_EQ(f_.St.SampleBuf()[0], 0x1234);
   ImportFile(f_, ps);
-  EXPECT_EQ(f_.St.Rate, SampleRate::OfPs(3));
+  EXPECT_EQ(f_.St.Cap->Rate, SampleRate::OfPs(3));
   EXPECT_EQ(f_.TbCmbFre.Text(), "0.003ns");
   EXPECT_EQ(redraws_, 1);
 }
@@ -164,8 +171,8 @@ TEST_F(InterchangeCommands, RefusalsReadInChineseInTheWindowAndNameTheFile) {
 
 TEST_F(InterchangeCommands, ExportsWriteTheCaptureAtItsPeriodOrNothingOnCancel) {
   f_.St.AddrEnd = 1023;
-  f_.St.SampleBuf()[10] = 0xFFFF;
-  f_.St.CapturePeriodIndex = 0;  // captured at 10ns; the box shows something else now
+  test::Samples(f_.St)[10] = 0xFFFF;
+  test::SetCapturePeriod(f_.St, 0);  // captured at 10ns; the box shows something else now
   f_.TbCmbFre.ItemIndex = 5;
   const std::string vcd = dir_.File("a.vcd"), sr = dir_.File("a.sr");
   p_.SaveAnswers = {vcd, sr};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -61,13 +62,19 @@ TEST(Interchange, RawWordsNeedAPeriodAndAreCutToTheSampleMemory) {
   bytes[1] = 0x12;
   bytes[2 * (kSampleWords - 1)] = 0xFF;
   const ImportedCapture in = ReadRawWords(bytes, {40});
-  ASSERT_EQ(in.Samples.size(), kSampleWords);
+  ASSERT_EQ(in.Samples.size(), kSampleWords + 5);  // every word, past the analyser's memory too
   EXPECT_EQ(in.Samples[0], 0x1234);
-  EXPECT_EQ(in.Samples.back(), 0x00FF);
-  EXPECT_EQ(in.SamplesInFile, kSampleWords + 5);
+  EXPECT_EQ(in.Samples[kSampleWords - 1], 0x00FF);
+  EXPECT_EQ(in.Samples.back(), 0);
   EXPECT_EQ(in.Rate.Ns(), 40u);
-  ASSERT_EQ(in.Notes.size(), 1u);
-  EXPECT_EQ(in.Notes[0], "the file holds 524293 samples; reading the first 524288");
+  EXPECT_TRUE(in.Notes.empty());
+  // More words than the memory there is: refused before they are taken.
+  try {
+    ReadRawWords(bytes, {40, 1 << 20});
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "the capture holds 524293 samples and needs 2 MiB of memory; 1 MiB are available");
+  }
 }
 
 TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
@@ -77,37 +84,37 @@ TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
   st.Channels.GrpChnCount[0] = 1;
   st.Trigger.TrigEnMask = 5;
   st.TrigPst = 8192;
-  st.SampleBuf()[3000] = 0xAAAA;
+  test::Samples(st)[3000] = 0xAAAA;
 
   ImportedCapture in;
   in.Samples = {1, 2, 3};
   in.Rate = 125;
   in.Channels = 2;
   in.Names[0] = "SCL";
-  ApplyImport(in, st, false);
-  EXPECT_EQ(st.AddrEnd, 2u);
-  EXPECT_EQ(st.SampleBuf()[2], 3);
-  EXPECT_EQ(st.SampleBuf()[3000], 0);
-  EXPECT_EQ(st.Channels.ChnName[0], "SCL");
-  EXPECT_EQ(st.Channels.ChnName[1], "Channel");
-  EXPECT_EQ(st.Channels.ChnValid[1], 1);
-  EXPECT_EQ(st.Channels.ChnValid[2], 0);
-  EXPECT_EQ(st.Channels.ChnGrp[2], 0);
-  EXPECT_EQ(st.Channels.GrpName[0], "");
-  EXPECT_EQ(st.Trigger.TrigEnMask, 0);
-  EXPECT_EQ(st.TrigPst, 0u);
-  EXPECT_EQ(st.Rate.Ns(), 125u);
-  EXPECT_EQ(st.CapturePeriodIndex, -1);  // 125 ns is no entry of the box
-  EXPECT_EQ(st.FileRate, SampleRate(125));
+  ImportedCapture again = in;
+  const Capture c = CaptureOfImport(std::move(in), false);
+  EXPECT_EQ(c.AddrEnd, 2u);
+  EXPECT_EQ(c.SampleBuf[2], 3);
+  EXPECT_EQ(c.SampleBuf[3000], 0);  // the rest of the memory zero
+  EXPECT_EQ(c.Channels.ChnName[0], "SCL");
+  EXPECT_EQ(c.Channels.ChnName[1], "Channel");
+  EXPECT_EQ(c.Channels.ChnValid[1], 1);
+  EXPECT_EQ(c.Channels.ChnValid[2], 0);
+  EXPECT_EQ(c.Channels.ChnGrp[2], 0);
+  EXPECT_EQ(c.Channels.GrpName[0], "");
+  EXPECT_EQ(c.Trigger.TrigEnMask, 0);
+  EXPECT_EQ(c.TrigPst, 0u);
+  EXPECT_EQ(c.Rate.Ns(), 125u);
+  EXPECT_EQ(c.Source, CaptureSource::File);
+  EXPECT_EQ(PeriodIndexOf(c), -1);  // 125 ns is no entry of the box
 
   // Whole K samples for the window: the last sample is repeated.
-  in.Rate = 20;
-  ApplyImport(in, st, true);
-  EXPECT_EQ(st.AddrEnd, 1023u);
-  EXPECT_EQ(st.SampleBuf()[1023], 3);
-  EXPECT_EQ(st.SampleBuf()[1024], 0);
-  EXPECT_EQ(st.CapturePeriodIndex, 1);
-  EXPECT_FALSE(st.FileRate.HasTimeBase());
+  again.Rate = 20;
+  const Capture k = CaptureOfImport(std::move(again), true);
+  EXPECT_EQ(k.AddrEnd, 1023u);
+  EXPECT_EQ(k.SampleBuf[1023], 3);
+  EXPECT_EQ(k.SampleBuf[1024], 0);
+  EXPECT_EQ(PeriodIndexOf(k), 1);
 }
 
 TEST(Interchange, ImportedNamesAreCutAndLoseOurLabelPrefix) {

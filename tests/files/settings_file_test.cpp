@@ -7,6 +7,7 @@
 #include "files/files_fixture.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -79,8 +80,8 @@ TEST_F(SettingsFileTest, LoadingBringsBackTheSettingsAndTheWindowButNotTheCaptur
   Write(Path("s.msf"), Fixture("settings.golden"));
   f.St.Channels.ChnName[0] = "Mine";
   f.St.Trigger.TrigEnMask = 7;
-  f.St.SampleBuf()[9] = 9;
-  f.St.CapturePeriodIndex = 2;
+  test::Samples(f.St)[9] = 9;
+  test::SetCapturePeriod(f.St, 2);
   prompt.OpenAnswers.push_back(Path("s.msf"));
   MenuSetLoadClick(f);
   EXPECT_EQ(prompt.FileDialogs.at(0).Filter, "设置文件(*.msf)");
@@ -103,7 +104,7 @@ TEST_F(SettingsFileTest, LoadingBringsBackTheSettingsAndTheWindowButNotTheCaptur
   EXPECT_EQ(f.St.Channels.ChnName[0], "Mine");
   EXPECT_EQ(f.St.Trigger.TrigEnMask, 7);
   EXPECT_EQ(f.St.SampleBuf()[9], 9);
-  EXPECT_EQ(f.St.CapturePeriodIndex, 2);  // the capture keeps its own period
+  EXPECT_EQ(test::CapturePeriodIndex(f.St), 2);  // the capture keeps its own period
 }
 
 TEST_F(SettingsFileTest, BadFilesAreRefusedBeforeAnyRecordIsApplied) {

@@ -7,6 +7,7 @@
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(SigrokInterop, DemoSessionsAndTheirVcdReadWithSigroksSamples) {
 TEST_F(SigrokInterop, OurVcdAndSessionReadInSigrokWithOurSamples) {
   CaptureState st;
   st.AddrEnd = 65535;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t((k * 2654435761u) >> 13);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k * 2654435761u) >> 13);
   const std::vector<uint16_t> ours(st.SampleBuf().begin(), st.SampleBuf().begin() + 65536);
   for (uint32_t ns : {10u, 20u, 500u, 5000u}) {
     const std::string sr = dir_.File("ours.sr"), vcd = dir_.File("ours.vcd");
@@ -90,7 +91,7 @@ TEST_F(SigrokInterop, OurVcdAndSessionReadInSigrokWithOurSamples) {
 TEST_F(SigrokInterop, CapturesAtRatesOfNoWholeNanosecondKeepThem) {
   CaptureState st;
   st.AddrEnd = 8191;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t((k * 2654435761u) >> 13);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k * 2654435761u) >> 13);
   const std::vector<uint16_t> ours(st.SampleBuf().begin(), st.SampleBuf().begin() + 8192);
   for (const char* rate : {"16000000", "12000000"}) {
     const SampleRate r = SampleRate::OfHz(std::stoull(rate));
@@ -112,7 +113,7 @@ TEST_F(SigrokInterop, OurVcdOfChangesOnEvenSamplesReadsBackWhole) {
   // 1 ns units a sample) both give every sample written.
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t((k / 2) * 40503u);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k / 2) * 40503u);
   const std::vector<uint16_t> ours(st.SampleBuf().begin(), st.SampleBuf().begin() + 4096);
   const std::string vcd = dir_.File("even.vcd");
   const std::string text = WriteVcd(st, 3);

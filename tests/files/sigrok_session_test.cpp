@@ -9,6 +9,7 @@
 
 #include "common/run_command.h"
 #include "model/errors.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -48,7 +49,7 @@ std::string Fixture(const std::string& path) {
 TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t(k * 40503u);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t(k * 40503u);
   st.Channels.ChnName[0] = "SCK";
   st.Channels.ChnName[15] = "时钟";
   const ImportedCapture in = ReadSigrokSession(WriteSigrokSession(st, 40), {});
@@ -81,14 +82,12 @@ TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
   EXPECT_EQ(rtc.Samples[1], 0x02);
   EXPECT_EQ(rtc.Samples[2], 0x03);
 
-  // 5 M samples at 100 MHz: the first 524288, said so.
+  // 5 M samples at 100 MHz: every one.
   const ImportedCapture big =
       ReadSigrokSession(test::FileBytes(Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr")), {});
   EXPECT_EQ(big.Rate.Ns(), 10u);
-  EXPECT_EQ(big.Samples.size(), kSampleWords);
-  EXPECT_EQ(big.SamplesInFile, 5000000u);
-  ASSERT_EQ(big.Notes.size(), 1u);
-  EXPECT_EQ(big.Notes[0], "the file holds 5000000 samples; reading the first 524288");
+  EXPECT_EQ(big.Samples.size(), 5000000u);
+  EXPECT_TRUE(big.Notes.empty());
 
   // "2 mHz" is how that tool wrote 2 MHz; 16 channels of unit size 2.
   const ImportedCapture adxl =
@@ -160,12 +159,14 @@ TEST(SigrokSession, MembersClaimingHugeSizesCostNoMemory) {
                                              {"metadata", Metadata("samplerate=1 MHz\nunitsize=8\n")},
                                              {"logic-1-1", std::string(64 << 20, '\0')}});
   ASSERT_LT(bomb.size(), 1u << 20);
+  // Its 8M samples fit in 16 MiB, not in 4.
   const ImportedCapture in = ReadSigrokSession(bomb, {});
-  EXPECT_EQ(in.Samples.size(), kSampleWords);
-  EXPECT_EQ(in.SamplesInFile, (64u << 20) / 8);
+  EXPECT_EQ(in.Samples.size(), (64u << 20) / 8);
   EXPECT_EQ(in.Channels, 16);
   EXPECT_EQ(in.ChannelsInFile, 64);
-  EXPECT_EQ(in.Notes.size(), 2u);
+  ASSERT_EQ(in.Notes.size(), 1u);
+  EXPECT_EQ(in.Notes[0].En.substr(0, 61), "the file has 64 logic channels; left out: 17 16, 18 17, 19 18");
+  EXPECT_THROW(ReadSigrokSession(bomb, {SampleRate(), 4 << 20}), FileError);
 }
 
 // The local header of the member name: offset of the header in zip.
@@ -187,7 +188,7 @@ TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
   uint32_t x = 12345;
   for (size_t k = 0; k < kSampleWords; ++k) {
     if (k % 7 == 0) x = x * 1103515245u + 12345u;
-    st.SampleBuf()[k] = uint16_t(x >> 16);
+    test::Samples(st)[k] = uint16_t(x >> 16);
   }
   const std::vector<uint8_t> good = WriteSigrokSession(st, 20);
   ASSERT_EQ(ReadSigrokSession(good, {}).Samples.size(), kSampleWords);

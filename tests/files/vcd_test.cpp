@@ -6,6 +6,7 @@
 
 #include "model/errors.h"
 #include "model/sample_period.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -22,10 +23,10 @@ CaptureState SmallCapture() {
   for (int c : {1, 2, 4}) st.Channels.ChnGrp[c] = 1;
   st.Channels.GrpName[0] = "ADDR";
   st.Channels.GrpChnCount[0] = 3;
-  st.SampleBuf()[0] = 0x0000;
-  st.SampleBuf()[1] = 0x0001 | 0x0002 | 0x0010;           // CLK high, bus 0b101
-  st.SampleBuf()[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
-  st.SampleBuf()[3] = 0x0004;                             // CLK low, bus 0b010
+  test::Samples(st)[0] = 0x0000;
+  test::Samples(st)[1] = 0x0001 | 0x0002 | 0x0010;           // CLK high, bus 0b101
+  test::Samples(st)[2] = 0x0001 | 0x0002 | 0x0010 | 0x0008;  // channel 4: neither shown nor on the bus
+  test::Samples(st)[3] = 0x0004;                             // CLK low, bus 0b010
   return st;
 }
 
@@ -47,7 +48,7 @@ TEST(Vcd, WriterNamesRowsAsTheLabelColumnAndDumpsChangesOnly) {
 TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   CaptureState st;
   st.AddrEnd = 2047;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t(k * 7919u ^ (k >> 3));
   for (const SamplePeriod& p : kSamplePeriods) {
     if (p.External) continue;
     const std::string text = WriteVcd(st, p.Ns);
@@ -74,7 +75,7 @@ TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
 
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t(k * 7919u ^ (k >> 3));
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t(k * 7919u ^ (k >> 3));
   for (uint64_t hz : {16000000ull, 12000000ull, 24000000ull, 32000000ull, 6000000ull}) {
     SCOPED_TRACE(hz);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, SampleRate::OfHz(hz))), {});
@@ -106,7 +107,7 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
   // period, and only the stated period gives back every sample.
   CaptureState st;
   st.AddrEnd = 4095;
-  for (uint32_t k = 0; k <= st.AddrEnd; ++k) st.SampleBuf()[k] = uint16_t((k / 2) * 40503u);
+  for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k / 2) * 40503u);
   for (const uint32_t ns : {3u, 20u, 0u}) {
     SCOPED_TRACE(ns);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, ns)), {});
@@ -147,17 +148,21 @@ TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
       167u);  // 5 us / 30 ns = 166.7
 }
 
-TEST(Vcd, OversizedDumpsAreCutWithANote) {
-  // A billion-sample time stamp: 524288 samples, nothing more allocated.
+TEST(Vcd, LongDumpsAreReadWholeAndWideOnesNameWhatIsLeftOut) {
+  // Three million samples, every one; a billion does not fit in 64 MiB and
+  // is refused before anything is allocated for it.
   const ImportedCapture in = ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
-                                           "#0 1! #1 0! #1000000000 1!\n"),
+                                           "#0 1! #1 0! #3000000 1!\n"),
                                      {});
-  EXPECT_EQ(in.SamplesInFile, 1000000001u);
-  ASSERT_EQ(in.Samples.size(), kSampleWords);
+  ASSERT_EQ(in.Samples.size(), 3000001u);
   EXPECT_EQ(in.Samples[0], 1);
-  EXPECT_EQ(in.Samples.back(), 0);
-  ASSERT_EQ(in.Notes.size(), 1u);
-  EXPECT_EQ(in.Notes[0], "the file holds 1000000001 samples; reading the first 524288");
+  EXPECT_EQ(in.Samples[2999999], 0);
+  EXPECT_EQ(in.Samples.back(), 1);
+  EXPECT_TRUE(in.Notes.empty());
+  EXPECT_THROW(ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
+                             "#0 1! #1 0! #1000000000 1!\n"),
+                       {SampleRate(), 64 << 20}),
+               FileError);
 
   std::string wide = "$timescale 1 ns $end\n";
   for (int i = 0; i < 20; ++i)
@@ -167,7 +172,8 @@ TEST(Vcd, OversizedDumpsAreCutWithANote) {
   EXPECT_EQ(w.Channels, 16);
   EXPECT_EQ(w.ChannelsInFile, 20);
   EXPECT_EQ(w.Samples, (std::vector<uint16_t>{1}));
-  EXPECT_EQ(w.Notes[0], "the file has 20 signals; reading the first 16");
+  ASSERT_EQ(w.Notes.size(), 1u);
+  EXPECT_EQ(w.Notes[0].En, "the file has 20 signals; left out: 17 s16, 18 s17, 19 s18, 20 s19");
 }
 
 TEST(Vcd, DamagedDumpsGiveTheirReason) {

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/capture_edit.h"
 #include "app/qt/led_widget.h"
 #include "gui/gui_fixture.h"
 
@@ -212,13 +213,12 @@ TEST_F(AcquisitionControls, GlitchMenuEntries) {
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(check->text(), "毛刺检测");
   EXPECT_EQ(filter->text(), "数字滤波");
-  auto& buf = w->Form().St.SampleBuf();
-  buf[10] = 0x0003;
+  test::Samples(w->Form().St)[10] = 0x0003;
   check->trigger();
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{"检测到毛刺2个"});
   const int redraws = w->RedrawsHandled();
   filter->trigger();
-  EXPECT_EQ(buf[10], 0);
+  EXPECT_EQ(w->Form().St.SampleBuf()[10], 0);  // the filtered capture took the old one's place
   EXPECT_EQ(prompter.Messages.back(), "数字滤波完成");
   Pump();
   EXPECT_EQ(w->RedrawsHandled(), redraws + 1);

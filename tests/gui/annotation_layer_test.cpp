@@ -26,6 +26,7 @@
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -44,8 +45,8 @@ class AnnotationLayerTest : public guitest::MainWindowTest {
   }
   void NewCapture(uint64_t fromNs) {
     CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(fromNs, 20, st.SampleBuf().data(), st.SampleBuf().size());
-    st.CapturePeriodIndex = SamplePeriodIndex("20ns");
+    zorvane::sim::scenario::Fill(fromNs, 20, test::Samples(st).data(), test::Samples(st).size());
+    test::SetCapturePeriod(st, SamplePeriodIndex("20ns"));
     ++st.CaptureSerial;
     w->Sync();
     Pump();
@@ -312,7 +313,7 @@ TEST_F(AnnotationLayerTest, ANewCaptureReplacesEveryAnnotationAndOldResultsAreRe
   {
     CaptureState other;
     other.AddrEnd = 262143;
-    zorvane::sim::scenario::Fill(2'500'000, 20, other.SampleBuf.data(), 262144);
+    zorvane::sim::scenario::Fill(2'500'000, 20, test::Samples(other).data(), 262144);
     test::TempDir dir;
     WriteFileAtomically(dir.File("later.sr"), WriteSigrokSession(other, 20));
     const uint64_t gen = layer->Store().Generation();
@@ -336,7 +337,7 @@ TEST_F(AnnotationLayerTest, OnTheExternalClockI2cRunsAndRs232ShowsTheConversionE
   AddRs232AndI2c();
   prompter.Clear();
   CaptureState& st = w->Form().St;
-  st.CapturePeriodIndex = SamplePeriodIndex(std::string(kTextExternalRising));
+  test::SetCapturePeriod(st, SamplePeriodIndex(std::string(kTextExternalRising)));
   ++st.CaptureSerial;
   w->Sync();
   Pump();

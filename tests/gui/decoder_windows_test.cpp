@@ -21,6 +21,7 @@
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -33,8 +34,8 @@ class DecoderWindows : public guitest::MainWindowTest {
     // A capture of the scenario at 20 ns, from 200 us before a text line
     // (at a frame of the SPI and between the I2C transactions).
     CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(2'800'000, 20, st.SampleBuf().data(), st.SampleBuf().size());
-    st.CapturePeriodIndex = kDefaultPeriodIndex;
+    zorvane::sim::scenario::Fill(2'800'000, 20, test::Samples(st).data(), test::Samples(st).size());
+    test::SetCapturePeriod(st, kDefaultPeriodIndex);
   }
   TDecoderWindow* Win(const char* name) {
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -101,14 +102,12 @@ TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilCl
 }
 
 TEST_F(DecoderWindows, ExternalClockCaptureShowsTheConversionErrorAndOpensNothing) {
-  w->Form().St.CapturePeriodIndex = SamplePeriodIndex(kTextExternalRising);
-  w->Form().St.Rate = 20;
+  test::SetCapturePeriod(w->Form().St, SamplePeriodIndex(kTextExternalRising));
   OpenDecoder("SPI");
   EXPECT_FALSE(Win("TFrmDecSPI")->isVisible());
   EXPECT_TRUE(w->isEnabled());
   ASSERT_EQ(prompter.Errors.size(), 1u);
   EXPECT_NE(prompter.Errors[0].find("is not a valid integer value"), std::string::npos);
-  EXPECT_EQ(w->Form().St.Rate.Ns(), 20u);
 }
 
 TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
@@ -235,7 +234,7 @@ TEST_F(DecoderWindows, BaudBoxRefusesLettersAndABadRateKeepsTheList) {
 TEST_F(DecoderWindows, EveryLineOfABigResultIsInTheList) {
   // SPI at 4 samples per bit with CS low throughout: 16384 words, 65538 lines.
   CaptureState& st = w->Form().St;
-  for (uint32_t i = 0; i < st.SampleBuf().size(); ++i) st.SampleBuf()[i] = uint16_t(((i >> 1) & 1) << 1);  // SCK
+  for (uint32_t i = 0; i < test::Samples(st).size(); ++i) test::Samples(st)[i] = uint16_t(((i >> 1) & 1) << 1);  // SCK
   OpenDecoder("SPI");
   TDecoderWindow* spi = Win("TFrmDecSPI");
   Click(spi, "BtnStart");

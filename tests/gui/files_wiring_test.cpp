@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/capture_edit.h"
 #include "files/capture_file.h"
 #include "files/qt/files_wiring.h"
 #include "files/settings_file.h"
@@ -105,7 +106,7 @@ TEST_F(FilesWiringTest, SavedCaptureOpensWithItsBoxesAndRedraw) {
   EXPECT_EQ(Box("EdtTrigPst")->text(), "2");
   EXPECT_EQ(Combo("TbCmbFre")->currentText(), "1us");
   EXPECT_EQ(w->Form().St.AddrEnd, 16383u);
-  EXPECT_EQ(w->Form().St.CapturePeriodIndex, 6);
+  EXPECT_EQ(test::CapturePeriodIndex(w->Form().St), 6);
   EXPECT_EQ(w->ChannelLabelWidget(0)->text(), "01.时钟");
   // Ctrl+S saves it again, byte for byte.
   prompter.SaveAnswers.push_back(Path("again.dat"));

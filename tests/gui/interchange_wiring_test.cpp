@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "common/capture_edit.h"
 #include "app/acquisition.h"
 #include "files/data_commands.h"
 #include "files/sigrok_session.h"
@@ -40,7 +41,7 @@ class InterchangeWiringTest : public guitest::MainWindowTest {
 TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWritesThem) {
   CaptureState other;
   other.AddrEnd = 2999;
-  for (uint32_t k = 0; k <= other.AddrEnd; ++k) other.SampleBuf[k] = uint16_t((k / 50) & 1);
+  for (uint32_t k = 0; k <= other.AddrEnd; ++k) test::Samples(other)[k] = uint16_t((k / 50) & 1);
   other.Channels.ChnName[0] = "CLK";
   WriteFileAtomically(Path("other.sr"), WriteSigrokSession(other, 5000));
   prompter.OpenAnswers.push_back(Path("other.sr"));
@@ -61,7 +62,7 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   const ImportedCapture back = ReadVcd(vcd, {});
   EXPECT_EQ(back.Rate.Ns(), 5000u);
   EXPECT_EQ(back.Samples.size(), 3072u);  // whole K, the last sample repeated
-  EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, other.SampleBuf.begin()));
+  EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, test::Samples(other).begin()));
   EXPECT_EQ(back.Names[0], "CLK");
 
   prompter.SaveAnswers.push_back(Path("again.sr"));

@@ -15,6 +15,7 @@
 #include "decoders/qt/decoder_window.h"
 #include "dialogs/qt/frm_channel_set.h"
 #include "gui/gui_fixture.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -74,7 +75,7 @@ class MainLock : public guitest::MainWindowTest {
 TEST_F(MainLock, WhileADecoderWindowIsShownNoRouteRunsAMainWindowEntry) {
   const int enabledBefore = EnabledEntries();
   CaptureState& st = w->Form().St;
-  st.SampleBuf()[5] = 0x1234;
+  test::Samples(st)[5] = 0x1234;
   Trigger(UiOrder::MenuDecFreq);
   TDecoderWindow* freq = Decoder("TFrmDecFreq");
   ASSERT_TRUE(freq->isVisible());

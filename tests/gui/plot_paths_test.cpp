@@ -12,6 +12,7 @@
 #include "model/main_form.h"
 #include "view/paint.h"
 #include "view/qt/plot_widget.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // Clocks at three rates, an 8-bit counter shown as a bus, serial text, SPI-
 // and I2C-like bursts with long idle stretches.
 void Scenario(MainForm& f) {
-  auto& buf = f.St.SampleBuf();
+  auto& buf = test::Samples(f.St);
   const std::string text = "Zorvane serial line 0123456789\r\n";
   for (uint32_t s = 0; s < kSampleWords; ++s) {
     uint16_t w = 0;
@@ -55,7 +56,7 @@ void Scenario(MainForm& f) {
 }
 
 void Worst(MainForm& f) {
-  for (uint32_t s = 0; s < kSampleWords; ++s) f.St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
+  for (uint32_t s = 0; s < kSampleWords; ++s) test::Samples(f.St)[s] = (s & 1) ? 0xFFFF : 0x0000;
 }
 
 // The same plot with every line drawn from samples turned into its points.

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <sstream>
 
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "decoders/annotation_table.h"
 #include "decoders/qt/add_decoder_dialog.h"
@@ -227,8 +228,8 @@ TEST_F(SigrokLayerTest, RefusedSetupsShowTheEnginesMessageAndAddNothing) {
 TEST_F(SigrokLayerTest, UartNeedsTheSampleRateAndIsRefusedOnTheExternalClock) {
   CaptureState& st = w->Form().St;
   st.AddrEnd = 4095;
-  st.CapturePeriodIndex = SamplePeriodIndex(std::string(kTextExternalRising));
-  ASSERT_GE(st.CapturePeriodIndex, 0);
+  test::SetCapturePeriod(st, SamplePeriodIndex(std::string(kTextExternalRising)));
+  ASSERT_GE(test::CapturePeriodIndex(st), 0);
   ++st.CaptureSerial;
   w->Sync();
   Pump();
@@ -248,7 +249,7 @@ TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
   // A quiet capture before the run over the session came back: only its
   // (empty) result may be drawn.
   CaptureState& st = w->Form().St;
-  std::fill(st.SampleBuf().begin(), st.SampleBuf().end(), uint16_t(0xFFFF));
+  std::fill(test::Samples(st).begin(), test::Samples(st).end(), uint16_t(0xFFFF));
   ++st.CaptureSerial;
   w->Sync();
   WaitForRuns();

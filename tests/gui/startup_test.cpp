@@ -186,8 +186,9 @@ TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
   EXPECT_EQ(w.RedrawsHandled(), before + 1);
 
   w.MenuAction(UiOrder::MenuCnt)->trigger();
-  EXPECT_EQ(buf[1000], 1000);
-  EXPECT_EQ(buf[70000], uint16_t(70000));
+  const auto& counter = w.Form().St.SampleBuf();  // a new capture
+  EXPECT_EQ(counter[1000], 1000);
+  EXPECT_EQ(counter[70000], uint16_t(70000));
   EXPECT_TRUE(prompter.Messages.empty());
 }
 

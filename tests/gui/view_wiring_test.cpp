@@ -15,6 +15,7 @@
 
 #include "gui/gui_fixture.h"
 #include "view/qt/plot_widget.h"
+#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -220,7 +221,7 @@ class PlotMouseTest : public ViewWiringTest {
 };
 
 TEST_F(PlotMouseTest, LeftDragSetsBothCursorsAndTheMovingCursorFollows) {
-  F().St.SampleBuf()[SampleAtPixel(300)] = 1;
+  test::Samples(F().St)[SampleAtPixel(300)] = 1;
   QTest::mousePress(Plot(), Qt::LeftButton, Qt::NoModifier, InView(100, RowTop(2)));
   EXPECT_EQ(F().View.Cursor1Pos, SampleAtPixel(100));
   EXPECT_EQ(F().St.ActiveRow, 2);
@@ -287,7 +288,7 @@ TEST_F(PlotMouseTest, WheelScrollsAPageAndCtrlWheelZoomsAroundThePointer) {
 }
 
 TEST_F(PlotMouseTest, EdgeKeysFollowTheRowLastPressed) {
-  for (uint32_t s = 3000; s < 5000; ++s) F().St.SampleBuf()[s] = 1 << 1;  // channel 2: one pulse
+  for (uint32_t s = 3000; s < 5000; ++s) test::Samples(F().St)[s] = 1 << 1;  // channel 2: one pulse
   w->PostPlotRedraw();
   Pump();
   QTest::mousePress(Plot(), Qt::RightButton, Qt::NoModifier, InView(10, RowTop(1)));

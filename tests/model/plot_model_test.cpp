@@ -30,8 +30,10 @@ TEST(PlotModel, MarkerPositionIsTheSmallestXTruncated) {
   EXPECT_EQ(m.MarkerPos(PlotModel::kCursor1Line), 8292u);
   m.SetMarker(PlotModel::kCursor2Line, -3.5);
   EXPECT_EQ(m.MarkerPos(PlotModel::kCursor2Line), 0u);
-  m.SetMarker(PlotModel::kCursor2Line, 1e12);
-  EXPECT_EQ(m.MarkerPos(PlotModel::kCursor2Line), 4294967295u);
+  m.SetMarker(PlotModel::kCursor2Line, 1e12);  // past 32 bits
+  EXPECT_EQ(m.MarkerPos(PlotModel::kCursor2Line), 1000000000000u);
+  m.SetMarker(PlotModel::kCursor2Line, 1e300);
+  EXPECT_EQ(m.MarkerPos(PlotModel::kCursor2Line), uint64_t(1) << 53);
   // The smallest X wherever it lies, past the first block of points.
   PlotChannel& c = m.Channel[PlotModel::kMoveCursorLine];
   for (int i = 0; i < 100; ++i) c.AddXY(1000 - (i == 70 ? 600 : 0) + i, 0);

@@ -39,8 +39,8 @@ TEST_P(Crosscheck, EveryRowEqualsSigrokCli) {
   std::ostringstream notes;
   const LoadedCapture lc =
       cli::LoadCapture(std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + c.File, 0, notes);
-  auto words = std::make_shared<std::vector<uint16_t>>(lc.St->SampleBuf.begin(),
-                                                       lc.St->SampleBuf.begin() + long(lc.St->AddrEnd) + 1);
+  auto words = std::make_shared<std::vector<uint16_t>>(lc.St->SampleBuf().begin(),
+                                                       lc.St->SampleBuf().begin() + long(lc.St->AddrEnd) + 1);
   const uint64_t rate = lc.Rate().RoundedHz();
   sigrok::Engine& engine = sigrok::Engine::Shared();
   const sigrok::Catalogue& cat = engine.Decoders();

@@ -2,6 +2,7 @@
 
 #include "view/paint.h"
 #include "view_fixture.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -20,7 +21,7 @@ class CursorsTest : public ViewTest {
 };
 
 TEST_F(CursorsTest, LeftDragSetsCursorOneWhereItWentDownAndCursorTwoWhereItCameUp) {
-  f.St.SampleBuf()[8150] = 1;
+  test::Samples(f.St)[8150] = 1;
   PlotLogicMouseDownDataView(f, kButtonLeft, 8100.7, 31.2);
   EXPECT_EQ(f.View.Cursor1Pos, 8100u);
   EXPECT_EQ(Line(PlotModel::kCursor1Line), 8100u);

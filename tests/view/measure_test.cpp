@@ -1,5 +1,6 @@
 #include <random>
 
+#include "common/capture_edit.h"
 #include "model/sample_period.h"
 
 #include "view/edge_index.h"
@@ -185,7 +186,7 @@ class MeasurementsTest : public ViewTest {
  protected:
   MeasurementsTest() {
     f.St.AddrEnd = 1023;
-    f.St.CapturePeriodIndex = kDefaultPeriodIndex;  // 20 ns
+    test::SetCapturePeriod(f.St, kDefaultPeriodIndex);  // 20 ns
     // Channel 2: 25 samples high, 25 low from sample 0 (1 MHz at 20 ns).
     for (uint32_t s = 0; s <= f.St.AddrEnd; ++s) SetLevel(2, s, s + 1, (s / 25) % 2 == 0);
   }
@@ -214,8 +215,8 @@ TEST_F(MeasurementsTest, HoverMeasuresOnlyChannelRowsInsideTheCapture) {
 TEST_F(MeasurementsTest, TheIndexFollowsNewSamplesWhenToldAndANewDepth) {
   Paint(f, 0, 1023);
   EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：500ns");
-  SetLevel(2, 50, 100, false);  // the low pulse 25..49 runs on to 99
-  EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：500ns") << "a snapshot until the redraw says otherwise";
+  SetLevel(2, 50, 100, false);  // a new capture: the low pulse 25..49 runs on to 99
+  EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：1500ns");
   m.CaptureChanged();
   EXPECT_EQ(m.HoverLines(f, 30, RowY(1))[1], "宽度：1500ns");
   f.St.AddrEnd = 59;  // a smaller depth: the pulse now runs past the end
@@ -243,7 +244,7 @@ TEST_F(MeasurementsTest, TableBetweenTheCursorsForEveryShownChannel) {
   // A cursor past a smaller capture stands for its last sample; the
   // external clock counts samples.
   f.PlotLogic.SetMarker(PlotModel::kCursor2Line, 400000);
-  f.St.CapturePeriodIndex = SamplePeriodIndex(kTextExternalRising);
+  test::SetCapturePeriod(f.St, SamplePeriodIndex(kTextExternalRising));
   t = m.BetweenCursors(f);
   EXPECT_EQ(t.Range, std::string("光标间：600 至 1023（") + kTextNeedsTimeBase + "）");
   EXPECT_EQ(t.Lines[0].Cells.Period, "50个采样");

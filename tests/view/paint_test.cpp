@@ -1,6 +1,7 @@
 #include "view/paint.h"
 
 #include "view_fixture.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(PaintTest, RowsArePackedFromTheTopWithABusAtItsLowestMember) {
 TEST_F(PaintTest, QuietWindowGetsOneLabelPerRowAtTheLeft) {
   ShowOnly({1, 9});
   MakeBus(1, {2, 3, 4, 5, 6, 7});  // six members: two digits
-  std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x007F));
+  std::fill(test::Samples(f.St).begin(), test::Samples(f.St).end(), uint16_t(0x007F));
   Paint(f, 2000, 6000);
 
   ASSERT_EQ(f.St.BusLabelCount, 3u);
@@ -59,7 +60,7 @@ TEST_F(PaintTest, BusValueTakesItsLowestMemberAsBitZero) {
     f.St.Channels.ChnGrp.fill(0);
     ShowOnly({});
     MakeBus(1, c.members);
-    f.St.SampleBuf().assign(kSampleWords, c.word);
+    test::Samples(f.St).assign(kSampleWords, c.word);
     Paint(f, 0, 1000);
     EXPECT_THAT(Labels(), ElementsAre(c.label));
   }
@@ -88,14 +89,14 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
   EXPECT_THAT(Labels(), ElementsAre("0h", "1h"));
 
   // Changes closer together than the crossing width overlap; nothing is merged.
-  f.St.SampleBuf().assign(kSampleWords, 0);
+  test::Samples(f.St).assign(kSampleWords, 0);
   SetLevel(2, 500, 503, true);
   Paint(f, 0, 1280);
   EXPECT_THAT(Points(1),
               ElementsAre(Pt(0, 30.5), Pt(490, 30.5), Pt(500, 31.5), Pt(493, 31.5), Pt(503, 30.5), Pt(1280, 30.5)));
 
   // A change right after the window start: the crossing begins left of it.
-  f.St.SampleBuf().assign(kSampleWords, 0);
+  test::Samples(f.St).assign(kSampleWords, 0);
   SetLevel(2, 101, 2000, true);
   Paint(f, 100, 1380);
   EXPECT_THAT(Points(1), ElementsAre(Pt(0, 30.5), Pt(91, 30.5), Pt(101, 31.5), Pt(1380, 31.5)));
@@ -104,8 +105,8 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
 TEST_F(PaintTest, WindowEndingPastTheCaptureReadsNoSampleBeyondIt) {
   f.St.AddrEnd = 1023;
   ShowOnly({1});
-  f.St.SampleBuf()[1023] = 1;
-  f.St.SampleBuf()[1024] = 0;  // older data past the capture
+  test::Samples(f.St)[1023] = 1;
+  test::Samples(f.St)[1024] = 0;  // older data past the capture
   Paint(f, 0, 1024);
   EXPECT_THAT(Points(0), ElementsAre(Pt(0, 30.5), Pt(1023, 30.5), Pt(1023, 31.5), Pt(1024, 31.5)));
 }

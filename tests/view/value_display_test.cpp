@@ -1,6 +1,7 @@
 #include "view/value_display.h"
 
 #include "view_fixture.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -15,7 +16,7 @@ class ValueDisplayTest : public ViewTest {
 TEST_F(ValueDisplayTest, ChannelLabelsShowNumberNameAndLevel) {
   f.St.Channels.ChnName[2] = "Clock";
   f.St.Channels.ChnName[11] = "Clock";
-  f.St.SampleBuf()[77] = uint16_t(1u << 2);
+  test::Samples(f.St)[77] = uint16_t(1u << 2);
   ValueDisplay(f, 77);
   EXPECT_EQ(f.St.ChannelLabel[2].Caption, "03.Clock");
   EXPECT_EQ(f.St.ChannelLabel[11].Caption, "12.Clock");
@@ -32,7 +33,7 @@ TEST_F(ValueDisplayTest, ChannelLabelsShowNumberNameAndLevel) {
 TEST_F(ValueDisplayTest, BusShowsItsNameAndValueOnTheLowestMember) {
   ShowOnly({1, 2, 9});
   MakeBus(1, {3, 4, 5, 6, 7, 8}, "Data");
-  f.St.SampleBuf()[10] = uint16_t(0x2A << 2);
+  test::Samples(f.St)[10] = uint16_t(0x2A << 2);
   ValueDisplay(f, 10);
   EXPECT_EQ(f.St.ChannelLabel[2].Caption, "Data");
   EXPECT_EQ(f.St.ValueLabel[2].Caption, "Val.2Ah");
@@ -52,7 +53,7 @@ TEST_F(ValueDisplayTest, BusValueDigitsFollowItsWidth) {
   ShowOnly({});
   MakeBus(1, {16}, "One");
   MakeBus(2, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "Nine");
-  f.St.SampleBuf()[0] = 0x8005;
+  test::Samples(f.St)[0] = 0x8005;
   ValueDisplay(f, 0);
   EXPECT_EQ(f.St.ValueLabel[0].Caption, "Val.005h");
   EXPECT_EQ(f.St.ChannelLabel[0].Top, Top(0));

@@ -9,6 +9,7 @@
 
 #include "model/main_form.h"
 #include "tests/common/scripted_prompter.h"
+#include "common/capture_edit.h"
 
 namespace zv::test {
 
@@ -25,7 +26,7 @@ class ViewTest : public ::testing::Test {
   void SetLevel(int channel, uint32_t from, uint32_t to, bool high) {
     for (uint32_t s = from; s < to; ++s) {
       uint16_t bit = uint16_t(1u << (channel - 1));
-      f.St.SampleBuf()[s] = uint16_t(high ? f.St.SampleBuf()[s] | bit : f.St.SampleBuf()[s] & ~bit);
+      test::Samples(f.St)[s] = uint16_t(high ? test::Samples(f.St)[s] | bit : test::Samples(f.St)[s] & ~bit);
     }
   }
   void ShowOnly(std::initializer_list<int> channels) {

@@ -1,0 +1,46 @@
+#pragma once
+// Tests set a capture up in place: the state's capture is replaced by a copy
+// they may change (none is made while the state alone holds it), and the
+// capture counts as new, as after any SetCapture.
+#include <memory>
+#include <vector>
+
+#include "model/capture_state.h"
+#include "model/sample_period.h"
+
+namespace zv::test {
+
+inline Capture& EditCapture(CaptureState& st) {
+  if (st.Cap.use_count() != 1) st.Cap = std::make_shared<Capture>(*st.Cap);
+  ++st.CaptureSerial;
+  return const_cast<Capture&>(*st.Cap);  // every capture is made as a Capture (SetCapture, EmptyCapture)
+}
+
+inline std::vector<uint16_t>& Samples(CaptureState& st) { return EditCapture(st).SampleBuf; }
+
+// The capture in memory as one the analyser took at period-box entry i.
+inline void SetCapturePeriod(CaptureState& st, int i) {
+  Capture& c = EditCapture(st);
+  c.Source = CaptureSource::Analyser;
+  c.Rate = i >= 0 ? SampleRate::OfEntry(kSamplePeriods[size_t(i)]) : SampleRate();
+  c.Clock = ClockOfEntry(i);
+}
+
+// The capture in memory as one read from a file at rate.
+inline void SetFileRate(CaptureState& st, const SampleRate& rate) {
+  Capture& c = EditCapture(st);
+  c.Source = CaptureSource::File;
+  c.Rate = rate;
+  c.Clock = CaptureClock::Internal;
+}
+
+// The period-box entry of the capture in memory (-1: none).
+inline int CapturePeriodIndex(const CaptureState& st) { return PeriodIndexOf(*st.Cap); }
+
+// The exact rate of a capture whose rate is no entry of the period box
+// (none otherwise).
+inline SampleRate FileRate(const CaptureState& st) {
+  return st.Cap->Source == CaptureSource::File && PeriodIndexOf(*st.Cap) < 0 ? st.Cap->Rate : SampleRate();
+}
+
+}  // namespace zv::test
