@@ -70,7 +70,7 @@ TEST_F(CliDecode, CsvRowsRangeAndRefusals) {
   std::string rows;
   for (const SpiWord& w : words.Words) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%u,%u,0x%02X,0x%02X\n", w.Start, w.End, w.Miso, w.Mosi);
+    std::snprintf(buf, sizeof buf, "%llu,%llu,0x%02X,0x%02X\n", (unsigned long long)w.Start, (unsigned long long)w.End, w.Miso, w.Mosi);
     rows += buf;
   }
   ASSERT_FALSE(words.Words.empty());

@@ -18,7 +18,7 @@ using test::SpiWriter;
 using test::Wave;
 
 struct Seen {
-  uint32_t first, last;
+  uint64_t first, last;
   std::string cls, text;
   int byte;  // -1: none
   bool operator==(const Seen&) const = default;

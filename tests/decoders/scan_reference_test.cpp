@@ -13,7 +13,7 @@ namespace {
 
 struct Span3 {
   int kind;  // I2C: item kind; SPI: miso << 8 | mosi
-  uint32_t a, b;
+  uint64_t a, b;
   bool operator==(const Span3&) const = default;
 };
 

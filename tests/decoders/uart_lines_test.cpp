@@ -21,7 +21,7 @@ constexpr uint32_t kPeriod = 10;  // ns; the baud rate gives the samples per bit
 // What a receiver should list: a character at its start bit's first low
 // sample, or a missing stop bit (Value -1).
 struct Sent {
-  uint32_t Start;
+  uint64_t Start;
   int Value;
   bool operator==(const Sent&) const = default;
 };
