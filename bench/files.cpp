@@ -9,6 +9,7 @@
 #include "files/data_commands.h"
 #include "files/export.h"
 #include "model/file_io.h"
+#include "model/sample_period.h"
 
 namespace {
 
@@ -18,8 +19,13 @@ zv::MainForm BusyForm() {
   zv::MainForm f;
   f.EdtTrigPst.Text = "8";
   f.EdtAddrEnd.Text = "512";
-  for (uint32_t k = 0; k < zv::kSampleWords; ++k) f.St.SampleBuf()[k] = (k & 1) ? 0xFFFF : 0x0000;
-  f.St.CapturePeriodIndex = 0;  // "10ns"
+  zv::Capture c;
+  c.SampleBuf.resize(zv::kSampleWords);
+  for (uint32_t k = 0; k < zv::kSampleWords; ++k) c.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+  c.AddrEnd = zv::kSampleWords - 1;
+  c.Source = zv::CaptureSource::Analyser;
+  c.Rate = zv::SampleRate::OfEntry(zv::kSamplePeriods[0]);  // "10ns"
+  f.St.SetCapture(std::move(c));
   return f;
 }
 

@@ -13,25 +13,33 @@ namespace {
 
 // Busy traffic: every channel toggles at its own rate, with one-sample
 // pulses sprinkled in, so most words differ from their neighbour.
-void FillBusy(zv::CaptureState& st) {
+zv::Capture Busy() {
   std::mt19937 rng(7);
+  zv::Capture c;
+  c.SampleBuf.resize(zv::kSampleWords);
   for (uint32_t k = 0; k < zv::kSampleWords; ++k) {
     uint16_t w = 0;
-    for (int c = 0; c < 16; ++c) w |= uint16_t(((k >> (c % 8)) & 1) << c);
+    for (int ch = 0; ch < 16; ++ch) w |= uint16_t(((k >> (ch % 8)) & 1) << ch);
     if (rng() % 64 == 0) w ^= uint16_t(1u << (rng() % 16));
-    st.SampleBuf()[k] = w;
+    c.SampleBuf[k] = w;
   }
+  c.AddrEnd = zv::kSampleWords - 1;
+  return c;
+}
+
+void FillBusy(zv::CaptureState& st) {
+  st.SetCapture(Busy());
   st.AddrEnd = zv::kSampleWords - 1;
 }
 
 void GlitchScan(benchmark::State& state, bool filter) {
   zv::CaptureState st;
   FillBusy(st);
-  const auto original = st.SampleBuf();
+  const zv::CapturePtr original = st.Cap;
   for (auto _ : state) {
     if (filter) {
       state.PauseTiming();
-      st.SampleBuf() = original;
+      st.Cap = original;  // the filter replaces the capture with the filtered one
       state.ResumeTiming();
     }
     benchmark::DoNotOptimize(zv::CheckGlitches(st, filter));

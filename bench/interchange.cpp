@@ -23,7 +23,11 @@ namespace {
 CaptureState& WorstCase() {
   static CaptureState st = [] {
     CaptureState s;
-    for (uint32_t k = 0; k < kSampleWords; ++k) s.SampleBuf()[k] = (k & 1) ? 0xFFFF : 0x0000;
+    Capture c;
+    c.SampleBuf.resize(kSampleWords);
+    for (uint32_t k = 0; k < kSampleWords; ++k) c.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+    c.AddrEnd = kSampleWords - 1;
+    s.SetCapture(std::move(c));
     return s;
   }();
   return st;

@@ -19,10 +19,16 @@ enum class Traffic { Toggling, QuietButTheEnd };
 void Fill(zv::MainForm& f, Traffic t) {
   zv::CaptureState& st = f.St;
   st.AddrEnd = zv::kSampleWords - 1;
-  st.CapturePeriodIndex = zv::kDefaultPeriodIndex;
+  zv::Capture c;
+  c.SampleBuf.resize(zv::kSampleWords);
   for (uint32_t k = 0; k < zv::kSampleWords; ++k)
-    st.SampleBuf()[k] = t == Traffic::Toggling ? uint16_t(k % 2 ? 0xFFFF : 0x0000) : uint16_t(0);
-  if (t == Traffic::QuietButTheEnd) st.SampleBuf()[st.AddrEnd] = 0xFFFF;
+    c.SampleBuf[k] = t == Traffic::Toggling ? uint16_t(k % 2 ? 0xFFFF : 0x0000) : uint16_t(0);
+  if (t == Traffic::QuietButTheEnd) c.SampleBuf[st.AddrEnd] = 0xFFFF;
+  c.AddrEnd = st.AddrEnd;
+  c.Source = zv::CaptureSource::Analyser;
+  c.Rate = zv::SampleRate::OfEntry(zv::kSamplePeriods[zv::kDefaultPeriodIndex]);
+  c.Clock = zv::ClockOfEntry(zv::kDefaultPeriodIndex);
+  st.SetCapture(std::move(c));
 }
 
 // Axis Y of the centre of display row r (channel r + 1 with every channel shown).

@@ -16,6 +16,21 @@ namespace {
 
 using zv::kSampleWords;
 
+// Makes words (512K of them) the window's capture.
+void SetWords(zv::MainForm& f, std::vector<uint16_t> words) {
+  zv::Capture c;
+  c.SampleBuf = std::move(words);
+  c.AddrEnd = kSampleWords - 1;
+  f.St.SetCapture(std::move(c));
+  f.St.AddrEnd = kSampleWords - 1;
+}
+
+std::vector<uint16_t> Toggling() {
+  std::vector<uint16_t> w(kSampleWords);
+  for (uint32_t s = 0; s < kSampleWords; ++s) w[s] = (s & 1) ? 0xFFFF : 0x0000;
+  return w;
+}
+
 // 8N1 frames of text on one channel, idle high, bitSamples samples per bit.
 void Serial(std::vector<uint16_t>& buf, int channel, uint32_t bitSamples, const std::string& text) {
   const uint16_t bit = uint16_t(1u << channel);
@@ -36,7 +51,7 @@ void Serial(std::vector<uint16_t>& buf, int channel, uint32_t bitSamples, const 
 // 8-bit bus, RS232 text, bursts of an SPI-like clock with data, and an
 // I2C-like pair with long idle stretches.
 void Scenario(zv::MainForm& f) {
-  auto& buf = f.St.SampleBuf();
+  std::vector<uint16_t> buf(kSampleWords);
   for (uint32_t s = 0; s < kSampleWords; ++s) {
     uint16_t w = 0;
     w |= ((s / 4) & 1) << 0;                // fast clock
@@ -58,6 +73,7 @@ void Scenario(zv::MainForm& f) {
     buf[s] = w;
   }
   Serial(buf, 11, 87, "Zorvane logic analyser, serial line test 0123456789\r\n");
+  SetWords(f, std::move(buf));
   for (int i = 3; i <= 10; ++i) {  // the counter as one bus
     f.St.Channels.ChnValid[i] = 0;
     f.St.Channels.ChnGrp[i] = 1;
@@ -92,13 +108,11 @@ void Run(benchmark::State& state, void (*fill)(zv::MainForm&)) {
 }
 
 void BM_PaintQuiet(benchmark::State& state) {
-  Run(state, [](zv::MainForm& f) { std::fill(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), uint16_t(0x5A3C)); });
+  Run(state, [](zv::MainForm& f) { SetWords(f, std::vector<uint16_t>(kSampleWords, 0x5A3C)); });
 }
 void BM_PaintScenario(benchmark::State& state) { Run(state, Scenario); }
 void BM_PaintWorst(benchmark::State& state) {
-  Run(state, [](zv::MainForm& f) {
-    for (uint32_t s = 0; s < kSampleWords; ++s) f.St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
-  });
+  Run(state, [](zv::MainForm& f) { SetWords(f, Toggling()); });
 }
 
 // The first worst-case paint of a fresh window: every point lands in memory
@@ -108,7 +122,7 @@ void BM_PaintWorstCold(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto f = std::make_unique<zv::MainForm>();
-    for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
+    SetWords(*f, Toggling());
     state.ResumeTiming();
     zv::Paint(*f, 0, kSampleWords);
     state.PauseTiming();

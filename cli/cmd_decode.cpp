@@ -189,7 +189,7 @@ Command Decoder(const std::string& name, const std::string& summary, const std::
   c.Description = description +
                   "\n\nPrints the lines the decoder window lists, one per line (UTF-8). FILE is a capture\n"
                   "file (.dat), a sigrok session (.sr), a VCD file (.vcd) or raw words (.bin, with\n"
-                  "--period); from other tools the first 16 channels and 524288 samples are read.\n"
+                  "--period); from other tools the first 16 channels and every sample are read.\n"
                   "--range A:B with A = B prints the window's line \"两光标坐标相同\". A capture on\n"
                   "the external clock has no period in ns: give one with --period.";
   options.push_back(kRange);

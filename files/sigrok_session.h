@@ -19,12 +19,13 @@ namespace zv {
 // the archive.
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate);
 
-// Reads a session: the first 16 logic channels and the first 524288
-// samples; the period from the metadata's samplerate (or options.Rate).
-// Members are read in pieces, so a member that claims or unpacks to a huge
-// size costs no memory; every member opened is read to its end and its
-// checksum checked ("CRC error"), members after the sample memory is full
-// are not opened. Throws FileError with the reason.
+// Reads a session: the first 16 logic channels and every sample; the period
+// from the metadata's samplerate (or options.Rate). The members' sizes are
+// summed before any is unpacked, and samples that would not fit in
+// options.MemoryLimit are refused; members are read in pieces, each to its
+// end and its checksum checked ("CRC error"), so a member that claims one
+// size and unpacks to another is refused too. Throws FileError with the
+// reason.
 ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOptions& options);
 
 }  // namespace zv

@@ -25,9 +25,9 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate);
 // sample period is options.Rate when given, else the rate in our (and
 // sigrok's) comment "... at 50 MHz", else the timescale times the greatest
 // common divisor of the time stamps, kept exactly; a time stamp between
-// samples (a period no time unit divides) goes to the nearest sample. At
-// most 524288 samples are taken; later changes are not read. Throws
-// FileError with the reason.
+// samples (a period no time unit divides) goes to the nearest sample. Every
+// sample up to the last time stamp is taken; a dump whose samples would not
+// fit in options.MemoryLimit is refused. Throws FileError with the reason.
 ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& options);
 
 }  // namespace zv

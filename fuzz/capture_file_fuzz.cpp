@@ -20,9 +20,8 @@ void Check(std::span<const uint8_t> bytes) {
   zv::fuzz::Require(again.PeriodIndex == file.PeriodIndex && again.TrigPstText == file.TrigPstText &&
                     again.AddrEndText == file.AddrEndText && again.Channels == file.Channels &&
                     again.Trigger == file.Trigger && again.SampleBuf == file.SampleBuf);
-  zv::CaptureState st;
-  zv::ApplyToState(st, file);
-  zv::fuzz::Require(st.AddrEnd == limits.AddrEnd);
+  const zv::Capture c = zv::CaptureOfFile(file);
+  zv::fuzz::Require(c.AddrEnd == limits.AddrEnd && c.SampleBuf == file.SampleBuf);
 }
 
 }  // namespace

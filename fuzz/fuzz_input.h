@@ -29,6 +29,12 @@ class Fitted {
   size_t used_ = 0;
 };
 
+// The memory the readers of other tools' files may give the samples: a dump
+// or session that claims more is refused (FileError) before it is read, so
+// a mutation to a huge length costs no time. 8M samples.
+inline constexpr uint64_t kMemoryLimit = uint64_t(16) << 20;
+inline constexpr uint64_t kMaxSamples = kMemoryLimit / 2;
+
 // A property every accepted input must keep; a broken one is a finding.
 inline void Require(bool ok) {
   if (!ok) std::abort();

@@ -1,5 +1,5 @@
 // The raw sample word reader (.bin): any bytes are either refused with
-// FileError or give the words of the file, cut to the sample memory.
+// FileError or give the words of the file, every one of them.
 #include <cstring>
 
 #include "files/interchange.h"
@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data + 1, data + size);
   zv::ImportedCapture in;
   try {
-    in = zv::ReadRawWords(bytes, zv::ImportOptions{zv::SampleRate::OfNs(periodNs)});
+    in = zv::ReadRawWords(bytes, zv::ImportOptions{zv::SampleRate::OfNs(periodNs), zv::fuzz::kMemoryLimit});
   } catch (const zv::FileError&) { return 0; }
-  zv::fuzz::Require(in.Rate.Ns() == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::kSampleWords);
+  zv::fuzz::Require(in.Rate.Ns() == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::fuzz::kMaxSamples);
   zv::fuzz::Require(in.Samples.size() * 2 <= bytes.size());
   for (size_t k = 0; k < in.Samples.size(); ++k) {
     zv::fuzz::Require(in.Samples[k] == uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8));
   }
-  zv::CaptureState st;
-  zv::ApplyImport(in, st, true);
-  zv::fuzz::Require(st.AddrEnd < zv::kSampleWords);
+  const size_t words = in.Samples.size();
+  const zv::Capture c = zv::CaptureOfImport(std::move(in), true);
+  zv::fuzz::Require(c.Length() == (words + 1023) / 1024 * 1024 && c.SampleBuf.size() >= c.Length());
   return 0;
 }

@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> zip = Zip(members, (flags & 2) != 0);
   if (zip.empty()) return 0;
   try {
-    const zv::ImportedCapture in = zv::ReadSigrokSession(zip, {});
-    zv::fuzz::Require(!in.Samples.empty() && in.Samples.size() <= zv::kSampleWords && in.Channels >= 1 &&
+    const zv::ImportedCapture in = zv::ReadSigrokSession(zip, {.MemoryLimit = zv::fuzz::kMemoryLimit});
+    zv::fuzz::Require(!in.Samples.empty() && in.Samples.size() <= zv::fuzz::kMaxSamples && in.Channels >= 1 &&
                       in.Channels <= 16 && in.Rate.HasTimeBase());
   } catch (const zv::FileError&) {}
   return 0;

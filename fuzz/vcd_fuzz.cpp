@@ -1,16 +1,17 @@
 // Fuzz target: the VCD reader on any bytes. A damaged dump must end in
-// FileError; anything read must fit the sample memory.
+// FileError; anything read must fit the memory it was given.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "files/vcd.h"
+#include "fuzz/fuzz_input.h"
 #include "model/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const zv::ImportedCapture in = zv::ReadVcd(std::span(data, size), {});
-    if (in.Samples.empty() || in.Samples.size() > zv::kSampleWords || in.Channels < 1 || in.Channels > 16 ||
+    const zv::ImportedCapture in = zv::ReadVcd(std::span(data, size), {.MemoryLimit = zv::fuzz::kMemoryLimit});
+    if (in.Samples.empty() || in.Samples.size() > zv::fuzz::kMaxSamples || in.Channels < 1 || in.Channels > 16 ||
         !in.Rate.HasTimeBase()) {
       std::abort();
     }

@@ -142,7 +142,11 @@ void Draw(benchmark::State& state, std::unique_ptr<PlotModel> (*build)()) {
 void BM_DrawWorstPainted(benchmark::State& state) {
   EnsureApplication();
   auto f = std::make_unique<MainForm>();
-  for (uint32_t s = 0; s < kSampleWords; ++s) f->St.SampleBuf()[s] = (s & 1) ? 0xFFFF : 0x0000;
+  Capture c;
+  c.SampleBuf.resize(kSampleWords);
+  for (uint32_t s = 0; s < kSampleWords; ++s) c.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+  c.AddrEnd = kSampleWords - 1;
+  f->St.SetCapture(std::move(c));
   Paint(*f, 0, kSampleWords);
   DrawLoop(state, f->PlotLogic);
 }

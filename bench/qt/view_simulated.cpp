@@ -20,7 +20,13 @@ namespace {
 
 std::unique_ptr<MainForm> SimulatedCapture() {
   auto f = std::make_unique<MainForm>();
-  zorvane::sim::scenario::Fill(0, 20, f->St.SampleBuf().data(), kSampleWords);
+  Capture c;
+  c.SampleBuf.resize(kSampleWords);
+  zorvane::sim::scenario::Fill(0, 20, c.SampleBuf.data(), kSampleWords);
+  c.AddrEnd = kSampleWords - 1;
+  c.Source = CaptureSource::Analyser;
+  c.Rate = 20;
+  f->St.SetCapture(std::move(c));
   return f;
 }
 

@@ -1,7 +1,11 @@
 // zorvane-cli decoders and decode pd: sigrok's decoders on the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "cli_test_util.h"
+#include "common/run_command.h"
 
 namespace zv {
 namespace {
@@ -86,6 +90,43 @@ TEST(CliSigrok, BadSpecsGiveStatusTwoAndDecoderErrorsOne) {
     EXPECT_EQ(r.Err, c.err);
     EXPECT_EQ(r.Out, "");
   }
+}
+
+// The whole 2M-sample session, not the analyser's 512K: every annotation of
+// eeprom24xx equals what sigrok-cli printed for the same file (its lines are
+// "start-end decoder-1: text" in emitting order, so both sides are sorted).
+TEST(CliSigrok, DecodePdReadsALongSessionWhole) {
+  const std::string dir = "i2c_cat24c256_eeprom/";
+  const test::CliRun run = test::Cli({"decode", "pd", test::Fixture(dir + "glasgow-firmware-flash.sr"), "-P",
+                                      "i2c:scl=SCL:sda=SDA,eeprom24xx:chip=onsemi_cat24c256", "-A", "eeprom24xx"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  std::vector<std::string> ours;
+  std::istringstream in(run.Out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string first, last, row, cls, text;
+    std::getline(f, first, '\t');
+    std::getline(f, last, '\t');
+    std::getline(f, row, '\t');
+    std::getline(f, cls, '\t');
+    std::getline(f, text);
+    ours.push_back(first + "-" + std::to_string(std::stoull(last) + 1) + " eeprom24xx-1: " + text);
+  }
+  const test::CommandResult theirs =
+      test::RunCommand("gzip -dc '" + test::Fixture(dir + "sigrok_eeprom24xx.txt.gz") + "'");
+  ASSERT_EQ(theirs.Status, 0);
+  std::vector<std::string> expected;
+  std::istringstream t(theirs.Out);
+  uint64_t lastStart = 0;
+  for (std::string line; std::getline(t, line);) {
+    expected.push_back(line);
+    lastStart = std::max<uint64_t>(lastStart, std::stoull(line));
+  }
+  std::sort(ours.begin(), ours.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected.size(), 146286u);
+  EXPECT_GT(lastStart, 524288u);
+  EXPECT_EQ(ours, expected);
 }
 
 #else

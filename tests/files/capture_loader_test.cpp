@@ -87,6 +87,34 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
   EXPECT_EQ(CaptureKindOf("noise", std::vector<uint8_t>{'x', 'y', 'z', '!'}), std::nullopt);
 }
 
+// Files of other tools are read whole at any length: just below, at and just
+// past the analyser's 524,288 samples, and several million. The samples are
+// mostly idle (a channel toggling every 40,000 samples) and end on a word of
+// their own, so a cut or a shifted tail shows.
+TEST_F(CaptureLoader, FilesOfOtherToolsAreReadWholeAtAnyLength) {
+  for (const SamplePos length : {SamplePos(kSampleWords) - 1, SamplePos(kSampleWords), SamplePos(kSampleWords) + 1,
+                                 SamplePos(3'000'001)}) {
+    Capture c;
+    c.SampleBuf.resize(length);
+    for (SamplePos k = 0; k < length; ++k) c.SampleBuf[k] = uint16_t((k / 40'000) % 2 ? 0x0102 : 0x0001);
+    c.SampleBuf.back() = 0xBEEF;
+    c.AddrEnd = length - 1;
+    st_.SetCapture(c);
+    st_.AddrEnd = length - 1;
+    for (const auto& [name, kind] : {std::pair{"long.sr", CaptureKind::Sigrok}, std::pair{"long.vcd", CaptureKind::Vcd},
+                                     std::pair{"long.bin", CaptureKind::Bin}}) {
+      LoadOptions options;
+      if (kind == CaptureKind::Bin) options.Rate = 20;
+      const LoadedCapture lc = LoadCapture(WriteAs(name, kind), options);
+      ASSERT_EQ(lc.Cap().Length(), length) << name << " " << length;
+      EXPECT_EQ(lc.St->AddrEnd, length - 1);
+      EXPECT_EQ(lc.DepthText, std::to_string((length + 1023) / 1024));
+      EXPECT_TRUE(std::ranges::equal(lc.Cap().Samples(), c.SampleBuf)) << name << " " << length;
+      EXPECT_TRUE(lc.Notes.empty());
+    }
+  }
+}
+
 TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) {
   LoadOptions whole;
   whole.WholeK = true;
