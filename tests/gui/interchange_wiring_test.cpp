@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
 #include "model/period_box.h"
+#include "view/qt/plot_widget.h"
 #include "view/status_display.h"
 
 namespace zv {
@@ -106,6 +108,47 @@ TEST_F(InterchangeWiringTest, A16MHzCaptureOpensAtItsExactPeriod) {
   w->Run([this] { SaveData(w->Form()); });
   EXPECT_EQ(prompter.Messages.back(), DatRateMessage(SampleRate::OfHz(16000000)));
   EXPECT_NE(prompter.Messages.back().find("16 MHz (62.5ns)"), std::string::npos);
+}
+
+// A session four times the analyser's memory opens whole: the scroll bar, the
+// goto box and the cursors reach its last samples, and the status bar gives
+// their times.
+TEST_F(InterchangeWiringTest, ALongSessionOpensWholeToItsLastSample) {
+  prompter.OpenAnswers.push_back(std::string(ZORVANE_SOURCE_DIR) +
+                                 "/tests/fixtures/captures/i2c_cat24c256_eeprom/glasgow-firmware-flash.sr");
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  ASSERT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
+  EXPECT_EQ(w->ToolBar()->findChild<QLineEdit*>("EdtAddrEnd")->text(), "1954");  // 2,000,000 samples in whole K
+  MainForm& f = w->Form();
+  EXPECT_EQ(f.St.AddrEnd, 1954u * 1024 - 1);
+
+  QScrollBar* sb = w->ScrollBar();
+  sb->triggerAction(QAbstractSlider::SliderToMaximum);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(f.View.ViewEnd, 1954u * 1024);
+  EXPECT_EQ(f.View.ViewEnd - f.View.ViewStart, 16384u);
+
+  auto* go = w->ToolBar()->findChild<QLineEdit*>("EdtGoto");
+  go->setText("1999999");
+  QTest::keyClick(go, Qt::Key_Return);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_LE(f.View.ViewStart, 1999999u);
+  EXPECT_GT(f.View.ViewEnd, 1999999u);
+
+  w->Run([&f] {
+    f.MenuStaZero = true;
+    f.MenuStaTrig = false;
+  });
+  PlotWidget* plot = w->Plot();
+  const QPoint right = plot->DataViewRect().topLeft() + QPoint(plot->DataViewRect().width() - 2, 20);
+  QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, right);
+  QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, right);
+  const SamplePos at = f.View.Cursor1Pos;
+  EXPECT_GT(at, 1999000u);
+  EXPECT_EQ(f.View.Cursor2Pos, at);
+  EXPECT_EQ(w->StatusPanel(0)->text().toStdString(), "光标1: " + std::to_string(at) + "us");  // 1 us a sample
 }
 
 }  // namespace

@@ -227,6 +227,26 @@ TEST_F(EdgeSearchTest, RefusedRowsAndEndsDoNothing) {
   EXPECT_EQ(Window(), W(0, 20));
 }
 
+// The scroll bar counts in ints; past 2^31 window starts one step stands for
+// several samples, and its last step still reaches the last start exactly.
+TEST(ScrollBarModelTest, StepsCoverAnyLength) {
+  for (const int64_t maxSample : {int64_t(0), int64_t(1000), int64_t(2147483647), int64_t(2147483648),
+                                  int64_t(4294967296) + 5, int64_t(1'000'000'000'000)}) {
+    SCOPED_TRACE(maxSample);
+    ScrollBarModel sb;
+    sb.SetSampleRange(maxSample);
+    EXPECT_LE(sb.Max, 2147483647);
+    sb.Position = sb.Max;
+    EXPECT_EQ(sb.PositionSample(), maxSample);
+    for (const int64_t p : {int64_t(0), maxSample / 3, maxSample - 1, maxSample}) {
+      if (p < 0) continue;
+      sb.SetPosition(p);
+      EXPECT_LE(sb.PositionSample(), p);
+      EXPECT_LT(p - sb.PositionSample(), sb.Scale);  // within one step below
+    }
+  }
+}
+
 TEST_F(NavigationTest, ScrollPaintsFromTheScrollBarPosition) {
   PaintWindow(0, 4096);
   f.SbLogic.Position = 10000;
