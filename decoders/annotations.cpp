@@ -123,7 +123,7 @@ void AnnotationRun::Summarize(size_t row, double x0, double w, int columns, std:
     if (lo > maxSample) break;
     const auto a = SamplePos(std::max(0.0, std::ceil(lo)));
     const double hiLast = std::ceil(hi) - 1;  // last whole sample below hi
-    if (hiLast < double(a)) continue;                 // no whole sample in the column
+    if (hiLast < double(a)) continue;         // no whole sample in the column
     const auto b = SamplePos(std::min(maxSample, hiLast));
     const auto [begin, end] = Overlapping(row, a, b);
     if (begin == end) continue;

@@ -114,8 +114,9 @@ std::optional<CaptureKind> CaptureKindOf(const std::string& path, std::span<cons
 LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   std::optional<CaptureKind> kind = options.As ? options.As : CaptureKindOfName(path);
   // A capture data file has one size: a byte over it tells a longer file.
-  const std::vector<uint8_t> bytes = ReadWholeFile(
-      path, kind == CaptureKind::Dat ? kCaptureFileSize + 1 : std::min<uint64_t>(kCaptureReadLimit, ReadLimit(options)));
+  const std::vector<uint8_t> bytes =
+      ReadWholeFile(path, kind == CaptureKind::Dat ? kCaptureFileSize + 1
+                                                   : std::min<uint64_t>(kCaptureReadLimit, ReadLimit(options)));
   if (!kind) kind = CaptureKindOf(path, bytes);
   const auto& accept = options.Accept;
   if (!kind)

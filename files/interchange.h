@@ -30,7 +30,6 @@ struct ImportOptions {
   uint64_t MemoryLimit = 0;
 };
 
-
 struct ImportedCapture {
   std::vector<uint16_t> Samples;                 // bit i = channel i+1; at least one word
   SampleRate Rate;                               // sample period, exact

@@ -16,7 +16,7 @@ CaptureClock ClockOfEntry(int index) {
   if (index < 0 || index >= int(kSamplePeriods.size()) || !kSamplePeriods[size_t(index)].External)
     return CaptureClock::Internal;
   return kSamplePeriods[size_t(index)].Text == kTextExternalRising ? CaptureClock::ExternalRising
-                                                                    : CaptureClock::ExternalFalling;
+                                                                   : CaptureClock::ExternalFalling;
 }
 
 CapturePtr EmptyCapture() {

@@ -40,9 +40,11 @@ namespace {
 // can land a few units of the last place below it (29999999.999999996), and
 // a plain cut would then show 29.999MHz. Such a hair is taken as the whole
 // number. The hair is far below any real difference: edges lie on whole
-// samples (at most 524288 of them), so a measured value that is not whole
-// stays more than 1e-12 of itself away from the next whole number, while the
-// rounding of the few operations stays under 1e-15.
+// samples, so for a capture of a few million samples a measured value that
+// is not whole stays more than 1e-12 of itself away from the next whole
+// number, while the rounding of the few operations stays under 1e-15. (Past
+// some 10^7 samples a value that close to a whole number shows as it; the
+// difference is far below the digits shown.)
 constexpr double kHair = 1e-14;
 
 double Cut(double x) {

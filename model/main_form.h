@@ -11,8 +11,8 @@
 
 #include "model/capture_state.h"
 #include "model/plot_model.h"
-#include "model/view_state.h"
 #include "model/prompter.h"
+#include "model/view_state.h"
 
 namespace zv {
 

@@ -23,9 +23,7 @@ bool ExtraPeriodSelected(const MainForm& f) {
   return f.TbCmbFre.ItemIndex >= int(kSamplePeriods.size()) && f.TbCmbFre.ItemIndex < int(f.TbCmbFre.Items.size());
 }
 
-void SyncDepthBox(MainForm& f) {
-  f.EdtAddrEnd.MaxLength = std::max<int>(3, int(f.EdtAddrEnd.Text.size()));
-}
+void SyncDepthBox(MainForm& f) { f.EdtAddrEnd.MaxLength = std::max<int>(3, int(f.EdtAddrEnd.Text.size())); }
 
 bool ExtraDepthShown(const MainForm& f) {
   const Capture& c = *f.St.Cap;

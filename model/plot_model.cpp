@@ -57,7 +57,7 @@ void PlotModel::SetMarker(int channel, double x) {
 
 uint64_t PlotModel::MarkerPos(int channel) const {
   const double x = Channel.at(channel).MinX();
-  if (!(x > 0)) return 0;  // empty, left of 0, or NaN
+  if (!(x > 0)) return 0;                                 // empty, left of 0, or NaN
   if (x >= 9007199254740992.0) return 9007199254740992u;  // 2^53: every position below is exact
   return uint64_t(std::trunc(x));
 }

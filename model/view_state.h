@@ -7,7 +7,7 @@
 namespace zv {
 
 struct ViewState {
-  SamplePos ViewStart = 0;  // first sample drawn
+  SamplePos ViewStart = 0;    // first sample drawn
   SamplePos ViewEnd = 16384;  // one past the last sample drawn
   // The cursors' samples as a decoder window or a jump last took or set
   // them (the drawn cursor lines are the plot's).

@@ -62,7 +62,7 @@ class EdgeIndex {
   // The last level word at or before i that holds an edge, or SIZE_MAX.
   static size_t PrevEdgeWord(const Bits& b, size_t i);
 
-  CapturePtr capture_;                // holds the words
+  CapturePtr capture_;               // holds the words
   std::span<const uint16_t> words_;  // samples 0..Last
   mutable std::array<Bits, kChannelCount> bits_;
 };

@@ -30,9 +30,7 @@ void WireDecoders(WindowHost& w) {
   auto add = [&](std::unique_ptr<TDecoderWindow> win, UiOrder order, const char* caption) {
     TDecoderWindow* p = win.get();
     owner->windows.push_back(std::move(win));
-    w.AddMenuAction(order, caption, [&w, p] {
-      p->Open(ReadPeriodAndCursors(w.Form()));
-    });
+    w.AddMenuAction(order, caption, [&w, p] { p->Open(ReadPeriodAndCursors(w.Form())); });
   };
   add(std::make_unique<TFrmDecUART>(w), UiOrder::MenuDecUART, "RS232");
   add(std::make_unique<TFrmDecI2C>(w), UiOrder::MenuDecI2C, "I2C");

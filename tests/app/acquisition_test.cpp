@@ -8,11 +8,11 @@
 
 #include "app/device_commands.h"
 #include "app/glitch.h"
+#include "common/capture_edit.h"
 #include "model/errors.h"
 #include "model/form_reads.h"
 #include "tests/app/device_fixture.h"
 #include "view/status_display.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/capture_edit.h"
 #include "model/errors.h"
 #include "tests/app/device_fixture.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -120,8 +120,9 @@ TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
   const std::pair<uint8_t, uint16_t> cases[] = {{kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
   for (auto [mode, word] : cases) {
     MenuTestPatternClick(f, mode);
-    EXPECT_TRUE(std::all_of(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), [w = word](uint16_t v) { return v == w; }))
-        << int(mode);
+    EXPECT_TRUE(std::all_of(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), [w = word](uint16_t v) {
+      return v == w;
+    })) << int(mode);
   }
   EXPECT_TRUE(prompter.Messages.empty());
 }

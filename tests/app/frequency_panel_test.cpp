@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/errors.h"
 #include "common/capture_edit.h"
+#include "model/errors.h"
 
 namespace zv {
 namespace {

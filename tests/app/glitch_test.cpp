@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "tests/common/scripted_prompter.h"
 #include "common/capture_edit.h"
+#include "tests/common/scripted_prompter.h"
 
 namespace zv {
 namespace {

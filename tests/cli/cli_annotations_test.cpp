@@ -7,12 +7,12 @@
 
 #include "cli/annotation_print.h"
 #include "cli_test_util.h"
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "decoders/annotation_sources.h"
 #include "files/sigrok_session.h"
 #include "model/file_io.h"
 #include "simulator/scenario.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

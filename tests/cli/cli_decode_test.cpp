@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cli_test_util.h"
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "decoders/freq.h"
 #include "decoders/i2c.h"
@@ -16,7 +17,6 @@
 #include "files/sigrok_session.h"
 #include "model/file_io.h"
 #include "simulator/scenario.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -70,7 +70,8 @@ TEST_F(CliDecode, CsvRowsRangeAndRefusals) {
   std::string rows;
   for (const SpiWord& w : words.Words) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%llu,%llu,0x%02X,0x%02X\n", (unsigned long long)w.Start, (unsigned long long)w.End, w.Miso, w.Mosi);
+    std::snprintf(buf, sizeof buf, "%llu,%llu,0x%02X,0x%02X\n", (unsigned long long)w.Start, (unsigned long long)w.End,
+                  w.Miso, w.Mosi);
     rows += buf;
   }
   ASSERT_FALSE(words.Words.empty());
@@ -179,8 +180,7 @@ TEST(CliDecodeRealCaptures, DecodeFromTheirSessionFilesAsSigrokDoes) {
     const std::regex line("^([0-9]+)-[0-9]+ spi-1: ([0-9A-F]{2})$");
     std::smatch m;
     for (std::string l; std::getline(in, l);) {
-      if (std::regex_match(l, m, line))
-        sigrokWords[std::stoull(m[1])].insert(std::stoi(m[2], nullptr, 16));
+      if (std::regex_match(l, m, line)) sigrokWords[std::stoull(m[1])].insert(std::stoi(m[2], nullptr, 16));
     }
   }
   std::map<uint64_t, std::multiset<int>> ourWords;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli_test_util.h"
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "files/capture_file.h"
 #include "files/export.h"
@@ -11,7 +12,6 @@
 #include "files/vcd.h"
 #include "model/file_io.h"
 #include "model/glitch.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <csignal>
 
+#include "common/capture_edit.h"
 #include "files/capture_file.h"
 #include "files/data_commands.h"
 #include "files/files_fixture.h"
 #include "model/errors.h"
 #include "tests/common/scripted_prompter.h"
-#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "files/capture_file.h"
 #include "files/export.h"
@@ -12,7 +13,6 @@
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {
@@ -82,7 +82,8 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
     EXPECT_EQ(lc.DepthText, "2") << c.name;
     // The capture data file holds whole K; the others end where the file does.
     EXPECT_EQ(lc.St->AddrEnd, c.kind == CaptureKind::Dat ? 2047u : 1499u) << c.name;
-    EXPECT_TRUE(std::equal(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1500, lc.St->SampleBuf().begin())) << c.name;
+    EXPECT_TRUE(std::equal(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1500, lc.St->SampleBuf().begin()))
+        << c.name;
   }
   EXPECT_EQ(CaptureKindOf("noise", std::vector<uint8_t>{'x', 'y', 'z', '!'}), std::nullopt);
 }
@@ -92,8 +93,8 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
 // mostly idle (a channel toggling every 40,000 samples) and end on a word of
 // their own, so a cut or a shifted tail shows.
 TEST_F(CaptureLoader, FilesOfOtherToolsAreReadWholeAtAnyLength) {
-  for (const SamplePos length : {SamplePos(kSampleWords) - 1, SamplePos(kSampleWords), SamplePos(kSampleWords) + 1,
-                                 SamplePos(3'000'001)}) {
+  for (const SamplePos length :
+       {SamplePos(kSampleWords) - 1, SamplePos(kSampleWords), SamplePos(kSampleWords) + 1, SamplePos(3'000'001)}) {
     Capture c;
     c.SampleBuf.resize(length);
     for (SamplePos k = 0; k < length; ++k) c.SampleBuf[k] = uint16_t((k / 40'000) % 2 ? 0x0102 : 0x0001);

@@ -1,10 +1,10 @@
 // CSV and BIN export.
 #include <gmock/gmock.h>
 
+#include "common/capture_edit.h"
 #include "files/export.h"
 #include "files/files_fixture.h"
 #include "model/errors.h"
-#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {
@@ -110,7 +110,7 @@ TEST_F(ExportTest, APeriodThatIsNoEntryIsAConversionError) {
 }
 
 TEST_F(ExportTest, CsvCommandUsesThePeriodOfTheCaptureAndItsDialog) {
-  f.TbCmbFre.ItemIndex = 0;     // "10ns": the setting for the next capture
+  f.TbCmbFre.ItemIndex = 0;         // "10ns": the setting for the next capture
   test::SetCapturePeriod(f.St, 6);  // "1us": the capture in memory
   test::Samples(f.St)[2] = 1;
   prompt.SaveAnswers.push_back(Path("out.csv"));

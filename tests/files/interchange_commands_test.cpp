@@ -6,16 +6,16 @@
 
 #include <functional>
 
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "files/data_commands.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/errors.h"
 #include "model/file_io.h"
-#include "model/period_box.h"
 #include "model/form_reads.h"
+#include "model/period_box.h"
 #include "tests/common/scripted_prompter.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "common/capture_edit.h"
 #include "files/files_fixture.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
-#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {

@@ -3,11 +3,11 @@
 // with the same samples, and our files read by it with the same samples.
 #include <gtest/gtest.h>
 
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "model/errors.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

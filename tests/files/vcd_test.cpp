@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/capture_edit.h"
 #include "model/errors.h"
 #include "model/sample_period.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -17,8 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "common/capture_edit.h"
 #include "app/qt/led_widget.h"
+#include "common/capture_edit.h"
 #include "gui/gui_fixture.h"
 
 namespace zv {

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "decoders/qt/add_decoder_dialog.h"
 #include "decoders/qt/annotation_wiring.h"
@@ -26,7 +27,6 @@
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

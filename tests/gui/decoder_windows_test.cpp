@@ -16,12 +16,12 @@
 #include <QTest>
 #include <filesystem>
 
+#include "common/capture_edit.h"
 #include "decoders/qt/decoder_window.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

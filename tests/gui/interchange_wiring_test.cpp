@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "common/capture_edit.h"
 #include "app/acquisition.h"
+#include "common/capture_edit.h"
 #include "files/data_commands.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"

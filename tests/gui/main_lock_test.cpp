@@ -12,10 +12,10 @@
 #include <QToolBar>
 #include <vector>
 
+#include "common/capture_edit.h"
 #include "decoders/qt/decoder_window.h"
 #include "dialogs/qt/frm_channel_set.h"
 #include "gui/gui_fixture.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "common/capture_edit.h"
 #include "model/main_form.h"
 #include "view/paint.h"
 #include "view/qt/plot_widget.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "common/capture_edit.h"
 #include "gui/gui_fixture.h"
 #include "view/qt/plot_widget.h"
-#include "common/capture_edit.h"
 
 namespace zv {
 namespace {

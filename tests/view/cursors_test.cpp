@@ -1,8 +1,8 @@
 #include "view/cursors.h"
 
+#include "common/capture_edit.h"
 #include "view/paint.h"
 #include "view_fixture.h"
-#include "common/capture_edit.h"
 
 namespace zv::test {
 namespace {

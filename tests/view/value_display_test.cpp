@@ -1,7 +1,7 @@
 #include "view/value_display.h"
 
-#include "view_fixture.h"
 #include "common/capture_edit.h"
+#include "view_fixture.h"
 
 namespace zv::test {
 namespace {

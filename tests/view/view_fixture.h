@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/capture_edit.h"
 #include "model/main_form.h"
 #include "tests/common/scripted_prompter.h"
-#include "common/capture_edit.h"
 
 namespace zv::test {
 
