@@ -23,8 +23,10 @@ inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint1
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j - 1));
     const __m128i x = _mm_and_si128(_mm_xor_si128(a, b), m);
-    // Two mask bits per changed word.
-    unsigned bits = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, zero))) & 0xFFFFu;
+    // Two mask bits per changed word; most blocks of a capture have none.
+    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, zero)));
+    if (same == 0xFFFFu) continue;
+    unsigned bits = ~same & 0xFFFFu;
     while (bits != 0) {
       const int k = std::countr_zero(bits);
       f(uint64_t(j + unsigned(k >> 1)));

@@ -176,13 +176,13 @@ CaptureFile FromForm(const MainForm& f) {
   return file;
 }
 
-Capture CaptureOfFile(const CaptureFile& file) {
+Capture CaptureOfFile(CaptureFile file) {
   const DepthTexts limits = CheckCaptureFile(file);
   Capture c;
   c.Channels = file.Channels;
   c.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
   c.Trigger = file.Trigger;
-  c.SampleBuf = file.SampleBuf;
+  c.SampleBuf = std::move(file.SampleBuf);
   c.TrigPst = limits.TrigPst;
   c.AddrEnd = limits.AddrEnd;
   c.Rate = SampleRate::OfEntry(kSamplePeriods[file.PeriodIndex]);

@@ -77,7 +77,8 @@ void WriteCaptureFile(const std::string& path, const CaptureFile& file);
 // trigger words, the memory's first 512K words.
 CaptureFile FromForm(const MainForm& f);
 // The capture the file holds (AddrEnd, TrigPst, tables, trigger words,
-// samples, the period of its entry). Checks first.
-Capture CaptureOfFile(const CaptureFile& file);
+// samples, the period of its entry). Checks first; the samples are moved
+// out of a file given as an rvalue.
+Capture CaptureOfFile(CaptureFile file);
 
 }  // namespace zv

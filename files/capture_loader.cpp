@@ -66,13 +66,13 @@ void HoldCapture(Capture&& c, LoadedCapture& lc) {
   st.SetCapture(std::move(c));
 }
 
-void LoadDat(const CaptureFile& file, const SampleRate& given, const std::string& path, LoadedCapture& lc) {
-  Capture c = CaptureOfFile(file);
-  c.Path = path;
+void LoadDat(CaptureFile&& file, const SampleRate& given, const std::string& path, LoadedCapture& lc) {
   const SamplePeriod& p = kSamplePeriods[file.PeriodIndex];
   lc.PeriodText = std::string(p.Text);
   lc.TrigText = file.TrigPstText;
   lc.DepthText = file.AddrEndText;
+  Capture c = CaptureOfFile(std::move(file));
+  c.Path = path;
   for (int i = 0; i < kChannels; ++i) lc.FullNames[size_t(i)] = c.Channels.ChnName[size_t(i)];
   if (given.HasTimeBase()) {
     c.Rate = given;  // the file's entry stays its own (Clock): what a save writes back

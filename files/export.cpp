@@ -92,8 +92,8 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
     const int g = st.Channels.ChnGrp[j];
     if (g >= 1 && g <= kChannels) members[g].push_back(j);
   }
-  const uint32_t last = std::min<uint32_t>(st.AddrEnd, uint32_t(st.SampleBuf().size()) - 1);
-  auto line = [&](uint32_t k) {
+  const SamplePos last = std::min<SamplePos>(st.AddrEnd, SamplePos(st.SampleBuf().size()) - 1);
+  auto line = [&](SamplePos k) {
     const uint16_t s = st.SampleBuf()[k];
     if (time.Exact.HasTimeBase()) {
       out += time.Exact.CountedTime(k);
@@ -114,7 +114,7 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
     out += "\r\n";
   };
   line(0);
-  for (uint32_t k = 1; k <= last; ++k) {
+  for (SamplePos k = 1; k <= last; ++k) {
     if (((st.SampleBuf()[k] ^ st.SampleBuf()[k - 1]) & changeMask) != 0) line(k);
   }
   return out;

@@ -212,17 +212,27 @@ class SampleSink {
   // Takes bytes; refuses (CheckSamplesFit) before the samples outgrow the
   // memory there is.
   void Take(const uint8_t* b, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      unit_[fill_++] = b[i];
-      if (fill_ < unitsize_) continue;
-      fill_ = 0;
-      const uint16_t w = uint16_t(unit_[0] | (unitsize_ > 1 ? unit_[1] << 8 : 0));
-      if (in_.Samples.size() == in_.Samples.capacity()) Grow();
-      in_.Samples.push_back(uint16_t(w & mask_));
+    size_t i = 0;
+    // A unit begun in the bytes before.
+    while (fill_ != 0 && i < n) Byte(b[i++]);
+    // Whole units straight from the bytes, room made for all of them first.
+    const size_t units = (n - i) / unitsize_;
+    while (in_.Samples.capacity() - in_.Samples.size() < units) Grow();
+    const bool two = unitsize_ > 1;
+    for (size_t u = 0; u < units; ++u, i += unitsize_) {
+      in_.Samples.push_back(uint16_t((b[i] | (two ? b[i + 1] << 8 : 0)) & mask_));
     }
+    while (i < n) Byte(b[i++]);
   }
 
  private:
+  void Byte(uint8_t byte) {
+    unit_[fill_++] = byte;
+    if (fill_ < unitsize_) return;
+    fill_ = 0;
+    if (in_.Samples.size() == in_.Samples.capacity()) Grow();
+    in_.Samples.push_back(uint16_t((unit_[0] | (unitsize_ > 1 ? unit_[1] << 8 : 0)) & mask_));
+  }
   // Doubles the room for samples (members may claim less than they hold).
   void Grow() {
     const size_t more = std::max<size_t>(in_.Samples.capacity() * 2, 65536);
@@ -275,7 +285,7 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
 }
 
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate) {
-  const uint32_t n = st.AddrEnd + 1;
+  const SamplePos n = st.AddrEnd + 1;
   std::string metadata = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=16\n";
   // sigrok keeps the rate in whole Hz: exact for every rate that is one.
   if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(rate.RoundedHz()) + "\n";
@@ -288,7 +298,7 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   }
   metadata += "unitsize=2\n";
   std::vector<uint8_t> logic(size_t(n) * 2);
-  for (uint32_t k = 0; k < n; ++k) {
+  for (SamplePos k = 0; k < n; ++k) {
     logic[2 * k] = uint8_t(st.SampleBuf()[k]);
     logic[2 * k + 1] = uint8_t(st.SampleBuf()[k] >> 8);
   }

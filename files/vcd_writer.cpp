@@ -139,7 +139,7 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   const TimeBase tb = TimeBaseOf(rate);
   const Timescale* ts = tb.Unit;
   auto stamp = [&](uint64_t k) { return tb.Ticks != 0 ? k * tb.Ticks : rate.TimePs(k); };
-  const uint32_t n = st.AddrEnd + 1;
+  const SamplePos n = st.AddrEnd + 1;
 
   int covered = 0;
   size_t perSample = 24;  // "#" time "\n"
@@ -170,20 +170,27 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   }
   out += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
 
-  // The body into a buffer sized for a change of every row at every sample;
-  // single wires (most rows) take a path of their own.
+  // The body into a buffer sized for a change of every row at every changing
+  // sample; single wires (most rows) take a path of their own.
   std::vector<int> wireBit(vars.size(), -1);
   for (size_t i = 0; i < vars.size(); ++i) {
     if (vars[i].Members.size() == 1) wireBit[i] = vars[i].Members[0];
   }
-  const size_t cap = (size_t(n) + 2) * perSample + 16;
+  // Room for every row at every sample that changes: a long capture is mostly
+  // idle, and its buffer grows with its changes, not its length.
+  size_t changed = 0;
+  {
+    const uint16_t* w = st.SampleBuf().data();
+    for (SamplePos k = 1; k < n; ++k) changed += ((w[k] ^ w[k - 1]) & mask) != 0;
+  }
+  const size_t cap = (changed + 2) * perSample + 16;
   const std::unique_ptr<char[]> body(new char[cap]);
   char* p = body.get();
   const uint16_t* s = st.SampleBuf().data();
   for (const VcdVar& v : vars) p = PutValue(p, v, s[0]);
   std::memcpy(p, "$end\n", 5);  // NOLINT(bugprone-not-null-terminated-result): bytes of the body, no C string
   p += 5;
-  for (uint32_t k = 1; k < n; ++k) {
+  for (SamplePos k = 1; k < n; ++k) {
     const uint16_t w = s[k];
     const uint16_t diff = uint16_t((w ^ s[k - 1]) & mask);
     if (diff == 0) continue;

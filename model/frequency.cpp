@@ -1,5 +1,6 @@
 #include "model/frequency.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -110,20 +111,17 @@ std::array<uint64_t, 16> EdgeCounts(const uint16_t* s, uint64_t begin, uint64_t 
     }
     lo = hi = 0;
   };
-  int inLane = 0;
-  uint16_t prev = s[begin];
-  for (uint64_t i = begin + 1; i <= end; ++i) {
-    const uint16_t w = s[i];
-    const uint16_t rise = uint16_t(~prev & w);
-    prev = w;
-    lo += kLanes.v[rise & 0xFF];
-    hi += kLanes.v[rise >> 8];
-    if (++inLane == 255) {
-      flush();
-      inLane = 0;
+  // Runs of 255 samples, each rise from its two words: no count or word is
+  // carried from one sample to the next but the counters.
+  for (uint64_t i = begin + 1; i <= end;) {
+    const uint64_t stop = std::min(end, i + 254);
+    for (; i <= stop; ++i) {
+      const uint16_t rise = uint16_t(~s[i - 1] & s[i]);
+      lo += kLanes.v[rise & 0xFF];
+      hi += kLanes.v[rise >> 8];
     }
+    flush();
   }
-  flush();
   return count;
 }
 

@@ -52,7 +52,7 @@ TEST(Interchange, RateAndPeriodTexts) {
   }
 }
 
-TEST(Interchange, RawWordsNeedAPeriodAndAreCutToTheSampleMemory) {
+TEST(Interchange, RawWordsNeedAPeriodAndAreTakenWhole) {
   EXPECT_THROW(ReadRawWords({1, 2}, {}), FileError);
   EXPECT_THROW(ReadRawWords({1, 2, 3}, {20}), FileError);
   EXPECT_THROW(ReadRawWords({}, {20}), FileError);
@@ -77,7 +77,7 @@ TEST(Interchange, RawWordsNeedAPeriodAndAreCutToTheSampleMemory) {
   }
 }
 
-TEST(Interchange, ApplyImportReplacesTheWholeCaptureState) {
+TEST(Interchange, AnImportBecomesAWholeCaptureOfTheFile) {
   CaptureState st;
   st.Channels.ChnGrp[2] = 1;
   st.Channels.GrpName[0] = "BUS";
