@@ -1,0 +1,88 @@
+// The block store against the plain words it was built from: every sample,
+// the changes between any two samples, every change of a channel mask, over
+// constant, sparse, dense and mixed captures at lengths around the block and
+// cell sizes; and what it costs.
+#include "model/sample_store.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace zv {
+namespace {
+
+using Words = std::vector<uint16_t>;
+
+Words Make(size_t n, int every, uint32_t seed) {  // a change every `every` samples on average; 0: none
+  std::mt19937 rng(seed);
+  Words w(n);
+  uint16_t v = uint16_t(rng());
+  for (size_t k = 0; k < n; ++k) {
+    if (every > 0 && rng() % unsigned(every) == 0) v ^= uint16_t(1u << (rng() % 16));
+    w[k] = v;
+  }
+  return w;
+}
+
+uint16_t BruteChanges(const Words& w, uint64_t first, uint64_t last) {
+  uint16_t m = 0;
+  for (uint64_t k = first + 1; k <= last && k < w.size(); ++k) m |= uint16_t(w[k] ^ w[k - 1]);
+  return m;
+}
+
+TEST(SampleStore, AgreesWithItsWordsAtEveryLengthAndDensity) {
+  const size_t block = SampleStore::kBlockSize;
+  struct Case {
+    size_t n;
+    int every;
+  } cases[] = {{1, 0},          {255, 3},         {256, 1},           {block - 1, 100}, {block, 0},
+               {block + 1, 2},  {3 * block + 5, 1}, {3 * block + 5, 5000}, {5 * block, 40}};
+  uint32_t seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " every " << c.every);
+    Words w = Make(c.n, c.every, seed++);
+    if (c.n > 2 * block) std::fill(w.begin() + long(block), w.begin() + long(2 * block), w[block]);  // one idle block
+    // Built in pieces of odd sizes, as a reader gives them.
+    SampleStoreBuilder b;
+    for (size_t at = 0; at < w.size();) {
+      const size_t piece = std::min<size_t>(w.size() - at, 1 + (at * 7919) % 40000);
+      b.Append(std::span(w).subspan(at, piece));
+      at += piece;
+    }
+    const SampleStore s = b.Finish();
+    ASSERT_EQ(s.Length(), w.size());
+    for (size_t k = 0; k < w.size(); ++k) ASSERT_EQ(s.At(k), w[k]) << k;
+    Words back(w.size());
+    s.Read(0, back);
+    EXPECT_EQ(back, w);
+    std::mt19937 rng(seed);
+    for (int q = 0; q < 3000; ++q) {
+      const uint64_t a = rng() % w.size(), len = q % 3 == 0 ? rng() % 600 : rng() % w.size();
+      const uint64_t e = std::min<uint64_t>(a + len, w.size() - 1);
+      ASSERT_EQ(s.ChangesIn(a, e), BruteChanges(w, a, e)) << a << ".." << e;
+    }
+    for (const uint16_t mask : {uint16_t(0xFFFF), uint16_t(0x0001), uint16_t(0x8040)}) {
+      const uint64_t a = w.size() / 3, e = w.size() - 1;
+      std::vector<std::pair<uint64_t, uint16_t>> got, want;
+      s.ForEachChange(a, e, mask, [&](uint64_t k, uint16_t word) { got.emplace_back(k, word); });
+      for (uint64_t k = a + 1; k <= e; ++k)
+        if ((w[k] ^ w[k - 1]) & mask) want.emplace_back(k, w[k]);
+      ASSERT_EQ(got, want) << mask;
+    }
+  }
+  EXPECT_THROW(SampleStoreBuilder().Finish(), std::invalid_argument);
+}
+
+TEST(SampleStore, CostsItsChangesAndAtMostTwoBytesASamplePlusThreePercent) {
+  const size_t n = 64 * SampleStore::kBlockSize;
+  Words worst(n);
+  for (size_t k = 0; k < n; ++k) worst[k] = (k & 1) ? 0xFFFF : 0x0000;
+  EXPECT_LE(double(SampleStore::Of(worst).Bytes()), 2.0 * double(n) * 1.03);
+
+  Words idle(n, 0x00A5);
+  for (size_t k = 1000; k < n; k += 100'000) idle[k] ^= 1;  // two edges every 100,000 samples
+  EXPECT_LT(SampleStore::Of(idle).Bytes(), n / 100);
+}
+
+}  // namespace
+}  // namespace zv
