@@ -16,6 +16,7 @@
 #include "common/run_command.h"
 #include "decoders/qt/annotation_wiring.h"
 #include "decoders/qt/decoded_table.h"
+#include "decoders/qt/decoder_pane.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"
@@ -57,6 +58,14 @@ class TableQueryTest : public guitest::MainWindowTest {
     dock->findChild<QMenu*>("MnuTableBytes")->actions().at(entry)->trigger();
     Pump();
   }
+  // The pixels of the pane in the matches' frame colour.
+  int Framed() {
+    const QImage img = layer->Pane()->RenderImage(layer->Pane()->size());
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 255, 0);
+    return n;
+  }
   std::string Read(const std::string& path) {
     const std::vector<uint8_t> b = ReadWholeFile(path);
     return {b.begin(), b.end()};
@@ -84,6 +93,8 @@ TEST_F(TableQueryTest, ASequenceSelectsItsLinesStepsRoundTheEndAndExportsItsByte
   EXPECT_EQ(w->Form().View.Cursor1Pos, t.Ref(size_t(first)).First);
   EXPECT_EQ(w->Form().View.Cursor2Pos, t.Ref(size_t(first + 4)).Last);
   EXPECT_EQ(t.Cell(size_t(first + 4), AnnotationTable::kHex, 20), "5A");
+  // The view went to it; the pane frames it.
+  EXPECT_GT(Framed(), 0);
   // Round the end and back.
   for (size_t i = 0; i < count; ++i) Next();
   EXPECT_EQ(dock->View()->currentIndex().row(), first);
@@ -105,6 +116,7 @@ TEST_F(TableQueryTest, ASequenceSelectsItsLinesStepsRoundTheEndAndExportsItsByte
   // Another query forgets the matches: no match to export until a search.
   search->setText("class:nack");
   EXPECT_EQ(found->text(), "");
+  EXPECT_EQ(Framed(), 0);
   ExportBytes(2, dir.File("none.bin"));
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{"请先搜索并转到一个匹配"});
   Next();
