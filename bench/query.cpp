@@ -85,6 +85,12 @@ void BM_QueryTable(benchmark::State& state) {
   state.counters["found"] = double(found);
 }
 // query=0: the sequence; 1: a text and a time; 2: a class and a sample.
-BENCHMARK(BM_QueryTable)->Name("Query/table_1M")->Arg(0)->Arg(1)->Arg(2)->ArgName("query")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryTable)
+    ->Name("Query/table_1M")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("query")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,7 +18,7 @@ std::string Plain(std::string_view t) {
 
 }  // namespace
 
-const char* const kFindHelp = "Only the annotations of the matches of QUERY (see below)";
+const char* const kFindHelp = "only the annotations of the matches of QUERY (see below)";
 const char* const kFindDescription =
     "--find QUERY prints the annotations of the matches of QUERY: a byte sequence across\n"
     "the byte annotations of a row (0x50 0x00 0x10, \"AT+\"), row:ID, class:ID,\n"

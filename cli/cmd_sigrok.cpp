@@ -111,7 +111,7 @@ std::vector<Command> SigrokDecodeCommands() {
                {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
                {"json", "", "One JSON object per annotation and line {\"start\",\"end\",\"row\",\"class\",\"text\"}"},
                {"csv", "", "start,end,row,class,text rows"},
-               {"find", "QUERY", kFindHelp},
+               {"find", "QUERY", std::string("Print ") + kFindHelp},
                PeriodOption()};
   c.Run = DecodePd;
   return {c};

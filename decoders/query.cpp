@@ -81,7 +81,7 @@ Tokens Lex(std::string_view s) {
     const char c = s[i];
     const char d = i + 1 < s.size() ? s[i + 1] : '\0';
     if (c == '(' || c == ')' || c == '!' || c == '~' || c == ':') {
-      k.What = c == '(' ? Token::Kind::Open
+      k.What = c == '('   ? Token::Kind::Open
                : c == ')' ? Token::Kind::Close
                : c == '!' ? Token::Kind::Not
                : c == '~' ? Token::Kind::Tilde
@@ -97,7 +97,9 @@ Tokens Lex(std::string_view s) {
     } else if (c == '<' || c == '>' || c == '=') {
       k.What = Token::Kind::Cmp;
       const bool eq = d == '=';
-      k.Op = c == '<' ? (eq ? Node::Cmp::Le : Node::Cmp::Lt) : c == '>' ? (eq ? Node::Cmp::Ge : Node::Cmp::Gt) : Node::Cmp::Eq;
+      k.Op = c == '<'   ? (eq ? Node::Cmp::Le : Node::Cmp::Lt)
+             : c == '>' ? (eq ? Node::Cmp::Ge : Node::Cmp::Gt)
+                        : Node::Cmp::Eq;
       i += eq ? 2 : 1;
     } else if (c == '"') {
       k.What = Token::Kind::String;
@@ -255,15 +257,17 @@ class Parser {
     const Token::Kind next = Peek().What;
     const std::string name = Lowered(w.Text);
     if (next == Token::Kind::Colon || next == Token::Kind::Tilde) {
-      if (!IsField(w.Text)) Fail(w, Said{"unknown field '", "未知字段'"} + w.Text + Said{"' (row, class, decoder, text)", "'（row、class、decoder、text）"});
+      if (!IsField(w.Text))
+        Fail(w, Said{"unknown field '", "未知字段'"} + w.Text +
+                    Said{"' (row, class, decoder, text)", "'（row、class、decoder、text）"});
       if (next == Token::Kind::Tilde && name != "text") Fail(Peek(), {"only text~ takes '~'", "只有text~可用'~'"});
       Take();
       const Token& v = Take();
       if (v.What != Token::Kind::Word && v.What != Token::Kind::String && v.What != Token::Kind::Byte)
         Fail(v, {"expected a value", "缺少值"});
-      const Node::Kind k = name == "row"       ? Node::Kind::Row
-                           : name == "class"   ? Node::Kind::Class
-                           : name == "decoder" ? Node::Kind::Decoder
+      const Node::Kind k = name == "row"                ? Node::Kind::Row
+                           : name == "class"            ? Node::Kind::Class
+                           : name == "decoder"          ? Node::Kind::Decoder
                            : next == Token::Kind::Tilde ? Node::Kind::TextHas
                                                         : Node::Kind::TextIs;
       NodePtr n = Make(k, w);
@@ -277,9 +281,11 @@ class Parser {
   }
   NodePtr Range(const Token& w, bool sample) {
     NodePtr n = Make(sample ? Node::Kind::Sample : Node::Kind::Time, w);
+    const Said expected = sample ? Said{"expected a sample number", "缺少采样序号"}
+                                 : Said{"expected a time such as 1.5ms", "缺少时间，例如1.5ms"};
     n->Op = Take().Op;
     const Token& v = Take();
-    if (v.What != Token::Kind::Word) Fail(v, sample ? Said{"expected a sample number", "缺少采样序号"} : Said{"expected a time such as 1.5ms", "缺少时间，例如1.5ms"});
+    if (v.What != Token::Kind::Word) Fail(v, expected);
     std::string text = v.Text;
     if (!sample && Peek().What == Token::Kind::Word && UnitPs(Peek().Text) != 0) text += Take().Text;  // "1.5 ms"
     // Digits, an optional fraction, the unit.
@@ -299,9 +305,9 @@ class Parser {
       digits = true;
       if (fraction >= 0) ++fraction;
     }
-    if (!digits) Fail(v, sample ? Said{"expected a sample number", "缺少采样序号"} : Said{"expected a time such as 1.5ms", "缺少时间，例如1.5ms"});
+    if (!digits) Fail(v, expected);
     if (sample) {
-      if (i != text.size()) Fail(v, {"expected a sample number", "缺少采样序号"});
+      if (i != text.size()) Fail(v, expected);
       n->Number = mantissa;
       return n;
     }

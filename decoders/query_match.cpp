@@ -117,7 +117,8 @@ class RowMatcher {
         const AnnotationRow& r = run_.Row(row_);
         return EqualNoCase(r.Id, q.Value) || EqualNoCase(r.Name, q.Value);
       }
-      case Node::Kind::Decoder: return EqualNoCase(run_.DecoderId(), q.Value) || EqualNoCase(run_.DecoderName(), q.Value);
+      case Node::Kind::Decoder:
+        return EqualNoCase(run_.DecoderId(), q.Value) || EqualNoCase(run_.DecoderName(), q.Value);
       case Node::Kind::Class: {
         std::vector<char>& ok = classes_[&q];
         if (ok.empty()) {
@@ -197,8 +198,8 @@ class RowMatcher {
 
 void Query::CheckTimeBase(const SampleRate& rate) const {
   if (timeAt_ != 0 && !rate.HasTimeBase())
-    throw QueryError(timeAt_, {"the capture has no time base (external clock): use sample",
-                               "外部时钟的采集没有时间，请用sample"});
+    throw QueryError(
+        timeAt_, {"the capture has no time base (external clock): use sample", "外部时钟的采集没有时间，请用sample"});
 }
 
 std::vector<QueryMatch> FindMatches(const Query& q, std::span<const AnnotationRun* const> runs, const SampleRate& rate,

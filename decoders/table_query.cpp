@@ -13,7 +13,8 @@ TableMatches::TableMatches(const AnnotationTable& table, const Query& q, const S
   lineOf_.resize(runs.size());
   for (size_t r = 0; r < runs.size(); ++r) {
     lineOf_[r].resize(runs[r].Run->RowCount());
-    for (size_t row = 0; row < runs[r].Run->RowCount(); ++row) lineOf_[r][row].assign(runs[r].Run->Count(row), kNotShown);
+    for (size_t row = 0; row < runs[r].Run->RowCount(); ++row)
+      lineOf_[r][row].assign(runs[r].Run->Count(row), kNotShown);
   }
   std::vector<std::vector<bool>> shown(runs.size());
   for (size_t r = 0; r < runs.size(); ++r) shown[r].assign(runs[r].Run->RowCount(), false);

@@ -38,7 +38,7 @@ class TableMatches {
   uint32_t LineOf(const QueryMatch& m, uint32_t k) const { return lineOf_[m.Run][m.Row][k]; }
 
   const AnnotationTable& table_;
-  std::vector<QueryMatch> matches_;                    // in the order of their first lines
+  std::vector<QueryMatch> matches_;                         // in the order of their first lines
   std::vector<std::vector<std::vector<uint32_t>>> lineOf_;  // run, row, index -> line
 };
 

@@ -214,7 +214,8 @@ void DecodedTableDock::SelectMatch(long m) {
   current_ = m;
   found_->setText(QString("第%1/%2个匹配").arg(m + 1).arg(qulonglong(matches_->Count())));
   QItemSelection sel;
-  for (const long line : matches_->Lines(size_t(m))) sel.select(model_->index(int(line), 0), model_->index(int(line), AnnotationTable::kColumns - 1));
+  for (const long line : matches_->Lines(size_t(m)))
+    sel.select(model_->index(int(line), 0), model_->index(int(line), AnnotationTable::kColumns - 1));
   const QModelIndex first = model_->index(int(matches_->FirstLine(size_t(m))), 0);
   selecting_ = true;
   view_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);

@@ -102,8 +102,8 @@ TEST(CliFind, PrintsTheAnnotationsOfTheMatchesOnly) {
       << seq.Out.substr(0, 400);
   // A text on the RS232 line, as JSON; a plain word is a text search.
   const std::string hello = test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr");
-  const test::CliRun text =
-      test::Cli({"decode", "uart", hello, "--baud", "115200", "--annotations", "--json", "--find", "\"lo\" && t<0.5ms"});
+  const test::CliRun text = test::Cli(
+      {"decode", "uart", hello, "--baud", "115200", "--annotations", "--json", "--find", "\"lo\" && t<0.5ms"});
   ASSERT_EQ(text.Status, 0) << text.Err;
   EXPECT_EQ(text.Out,
             "{\"start\":265,\"end\":351,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6C 'l'\"}\n"
