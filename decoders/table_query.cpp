@@ -24,6 +24,7 @@ TableMatches::TableMatches(const AnnotationTable& table, const Query& q, const S
     shown[l.Run][l.Row] = true;
   }
   std::vector<const AnnotationRun*> ptrs;
+  ptrs.reserve(runs.size());
   for (const AnnotationTable::RunInfo& r : runs) ptrs.push_back(r.Run.get());
   matches_ = FindMatches(q, ptrs, rate, [&](size_t run, size_t row) { return bool(shown[run][row]); });
   std::stable_sort(matches_.begin(), matches_.end(),

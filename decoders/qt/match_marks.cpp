@@ -31,20 +31,33 @@ void MatchMarks::Paint(QPainter& p, QRect area, AnnotationStore::RunId id, uint1
                                 [&](const Mark& m, const auto& k) { return key(m) < k; });
   auto end = std::upper_bound(marks_.begin(), marks_.end(), std::make_tuple(id, row, x.Max()),
                               [&](const auto& k, const Mark& m) { return k < key(m); });
-  p.save();
-  p.setPen(QPen(QColor(255, 255, 0), 2));
-  p.setBrush(Qt::NoBrush);
+  static const QColor kFrame(255, 255, 0);
+  // Spans all narrower than a column: those starting in a framed column end
+  // inside it, so the scan skips to the next column at once.
+  const double perColumn = x.Span / std::max(1, area.width());
+  const bool narrow = double(longest_) + 1 < perColumn;
   int drawnTo = -1;  // the last column framed
   for (auto it = begin; it < end; ++it) {
     if (double(it->Last) + 1 < x.Min) continue;
     const int x0 = int(std::floor(PaneX(double(it->First), x.Min, x.Span, area.width())));
     const int x1 = std::max(x0 + 2, int(std::ceil(PaneX(double(it->Last) + 1, x.Min, x.Span, area.width()))));
-    if (x1 <= drawnTo) continue;
-    const int from = std::max(x0, drawnTo);
-    p.drawRect(QRect(area.left() + from, area.top() + 1, x1 - from, area.height() - 2));
+    if (x1 <= drawnTo) {
+      if (narrow) {
+        const double next = x.Min + double(drawnTo) * perColumn;
+        it = std::lower_bound(it + 1, end, next, [](const Mark& m, double s) { return double(m.First) < s; }) - 1;
+      }
+      continue;
+    }
+    // A 2-pixel frame out of filled bars (no stroking: thousands in sight
+    // cost little).
+    const int from = std::max(x0, drawnTo), top = area.top(), h = area.height();
+    const int left = area.left() + from, w = x1 - from;
+    p.fillRect(left, top, w, 2, kFrame);
+    p.fillRect(left, top + h - 2, w, 2, kFrame);
+    p.fillRect(left, top, std::min(2, w), h, kFrame);
+    p.fillRect(left + w - std::min(2, w), top, std::min(2, w), h, kFrame);
     drawnTo = x1;
   }
-  p.restore();
 }
 
 }  // namespace zv
