@@ -1,5 +1,6 @@
 #include "cli/annotation_print.h"
 
+#include "cli/args.h"
 #include "cli/json.h"
 
 #include <string>
@@ -17,8 +18,34 @@ std::string Plain(std::string_view t) {
 
 }  // namespace
 
-void PrintAnnotations(const AnnotationRun& run, AnnotationFormat format, std::ostream& out) {
+const char* const kFindHelp = "only the annotations of the matches of QUERY (see below)";
+const char* const kFindDescription =
+    "--find QUERY prints the annotations of the matches of QUERY: a byte sequence across\n"
+    "the byte annotations of a row (0x50 0x00 0x10, \"AT+\"), row:ID, class:ID,\n"
+    "decoder:ID, text~\"ACK\" (contains), text:\"ACK\" (equals), t>1.5ms, sample>=1000\n"
+    "(< <= > >= =), joined by &&, || and !, with parentheses; any other word finds\n"
+    "annotations whose text contains it.";
+
+FindOption FindOption::Of(const std::optional<std::string>& text, const SampleRate& rate) {
+  FindOption f;
+  f.Rate = rate;
+  if (!text) return f;
+  try {
+    f.Q = Query::ParseSearch(*text);
+    f.Q->CheckTimeBase(rate);
+  } catch (const QueryError& e) { throw UsageError(std::string("--find: ") + e.what()); }
+  return f;
+}
+
+std::vector<std::vector<bool>> FindOption::Kept(const AnnotationRun& run) const {
+  const AnnotationRun* runs[] = {&run};
+  return SelectedBy(FindMatches(*Q, runs, Rate), run, 0);
+}
+
+void PrintAnnotations(const AnnotationRun& run, AnnotationFormat format, std::ostream& out,
+                      const std::vector<std::vector<bool>>* kept) {
   for (const AnnotationKey& k : InTimeOrder(run)) {
+    if (kept && !(*kept)[k.Row][k.Index]) continue;
     const AnnotationRef a = run.At(k.Row, k.Index);
     const std::string& row = run.Row(a.Row).Id;
     const std::string& cls = run.Class(a.Class).Id;

@@ -22,14 +22,21 @@ const Option kAnnotations{"annotations", "",
                           "The decoder pane's annotations instead: start, end, row, class, longest text (tabs)"};
 const Option kJson{"json", "",
                    "With --annotations: one JSON object per line {\"start\",\"end\",\"row\",\"class\",\"text\"}"};
+const Option kFind{"find", "QUERY", std::string("With --annotations: ") + kFindHelp};
 
 // --annotations [--json]: true when they were asked for and printed.
 bool PrintedAnnotations(const Parsed& p, const DecodeResult& r,
-                        const std::function<std::shared_ptr<AnnotationRun>()>& run, Io& io) {
+                        const std::function<std::shared_ptr<AnnotationRun>()>& run, const SampleRate& rate, Io& io) {
   if (p.Has("json") && !p.Has("annotations")) throw UsageError("--json needs --annotations");
+  if (p.Has("find") && !p.Has("annotations")) throw UsageError("--find needs --annotations");
   if (p.Has("csv") && p.Has("annotations")) throw UsageError("--csv and --annotations exclude each other");
+  const FindOption find =
+      FindOption::Of(p.Has("find") ? std::optional<std::string>(p.Value("find", "")) : std::nullopt, rate);
   if (!p.Has("annotations") || r.Refused) return false;
-  PrintAnnotations(*run(), p.Has("json") ? AnnotationFormat::Json : AnnotationFormat::Tabs, io.Out);
+  const std::shared_ptr<AnnotationRun> a = run();
+  const std::vector<std::vector<bool>> kept = find.Q ? find.Kept(*a) : std::vector<std::vector<bool>>();
+  PrintAnnotations(*a, p.Has("json") ? AnnotationFormat::Json : AnnotationFormat::Tabs, io.Out,
+                   find.Q ? &kept : nullptr);
   return true;
 }
 
@@ -98,7 +105,7 @@ int Uart(const Parsed& p, Io& io) {
   const Input x = Prepare(p, io);
   const UartResult r = DecodeUart(x.In, o);
   if (PrintedAnnotations(
-          p, r, [&] { return UartAnnotations(r, o); }, io))
+          p, r, [&] { return UartAnnotations(r, o); }, x.In.Rate, io))
     return 0;
   if (!p.Has("csv") || r.Refused) {
     PrintLines(r, io);
@@ -125,7 +132,7 @@ int I2c(const Parsed& p, Io& io) {
   return Guard([&] {
     const I2cResult r = DecodeI2c(x.In, o);
     if (PrintedAnnotations(
-            p, r, [&] { return I2cAnnotations(r); }, io))
+            p, r, [&] { return I2cAnnotations(r); }, x.In.Rate, io))
       return 0;
     if (!p.Has("csv") || r.Refused) {
       PrintLines(r, io);
@@ -152,7 +159,7 @@ int Spi(const Parsed& p, Io& io) {
   return Guard([&] {
     const SpiResult r = DecodeSpi(x.In, o);
     if (PrintedAnnotations(
-            p, r, [&] { return SpiAnnotations(r); }, io))
+            p, r, [&] { return SpiAnnotations(r); }, x.In.Rate, io))
       return 0;
     if (!p.Has("csv") || r.Refused) {
       PrintLines(r, io);
@@ -197,9 +204,11 @@ Command Decoder(const std::string& name, const std::string& summary, const std::
   if (name != "freq") {
     options.push_back(kAnnotations);
     options.push_back(kJson);
+    options.push_back(kFind);
     c.Description +=
         "\n--annotations prints the rows the waveform's decoder pane draws; with --range, those\n"
-        "of the range.";
+        "of the range.\n" +
+        std::string(kFindDescription);
   }
   options.push_back(PeriodOption());
   c.Options = std::move(options);

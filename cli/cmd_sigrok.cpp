@@ -43,6 +43,8 @@ int DecodePd(const Parsed& p, Io& io) {
   if (p.Has("json") && p.Has("csv")) throw UsageError("--json and --csv exclude each other");
   const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
   const CaptureState& st = *lc.St;
+  const FindOption find =
+      FindOption::Of(p.Has("find") ? std::optional<std::string>(p.Value("find", "")) : std::nullopt, lc.Rate());
   // Only the stack's decoders are loaded, as sigrok-cli does: loading all of
   // them would take most of the run.
   sigrok::Engine& engine = sigrok::Engine::Shared(sigrok::Engine::Load::AsNeeded);
@@ -69,7 +71,7 @@ int DecodePd(const Parsed& p, Io& io) {
   const sigrok::RunResult r = engine.Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
   const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;
-  PrintRun(cat, r, shown, format, io.Out);
+  PrintRun(cat, r, shown, format, io.Out, &find);
   return 0;
 }
 
@@ -101,12 +103,15 @@ std::vector<Command> SigrokDecodeCommands() {
       "  -P uart:rx=1:baudrate=115200        -P spi:cs=1:clk=2:mosi=3:miso=4,spiflash\n"
       "Channels are our numbers 1..16 or channel names. -A DECODER[=ROW:CLASS...] chooses\n"
       "what is printed (rows or classes of a decoder; repeat -A or separate by commas);\n"
-      "without it the annotations of the top decoder of the stack.\n"
+      "without it the annotations of the top decoder of the stack.\n" +
+      std::string(kFindDescription) +
+      "\n"
       "Exit status 2 for a bad SPEC, 1 when the file cannot be read or a decoder fails.";
   c.Options = {{"protocol-decoders", "SPEC", "The decoder stack", 'P'},
                {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
                {"json", "", "One JSON object per annotation and line {\"start\",\"end\",\"row\",\"class\",\"text\"}"},
                {"csv", "", "start,end,row,class,text rows"},
+               {"find", "QUERY", std::string("Print ") + kFindHelp},
                PeriodOption()};
   c.Run = DecodePd;
   return {c};

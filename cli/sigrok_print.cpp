@@ -84,17 +84,21 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
 }
 
 void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
-              std::ostream& out) {
+              std::ostream& out, const FindOption* find) {
   for (size_t level = 0; level < r.Outputs.size() && level < shown.size(); ++level) {
     const std::set<int>& classes = shown[level].Classes;
     const DecoderInfo* d = cat.Find(r.Outputs[level].DecoderId);
     if (d == nullptr || classes.empty()) continue;
     const auto run = sigrok::ToAnnotationRun(*d, r.Outputs[level], [&](int c) { return classes.count(c) != 0; });
+    const bool picked = find && find->Q;
+    const std::vector<std::vector<bool>> kept = picked ? find->Kept(*run) : std::vector<std::vector<bool>>();
     if (f != PrintFormat::Csv) {
-      PrintAnnotations(*run, f == PrintFormat::Json ? AnnotationFormat::Json : AnnotationFormat::Tabs, out);
+      PrintAnnotations(*run, f == PrintFormat::Json ? AnnotationFormat::Json : AnnotationFormat::Tabs, out,
+                       picked ? &kept : nullptr);
       continue;
     }
     for (const AnnotationKey& k : InTimeOrder(*run)) {
+      if (picked && !kept[k.Row][k.Index]) continue;
       const AnnotationRef a = run->At(k.Row, k.Index);
       out << a.First << ',' << a.Last << ',' << Csv(run->Row(a.Row).Id) << ',' << Csv(run->Class(a.Class).Id) << ','
           << Csv(std::string(run->LongestText(a.Texts))) << '\n';

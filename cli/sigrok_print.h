@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/annotation_print.h"
 #include "decoders/sigrok/engine.h"
 
 namespace zv::cli {
@@ -22,10 +23,11 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
                                     const std::vector<std::string>& values);
 
 // The shown annotations of r, a decoder after the other (stack order), as
-// --annotations prints them (tabs or JSON) or as CSV rows of the same columns.
+// --annotations prints them (tabs or JSON) or as CSV rows of the same columns;
+// with a query (--find), those of its matches in each decoder's run.
 enum class PrintFormat { Tabs, Csv, Json };
 void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
-              std::ostream& out);
+              std::ostream& out, const FindOption* find = nullptr);
 
 std::string DecoderText(const sigrok::DecoderInfo& d);
 std::string DecoderJson(const sigrok::DecoderInfo& d);

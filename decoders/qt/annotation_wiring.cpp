@@ -43,6 +43,7 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
     if (centreOn_) centreOn_(a.First + (a.Last - a.First) / 2);
     Jump(a);
   };
+  table_->OnMatches = [this] { pane_->SetMarks(table_->Matches() ? MatchMarks(*table_->Matches()) : MatchMarks()); };
   w.AddDockWidget(table_);
   table_->hide();
   progress_ = new DecodeProgress(w.Window(), w.ToolBar());

@@ -3,11 +3,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "decoders/byte_export.h"
 #include "model/file_io.h"
 #include "model/qt/window_host.h"
 
@@ -54,14 +58,32 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   search_ = new QLineEdit;
   search_->setObjectName("EdtTableSearch");
   search_->setAccessibleName("搜索");
-  search_->setPlaceholderText("搜索文本或0x5A");
+  search_->setPlaceholderText("搜索文本、0x5A、0x50 0x00、\"AT+\"、class:nack && t>1.5ms");
+  found_ = new QLabel;
+  found_->setObjectName("LblTableFound");
   bar->addWidget(decoder_);
   bar->addWidget(row_);
   bar->addWidget(search_, 1);
+  bar->addWidget(found_);
   QPushButton* prev = Button(bar, "上一个", "BtnTablePrev");
   QPushButton* next = Button(bar, "下一个", "BtnTableNext");
   QPushButton* csv = Button(bar, "导出CSV", "BtnTableCsv");
   QPushButton* text = Button(bar, "导出文本", "BtnTableText");
+  QPushButton* bytes = Button(bar, "导出字节", "BtnTableBytes");
+  auto* bytesMenu = new QMenu(bytes);
+  bytesMenu->setObjectName("MnuTableBytes");
+  const struct {
+    const char* text;
+    bool ofMatch, hex;
+  } kBytes[] = {{"所选行的字节(.bin)…", false, false},
+                {"所选行的字节(十六进制文本)…", false, true},
+                {"当前匹配的字节(.bin)…", true, false},
+                {"当前匹配的字节(十六进制文本)…", true, true}};
+  for (const auto& b : kBytes) {
+    connect(bytesMenu->addAction(b.text), &QAction::triggered, this,
+            [this, b] { host_.Run([this, b] { ExportBytes(b.ofMatch, b.hex); }); });
+  }
+  bytes->setMenu(bytesMenu);
   model_ = new AnnotationTableModel(table_, period_, this);
   view_ = new QTableView;
   view_->setObjectName("TblDecoded");
@@ -89,10 +111,11 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   connect(next, &QPushButton::clicked, this, [this] { host_.Run([this] { FindNext(true); }); });
   connect(prev, &QPushButton::clicked, this, [this] { host_.Run([this] { FindNext(false); }); });
   connect(search_, &QLineEdit::returnPressed, this, [this] { host_.Run([this] { FindNext(true); }); });
+  connect(search_, &QLineEdit::textChanged, this, [this] { ForgetMatches(); });
   connect(csv, &QPushButton::clicked, this, [this] { host_.Run([this] { ExportCsv(); }); });
   connect(text, &QPushButton::clicked, this, [this] { host_.Run([this] { ExportText(); }); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-    if (!i.isValid() || size_t(i.row()) >= table_.Size() || !OnSelect) return;
+    if (selecting_ || !i.isValid() || size_t(i.row()) >= table_.Size() || !OnSelect) return;
     const AnnotationRef a = table_.Ref(size_t(i.row()));
     host_.Run([&] { OnSelect(a); });
   });
@@ -101,6 +124,7 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
 }
 
 void DecodedTableDock::StoreChanged(const SampleRate& rate) {
+  ForgetMatches();
   model_->Begin();
   period_ = rate;
   table_.Build(store_);
@@ -137,6 +161,7 @@ void DecodedTableDock::FillRows() {
 }
 
 void DecodedTableDock::ApplyFilter() {
+  ForgetMatches();
   model_->Begin();
   const QVariant id = decoder_->currentData(), row = row_->currentData();
   table_.SetFilter(id.isValid() ? std::optional<AnnotationStore::RunId>(id.toUInt()) : std::nullopt,
@@ -151,16 +176,83 @@ void DecodedTableDock::Select(long line) {
   view_->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
+void DecodedTableDock::ForgetMatches() {
+  const bool had = matches_.has_value();
+  matches_.reset();
+  current_ = -1;
+  found_->clear();
+  if (had && OnMatches) OnMatches();
+}
+
 void DecodedTableDock::FindNext(bool forward) {
   const std::string q = search_->text().trimmed().toStdString();
   if (q.empty()) return;
-  const long from = view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
-  const long found = table_.Find(q, from, forward);
-  if (found < 0) {
+  if (!matches_ || matchesOf_ != q) {
+    ForgetMatches();
+    try {
+      matches_.emplace(table_, Query::ParseSearch(q), period_);
+    } catch (const QueryError& e) {
+      found_->setStyleSheet("color: red");
+      found_->setText(Q(e.Text().Zh));
+      return;
+    }
+    matchesOf_ = q;
+    found_->setStyleSheet({});
+    if (OnMatches) OnMatches();
+  }
+  if (matches_->Count() == 0) {
+    found_->setText("0个匹配");
     host_.Prompt().Message(kTextNotFound);
     return;
   }
-  Select(found);
+  const long from = view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
+  SelectMatch(matches_->Next(from, current_, forward));
+}
+
+// The match's lines selected, the view on its first, its span to OnSelect.
+void DecodedTableDock::SelectMatch(long m) {
+  current_ = m;
+  found_->setText(QString("第%1/%2个匹配").arg(m + 1).arg(qulonglong(matches_->Count())));
+  QItemSelection sel;
+  for (const long line : matches_->Lines(size_t(m)))
+    sel.select(model_->index(int(line), 0), model_->index(int(line), AnnotationTable::kColumns - 1));
+  const QModelIndex first = model_->index(int(matches_->FirstLine(size_t(m))), 0);
+  selecting_ = true;
+  view_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  view_->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+  selecting_ = false;
+  view_->scrollTo(first, QAbstractItemView::PositionAtCenter);
+  if (OnSelect) OnSelect(matches_->Span(size_t(m)));
+}
+
+void DecodedTableDock::ExportBytes(bool ofMatch, bool hex) {
+  std::vector<uint8_t> bytes;
+  if (ofMatch) {
+    if (!matches_ || current_ < 0) {
+      host_.Prompt().Message("请先搜索并转到一个匹配");
+      return;
+    }
+    const QueryMatch& m = matches_->At(size_t(current_));
+    bytes = SpanBytes(*matches_->RunOf(size_t(current_)).Run, m.Row, m.First, m.Last);
+  } else {
+    const QModelIndex at = view_->currentIndex();
+    if (!at.isValid() || size_t(at.row()) >= table_.Size()) {
+      host_.Prompt().Message("请先在表中选择一行");
+      return;
+    }
+    const AnnotationTable::Line& l = table_.At(size_t(at.row()));
+    bytes = RowBytes(table_.RunOf(l), l.Row);
+  }
+  if (bytes.empty()) {
+    host_.Prompt().Message("没有可导出的字节");
+    return;
+  }
+  const std::optional<std::string> path =
+      hex ? host_.Prompt().SaveFile({"文本文件(*.txt)", "txt", "导出字节(十六进制文本)", ""})
+          : host_.Prompt().SaveFile({"二进制文件(*.bin)", "bin", "导出字节", ""});
+  if (!path) return;
+  if (hex) WriteFileAtomically(*path, HexText(bytes));
+  else WriteFileAtomically(*path, bytes);
 }
 
 void DecodedTableDock::ExportCsv() {

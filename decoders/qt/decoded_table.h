@@ -6,10 +6,14 @@
 #include <QAbstractTableModel>
 #include <QDockWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "decoders/annotation_table.h"
+#include "decoders/table_query.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -47,19 +51,31 @@ class DecodedTableDock : public QDockWidget {
   const AnnotationTable& Table() const { return table_; }
   QTableView* View() const { return view_; }
 
-  // "下一个" / "上一个": the next line matching the search box from the
-  // selected one, selected (and so handed to OnSelect); a message when none.
+  // "下一个" / "上一个": the next match of the search box's query
+  // (decoders/query.h) from the selected line, its lines selected and its
+  // span handed to OnSelect; the count beside the box ("第2/5个匹配"), a
+  // message when none, the error with its character when it does not read.
   void FindNext(bool forward);
   void ExportCsv();
   void ExportText();
+  // The bytes of the selected line's row, or of the match stepped to, as
+  // .bin or hex text (decoders/byte_export.h); a message when there are none.
+  void ExportBytes(bool ofMatch, bool hex);
   void Select(long line);
+  // The matches of the last search (nothing before one, or after the table
+  // or the query changed).
+  const std::optional<TableMatches>& Matches() const { return matches_; }
 
   std::function<void(const AnnotationRef& a)> OnSelect;
+  // After the search's matches changed (the pane draws them).
+  std::function<void()> OnMatches;
 
  private:
   void FillDecoders();
   void FillRows();
   void ApplyFilter();
+  void ForgetMatches();
+  void SelectMatch(long m);
 
   WindowHost& host_;
   const AnnotationStore& store_;
@@ -69,8 +85,13 @@ class DecodedTableDock : public QDockWidget {
   QComboBox* decoder_;
   QComboBox* row_;
   QLineEdit* search_;
+  QLabel* found_;
   QTableView* view_;
   bool filling_ = false;
+  std::optional<TableMatches> matches_;
+  std::string matchesOf_;  // the query they are of
+  long current_ = -1;      // the match stepped to
+  bool selecting_ = false;
 };
 
 inline constexpr const char* kTextNotFound = "没有找到";

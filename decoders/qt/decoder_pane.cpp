@@ -139,7 +139,7 @@ void PaintMarkers(QPainter& p, const PlotModel& m, int left, int width, int heig
 }  // namespace
 
 void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const PlotModel& plot,
-                         const AnnotationStore& store, RowLayout& layout) {
+                         const AnnotationStore& store, RowLayout& layout, const MatchMarks* marks) {
   p.save();
   p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
   QFont f = p.font();
@@ -157,6 +157,7 @@ void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const Plo
       p.fillRect(area.adjusted(0, 1, 0, -1), QColor(24, 24, 24));
       p.setClipRect(area);
       PaintRow(p, *e.Run, uint16_t(r), area, plot.XAxis, layout);
+      if (marks) marks->Paint(p, area, e.Id, uint16_t(r), plot.XAxis);
       p.setClipping(false);
       top += rowHeight;
     }
@@ -167,7 +168,7 @@ void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const Plo
 }
 
 void DecoderPane::RenderTo(QPainter& p, QSize size) const {
-  PaintAnnotationRows(p, size, DataLeft(), DataWidth(), host_.Form().PlotLogic, store_, layout_);
+  PaintAnnotationRows(p, size, DataLeft(), DataWidth(), host_.Form().PlotLogic, store_, layout_, &marks_);
 }
 
 QImage DecoderPane::RenderImage(QSize size) const {

@@ -13,6 +13,7 @@
 
 #include "decoders/annotation_layout.h"
 #include "decoders/annotations.h"
+#include "decoders/qt/match_marks.h"
 
 namespace zv {
 
@@ -51,6 +52,11 @@ class DecoderPane : public QWidget {
 
   // After the store changed: height follows the rows, hidden when empty.
   void StoreChanged();
+  // The table search's matches, framed in their rows.
+  void SetMarks(MatchMarks marks) {
+    marks_ = std::move(marks);
+    update();
+  }
 
   std::function<void(const Hit&)> OnClick;
   std::function<void(QPoint globalPos, std::optional<ShownRow> row)> OnContextMenu;
@@ -70,6 +76,7 @@ class DecoderPane : public QWidget {
   WindowHost& host_;
   const AnnotationStore& store_;
   mutable RowLayout layout_;
+  MatchMarks marks_;
 };
 
 // Fill colour of class c of a run: errors red, the others from a palette
@@ -80,6 +87,6 @@ QColor AnnotationColor(const AnnotationRun& run, uint16_t c);
 // data area [left, left + width), the rows on the X axis of `plot`, its
 // trigger and cursor lines through them (the pane's paint, the benchmarks).
 void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const PlotModel& plot,
-                         const AnnotationStore& store, RowLayout& layout);
+                         const AnnotationStore& store, RowLayout& layout, const MatchMarks* marks = nullptr);
 
 }  // namespace zv

@@ -85,6 +85,44 @@ TEST(AnnotationPrint, TextsWithQuotesTabsAndControlsStayOneLine) {
             "{\"start\":5,\"end\":9,\"row\":\"r\",\"class\":\"c\",\"text\":\"a\\\"b\\\\c\\td\\ne\\u0001\"}\n");
 }
 
+TEST(CliFind, PrintsTheAnnotationsOfTheMatchesOnly) {
+  const std::string eeprom = test::Fixture("i2c_cat24c256_eeprom/glasgow-firmware-flash.sr");
+  // The address write to 0xA2 of word address 0x0000: the ACKs between the
+  // bytes belong to the match; the first two of its transfers.
+  const test::CliRun seq = test::Cli({"decode", "i2c", eeprom, "--annotations", "--find", "0xA2 0x00 0x00"});
+  ASSERT_EQ(seq.Status, 0) << seq.Err;
+  EXPECT_EQ(seq.Out.rfind("20002\t20026\tdata\taddress-write\t地址写：0xA2\n"
+                          "20028\t20029\tdata\tack\tACK\n"
+                          "20046\t20070\tdata\tdata\t数据：0x00\n"
+                          "20072\t20073\tdata\tack\tACK\n"
+                          "20084\t20108\tdata\tdata\t数据：0x00\n"
+                          "25504\t25528\tdata\taddress-write\t地址写：0xA2\n",
+                          0),
+            0u)
+      << seq.Out.substr(0, 400);
+  // A text on the RS232 line, as JSON; a plain word is a text search.
+  const std::string hello = test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr");
+  const test::CliRun text = test::Cli(
+      {"decode", "uart", hello, "--baud", "115200", "--annotations", "--json", "--find", "\"lo\" && t<0.5ms"});
+  ASSERT_EQ(text.Status, 0) << text.Err;
+  EXPECT_EQ(text.Out,
+            "{\"start\":265,\"end\":351,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6C 'l'\"}\n"
+            "{\"start\":352,\"end\":438,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6F 'o'\"}\n");
+  const test::CliRun word = test::Cli({"decode", "i2c", eeprom, "--annotations", "--find", "nack"});
+  ASSERT_EQ(word.Status, 0) << word.Err;
+  EXPECT_NE(word.Out, "");
+  std::istringstream lines(word.Out);
+  for (std::string l; std::getline(lines, l);) EXPECT_NE(l.find("\tnack\tNACK"), std::string::npos) << l;
+  // A query that does not read names its character; --find needs --annotations.
+  const test::CliRun bad = test::Cli({"decode", "i2c", eeprom, "--annotations", "--find", "class:ack && (0x50"});
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_EQ(bad.Out, "");
+  EXPECT_NE(bad.Err.find("--find: query error at character 19: expected ')'"), std::string::npos) << bad.Err;
+  const test::CliRun alone = test::Cli({"decode", "i2c", eeprom, "--find", "0x50"});
+  EXPECT_EQ(alone.Status, 2);
+  EXPECT_NE(alone.Err.find("--find needs --annotations"), std::string::npos) << alone.Err;
+}
+
 TEST_F(CliAnnotations, JsonWithoutAnnotationsCsvWithThemAndFreqAreRefused) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"decode", "i2c", sr_, "--json"},

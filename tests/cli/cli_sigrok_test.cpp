@@ -46,6 +46,11 @@ TEST(CliSigrok, DecodePdPrintsTheTopDecodersAnnotationsOrTheChosenRows) {
   EXPECT_EQ(csv.Out.rfind("5,13,rx-data,rx-start,Start bit\n14,83,rx-data,rx-data,48\n", 0), 0u)
       << csv.Out.substr(0, 200);
   EXPECT_EQ(csv.Out.find("rx-data-bits"), std::string::npos);
+  // --find: only the annotations of the matches, in every format.
+  const test::CliRun found = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "--csv", "--find",
+                                        "class:rx-start && sample<90 || text:\"Stop bit\" && sample<90"});
+  ASSERT_EQ(found.Status, 0) << found.Err;
+  EXPECT_EQ(found.Out, "5,13,rx-data,rx-start,Start bit\n83,91,rx-data,rx-parity-ok,Stop bit\n");
   const test::CliRun json = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", "uart=rx-data", "--json"});
   EXPECT_NE(json.Out.find("{\"start\":14,\"end\":83,\"row\":\"rx-data\",\"class\":\"rx-data\",\"text\":\"48\"}\n"),
             std::string::npos)
