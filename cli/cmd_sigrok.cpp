@@ -56,8 +56,10 @@ int DecodePd(const Parsed& p, Io& io) {
     for (const sigrok::SpecDecoder& d : spec) ids.push_back(d.Id);
     cat = engine.Decoders(ids);
     if (!cat.Error.empty()) throw FileError(cat.Error);
-    const std::vector<std::string> names(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
-    req.Stack = sigrok::ResolveStackSpec(cat, spec, names);
+    // Channel names as the file gives them ("MAX3232E DIN1"), else as the label column shows them.
+    const std::vector<std::string> names(lc.FullNames.begin(), lc.FullNames.end());
+    const std::vector<std::string> shortNames(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
+    req.Stack = sigrok::ResolveStackSpec(cat, spec, names, shortNames);
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
@@ -105,8 +107,10 @@ std::vector<Command> SigrokDecodeCommands() {
       "Exit status 2 for a bad SPEC, 1 when the file cannot be read or a decoder fails.";
   c.Options = {{"protocol-decoders", "SPEC", "The decoder stack", 'P'},
                {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
-               {"json", "", "One JSON object per annotation and line {\"start\",\"end\",\"row\",\"class\",\"text\"}"},
-               {"csv", "", "start,end,row,class,text rows"},
+               {"json", "",
+                "One JSON object per annotation and line {\"start\",\"end\" (sigrok's: after the last sample),"
+                "\"last\",\"row\",\"class\",\"text\" (the longest),\"texts\" (all, longest first)}"},
+               {"csv", "", "first,last,row,class,text rows (the columns of the text output)"},
                PeriodOption()};
   c.Run = DecodePd;
   return {c};

@@ -189,27 +189,40 @@ std::vector<SpecDecoder> ParseStackSpec(const std::string& text) {
 
 namespace {
 
-int ChannelOf(const DecoderInfo& d, const std::string& key, const std::string& v,
-              const std::vector<std::string>& names) {
+// The channel named v in names (1..16), 0 for none.
+int NamedChannel(const DecoderInfo& d, const std::string& key, const std::string& v,
+                 const std::vector<std::string>& names) {
+  int found = 0;
+  for (size_t i = 0; i < names.size() && i < 16; ++i) {
+    if (names[i] != v) continue;
+    if (found != 0) {
+      Fail(d, "channel " + Quoted(key) + ": the name " + Quoted(Printable(v)) + " is on more than one channel");
+    }
+    found = int(i) + 1;
+  }
+  return found;
+}
+
+int ChannelOf(const DecoderInfo& d, const std::string& key, const std::string& v, const std::vector<std::string>& names,
+              const std::vector<std::string>& shortNames) {
   if (!v.empty() && v.size() <= 3 && v.find_first_not_of("0123456789") == std::string::npos) {
     const int n = std::stoi(v);
     if (n < 1 || n > 16) Fail(d, "channel " + Quoted(key) + " is " + v + ": channels are 1..16");
     return n;
   }
-  int found = 0;
-  for (size_t i = 0; i < names.size() && i < 16; ++i) {
-    if (names[i] != v) continue;
-    if (found != 0) Fail(d, "channel " + Quoted(key) + ": the name " + Quoted(v) + " is on more than one channel");
-    found = int(i) + 1;
+  int found = NamedChannel(d, key, v, names);
+  if (found == 0) found = NamedChannel(d, key, v, shortNames);
+  if (found == 0) {
+    Fail(d, "channel " + Quoted(key) + ": " + Quoted(Printable(v)) + " is no channel number 1..16 or channel name");
   }
-  if (found == 0) Fail(d, "channel " + Quoted(key) + ": " + Quoted(v) + " is no channel number 1..16 or channel name");
   return found;
 }
 
 }  // namespace
 
 std::vector<DecoderSetup> ResolveStackSpec(const Catalogue& cat, const std::vector<SpecDecoder>& spec,
-                                           const std::vector<std::string>& names) {
+                                           const std::vector<std::string>& names,
+                                           const std::vector<std::string>& shortNames) {
   std::vector<DecoderSetup> out;
   for (const SpecDecoder& s : spec) {
     const DecoderInfo* d = cat.Find(s.Id);
@@ -217,7 +230,7 @@ std::vector<DecoderSetup> ResolveStackSpec(const Catalogue& cat, const std::vect
     DecoderSetup setup{s.Id, {}, {}};
     for (const auto& [key, value] : s.Settings) {
       if (FindChannel(*d, key) != nullptr) {
-        setup.Channels.emplace_back(key, ChannelOf(*d, key, value, names));
+        setup.Channels.emplace_back(key, ChannelOf(*d, key, value, names, shortNames));
       } else if (FindOption(*d, key) != nullptr) {
         setup.Options.emplace_back(key, value);
       } else {

@@ -58,8 +58,11 @@ std::vector<SpecDecoder> ParseStackSpec(const std::string& text);
 
 // The settings sorted into channels and options by the catalogue. A channel
 // is our number 1..16 or a channel name of names (channel i+1 at i; a name
-// two channels share is refused as ambiguous).
+// two channels share is refused as ambiguous), spaces and all; a name no
+// channel has in names is looked for in shortNames (the names as the label
+// column cuts them), if given.
 std::vector<DecoderSetup> ResolveStackSpec(const Catalogue& cat, const std::vector<SpecDecoder>& spec,
-                                           const std::vector<std::string>& names);
+                                           const std::vector<std::string>& names,
+                                           const std::vector<std::string>& shortNames = {});
 
 }  // namespace zv::sigrok

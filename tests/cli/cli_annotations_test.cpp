@@ -67,22 +67,28 @@ TEST_F(CliAnnotations, EachDecoderPrintsItsRunInTimeOrder) {
   ASSERT_GT(run->Count(0), 0u);
   EXPECT_EQ(spi.Out, Printed(*run, cli::AnnotationFormat::Json));
   const std::string first = spi.Out.substr(0, spi.Out.find('\n'));
-  EXPECT_EQ(first, "{\"start\":" + std::to_string(run->At(0, 0).First) + ",\"end\":" +
-                       std::to_string(run->At(0, 0).Last) + ",\"row\":\"mosi\",\"class\":\"mosi\",\"text\":\"" +
-                       std::string(run->LongestText(run->At(0, 0).Texts)) + "\"}");
+  const AnnotationRef a = run->At(0, 0);
+  std::string texts;
+  for (size_t t = 0; t < run->TextCount(a.Texts); ++t)
+    texts += (t ? ",\"" : "\"") + std::string(run->Text(a.Texts, t)) + "\"";
+  EXPECT_GT(run->TextCount(a.Texts), 1u);
+  EXPECT_EQ(first, "{\"start\":" + std::to_string(a.First) + ",\"end\":" + std::to_string(a.Last + 1) +
+                       ",\"last\":" + std::to_string(a.Last) + ",\"row\":\"mosi\",\"class\":\"mosi\",\"text\":\"" +
+                       std::string(run->LongestText(a.Texts)) + "\",\"texts\":[" + texts + "]}");
 }
 
 TEST(AnnotationPrint, TextsWithQuotesTabsAndControlsStayOneLine) {
   AnnotationRun run("x", "X");
   run.AddClass("c", "C");
   run.AddRow("r", "R", {0});
-  run.Add(5, 9, 0, 0, {"a\"b\\c\td\ne\x01"});
+  run.Add(5, 9, 0, 0, {"a\"b\\c\td\ne\x01", "ab"});
   run.Add(1, 2, 0, 0, {"早"});
   run.Finish();
   EXPECT_EQ(Printed(run, cli::AnnotationFormat::Tabs), "1\t2\tr\tc\t早\n5\t9\tr\tc\ta\"b\\c d e \n");
   EXPECT_EQ(Printed(run, cli::AnnotationFormat::Json),
-            "{\"start\":1,\"end\":2,\"row\":\"r\",\"class\":\"c\",\"text\":\"早\"}\n"
-            "{\"start\":5,\"end\":9,\"row\":\"r\",\"class\":\"c\",\"text\":\"a\\\"b\\\\c\\td\\ne\\u0001\"}\n");
+            "{\"start\":1,\"end\":3,\"last\":2,\"row\":\"r\",\"class\":\"c\",\"text\":\"早\",\"texts\":[\"早\"]}\n"
+            "{\"start\":5,\"end\":10,\"last\":9,\"row\":\"r\",\"class\":\"c\",\"text\":\"a\\\"b\\\\c\\td\\ne\\u0001\","
+            "\"texts\":[\"a\\\"b\\\\c\\td\\ne\\u0001\",\"ab\"]}\n");
 }
 
 TEST_F(CliAnnotations, JsonWithoutAnnotationsCsvWithThemAndFreqAreRefused) {

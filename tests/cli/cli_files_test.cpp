@@ -5,9 +5,11 @@
 
 #include "cli_test_util.h"
 #include "common/capture_edit.h"
+#include "common/make_zip.h"
 #include "common/run_command.h"
 #include "files/capture_file.h"
 #include "files/export.h"
+#include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
@@ -106,6 +108,43 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_NE(test::Cli({"info", ps}).Out.find("Sample period: 0.003ns\n"), std::string::npos);
   ASSERT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr"), "--period", "50ns"}).Status, 0);
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
+}
+
+// Names as another tool wrote them: spaces, a terminal's escape sequence,
+// bytes that are no UTF-8. info shows them escaped (text) or as valid JSON;
+// decode pd takes a name with spaces given as one argument.
+TEST_F(CliFiles, ChannelNamesOfAnotherToolAreShownSafelyAndTakenWithSpaces) {
+  const ImportedCapture uart =
+      ReadSigrokSession(ReadWholeFile(test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr")), {});
+  std::string logic;
+  for (const uint16_t w : uart.Samples) logic += {char(w & 0xFF), char(w >> 8)};
+  const std::string sr = dir_.File("names.sr");
+  WriteFileAtomically(
+      sr, test::MakeZip({{"version", "2"},
+                         {"metadata",
+                          "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=4\n"
+                          "samplerate=1 MHz\nprobe1=MAX3232E DIN1\nprobe2=\x1b[31mred\nprobe3=bad\xff\xfe\x80\n"
+                          "probe4=MAX3232E DIN2\nunitsize=2\n"},
+                         {"logic-1-1", logic}}));
+  const test::CliRun info = test::Cli({"info", sr});
+  ASSERT_EQ(info.Status, 0) << info.Err;
+  EXPECT_NE(info.Out.find("- 01: MAX3232E DIN1, shown\n- 02: \\x1b[31mred, shown\n- 03: bad\\xff\\xfe\\x80, shown\n"),
+            std::string::npos)
+      << info.Out;
+  EXPECT_EQ(info.Out.find('\x1b'), std::string::npos);
+  const test::CliRun json = test::Cli({"info", "--json", sr});
+  EXPECT_NE(json.Out.find("\"name\": \"\\u001b[31mred\""), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"name\": \"bad\\ufffd\\ufffd\\ufffd\""), std::string::npos) << json.Out;
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  // Both names cut to "MAX3232E" in the label column; in full they differ.
+  const test::CliRun named = test::Cli({"decode", "pd", sr, "-P", "uart:rx=MAX3232E DIN1:baudrate=115200"});
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  const test::CliRun numbered = test::Cli({"decode", "pd", sr, "-P", "uart:rx=1:baudrate=115200"});
+  EXPECT_EQ(named.Out, numbered.Out);
+  EXPECT_NE(named.Out.find("\trx-data\t48\n"), std::string::npos);
+  EXPECT_EQ(test::Cli({"decode", "pd", sr, "-P", "uart:rx=MAX3232E"}).Err,
+            "zorvane-cli: uart: channel 'rx': the name 'MAX3232E' is on more than one channel\n");
+#endif
 }
 
 TEST_F(CliFiles, ASessionAt16MHzKeepsItsRateAndItsFullNames) {
