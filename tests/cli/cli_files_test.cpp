@@ -1,6 +1,8 @@
 // zorvane-cli info, export csv|bin|vcd|sr and glitch on small captures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "cli_test_util.h"
@@ -203,6 +205,31 @@ TEST_F(CliFiles, AFullOutputSaysWhyItFailed) {
   const test::CommandResult r = test::RunCommand(std::string(ZORVANE_CLI) + " info " + dat_ + " 2>&1 >/dev/full");
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Out, "Error: cannot write the output: No space left on device\n");
+}
+
+// A pipe whose reader quits and a file past `ulimit -f` end no process: the
+// write fails with its reason, status 1, and no temporary file is left.
+TEST_F(CliFiles, APipeWhoseReaderQuitsAndAFileSizeLimitAreWriteErrors) {
+  const std::string bin = dir_.File("words.bin");
+  test::PutFile(bin, std::string(size_t(1) << 20, '\x55'));  // 1 MiB: more than a pipe holds
+  const std::string cli = std::string(ZORVANE_CLI) + " export bin '" + bin + "' ";
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::CommandResult piped = test::RunCommand("bash -c \"(head -c 10 '" + fifo + "' >/dev/null) & " + cli + "'" +
+                                                     fifo + "' --period 20ns; echo status=\\$?\" 2>&1");
+  EXPECT_EQ(piped.Out, "Error: Cannot write, the reading end of the pipe is closed: " + fifo + "\nstatus=1\n");
+  const test::CommandResult out = test::RunCommand("bash -c \"" + cli +
+                                                   "- --period 20ns | head -c 10 >/dev/null; "
+                                                   "echo status=\\${PIPESTATUS[0]}\" 2>&1");
+  EXPECT_EQ(out.Out.rfind("Error: cannot write the output: ", 0), 0u) << out.Out;
+  EXPECT_NE(out.Out.find("\nstatus=1\n"), std::string::npos) << out.Out;
+  const std::string big = dir_.File("big.bin");
+  const test::CommandResult limited =
+      test::RunCommand("bash -c \"ulimit -f 64; " + cli + "'" + big + "' --period 20ns; echo status=\\$?\" 2>&1");
+  EXPECT_EQ(limited.Out, "Error: Cannot write, the file would pass the size limit: " + big + "\nstatus=1\n");
+  EXPECT_FALSE(std::filesystem::exists(big));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.File("")))
+    EXPECT_EQ(e.path().filename().string().rfind(".zorvane-", 0), std::string::npos) << e.path();
 }
 
 TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {
