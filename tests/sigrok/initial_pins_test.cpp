@@ -92,9 +92,7 @@ TEST(SigrokInitialPins, TheSpecNamesThemAndBadOnesAreRefused) {
     try {
       sigrok::CheckStack(cat, sigrok::ResolveStackSpec(cat, sigrok::ParseStackSpec(b.spec), {}));
       ADD_FAILURE() << b.spec << " was taken";
-    } catch (const sigrok::SetupError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(b.error, 0), 0u) << e.what();
-    }
+    } catch (const sigrok::SetupError& e) { EXPECT_EQ(std::string(e.what()).rfind(b.error, 0), 0u) << e.what(); }
   }
 }
 
