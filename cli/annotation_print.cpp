@@ -53,8 +53,12 @@ void PrintAnnotations(const AnnotationRun& run, AnnotationFormat format, std::os
     if (format == AnnotationFormat::Tabs) {
       out << a.First << '\t' << a.Last << '\t' << Plain(row) << '\t' << Plain(cls) << '\t' << Plain(text) << '\n';
     } else {
-      out << "{\"start\":" << a.First << ",\"end\":" << a.Last << ",\"row\":" << JsonString(row)
-          << ",\"class\":" << JsonString(cls) << ",\"text\":" << JsonString(text) << "}\n";
+      // "end" counts as sigrok does (the sample after the last one).
+      out << "{\"start\":" << a.First << ",\"end\":" << a.Last + 1 << ",\"last\":" << a.Last
+          << ",\"row\":" << JsonString(row) << ",\"class\":" << JsonString(cls) << ",\"text\":" << JsonString(text)
+          << ",\"texts\":[";
+      for (size_t t = 0; t < run.TextCount(a.Texts); ++t) out << (t ? "," : "") << JsonString(run.Text(a.Texts, t));
+      out << "]}\n";
     }
   }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Prints the annotations of a decoder run, one line each in time order, as
-// the decoder pane draws them: start sample, end sample, row id, class id
-// and the longest text, tab-separated; or one JSON object per line.
+// the decoder pane draws them: first sample, last sample, row id, class id
+// and the longest text, tab-separated; or one JSON object per line:
+// "start" (first sample), "end" (the sample after the last, as sigrok
+// counts), "last", "row", "class", "text" (the longest) and "texts" (every
+// text, longest first).
 #include <optional>
 #include <ostream>
 #include <string>

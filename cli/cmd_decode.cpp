@@ -18,10 +18,12 @@ namespace {
 const Option kRange{"range", "all|A:B",
                     "Decode range: all (\"全部\"), or between the cursors at samples A and B (\"光标间\") [all]"};
 const Option kCsv{"csv", "", "One row per decoded item instead: start sample, end sample, then its values"};
-const Option kAnnotations{"annotations", "",
-                          "The decoder pane's annotations instead: start, end, row, class, longest text (tabs)"};
-const Option kJson{"json", "",
-                   "With --annotations: one JSON object per line {\"start\",\"end\",\"row\",\"class\",\"text\"}"};
+const Option kAnnotations{
+    "annotations", "", "The decoder pane's annotations instead: first, last sample, row, class, longest text (tabs)"};
+const Option kJson{
+    "json", "",
+    "With --annotations: one JSON object per line {\"start\",\"end\" (after the last sample),\"last\",\"row\","
+    "\"class\",\"text\" (the longest),\"texts\" (all, longest first)}"};
 const Option kFind{"find", "QUERY", std::string("With --annotations: ") + kFindHelp};
 
 // --annotations [--json]: true when they were asked for and printed.

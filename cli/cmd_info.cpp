@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/load.h"
+#include "model/errors.h"
 
 namespace zv::cli {
 
@@ -43,7 +44,9 @@ std::string PeriodNsNumber(const SampleRate& r) {
 }
 
 // A channel's name as the file gives it (a session's names may be longer
-// than the label column shows).
+// than the label column shows). The text output shows it through
+// VisibleText: a file's escape sequences and stray bytes never reach the
+// terminal as they are.
 const std::string& FullName(const LoadedCapture& lc, int i) {
   const std::string& full = lc.FullNames[size_t(i)];
   return full.empty() ? lc.St->Channels.ChnName[size_t(i)] : full;
@@ -87,13 +90,13 @@ int Info(const Parsed& p, Io& io) {
   for (int i = 0; i < kChannels; ++i) {
     char num[8];
     std::snprintf(num, sizeof num, "%02d", i + 1);
-    o << "- " << num << ": " << FullName(lc, i) << (st.Channels.ChnValid[i] ? ", shown" : ", hidden");
+    o << "- " << num << ": " << VisibleText(FullName(lc, i)) << (st.Channels.ChnValid[i] ? ", shown" : ", hidden");
     if (st.Channels.ChnGrp[i] != 0) o << ", bus " << int(st.Channels.ChnGrp[i]);
     o << "\n";
   }
   o << "Buses:" << (buses.empty() ? " none" : "") << "\n";
   for (int g : buses) {
-    o << "- " << g << ": " << st.Channels.GrpName[g - 1] << ":";
+    o << "- " << g << ": " << VisibleText(st.Channels.GrpName[g - 1]) << ":";
     for (int m : Members(st, g)) o << " " << m;
     o << "\n";
   }

@@ -58,8 +58,10 @@ int DecodePd(const Parsed& p, Io& io) {
     for (const sigrok::SpecDecoder& d : spec) ids.push_back(d.Id);
     cat = engine.Decoders(ids);
     if (!cat.Error.empty()) throw FileError(cat.Error);
-    const std::vector<std::string> names(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
-    req.Stack = sigrok::ResolveStackSpec(cat, spec, names);
+    // Channel names as the file gives them ("MAX3232E DIN1"), else as the label column shows them.
+    const std::vector<std::string> names(lc.FullNames.begin(), lc.FullNames.end());
+    const std::vector<std::string> shortNames(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
+    req.Stack = sigrok::ResolveStackSpec(cat, spec, names, shortNames);
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
@@ -98,19 +100,25 @@ std::vector<Command> SigrokDecodeCommands() {
   c.Description =
       "Runs libsigrokdecode's decoders over the capture and prints their annotations as\n"
       "--annotations does, one a line in time order: first sample, last sample, row, class\n"
-      "and the longest text, tab-separated (sigrok's end sample is the one after the last).\n"
+      "and the longest of its texts (sigrok-cli prints the decoder's first), tab-separated\n"
+      "(sigrok's end sample is the one after the last).\n"
       "SPEC is sigrok-cli's: decoder:key=value:...,stacked-decoder:..., e.g.\n"
       "  -P uart:rx=1:baudrate=115200        -P spi:cs=1:clk=2:mosi=3:miso=4,spiflash\n"
-      "Channels are our numbers 1..16 or channel names. -A DECODER[=ROW:CLASS...] chooses\n"
-      "what is printed (rows or classes of a decoder; repeat -A or separate by commas);\n"
+      "Channels are our numbers 1..16 or channel names (a name with spaces quoted as one\n"
+      "argument). initial_pins=CH=STATE/... sets a channel's state before the first sample:\n"
+      "0, 1 or 2 (as the first sample, the default), e.g. -P i2c:scl=1:sda=2:initial_pins=sda=1.\n"
+      "-A DECODER[=CLASS:ROW...] chooses what is printed (classes or rows of a decoder, a\n"
+      "class before a row of the same name, as sigrok-cli; repeat -A or separate by commas);\n"
       "without it the annotations of the top decoder of the stack.\n" +
       std::string(kFindDescription) +
       "\n"
       "Exit status 2 for a bad SPEC, 1 when the file cannot be read or a decoder fails.";
   c.Options = {{"protocol-decoders", "SPEC", "The decoder stack", 'P'},
-               {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
-               {"json", "", "One JSON object per annotation and line {\"start\",\"end\",\"row\",\"class\",\"text\"}"},
-               {"csv", "", "start,end,row,class,text rows"},
+               {"annotations", "DECODER[=CLASS…]", "The decoders' classes or rows to print [the top decoder's]", 'A'},
+               {"json", "",
+                "One JSON object per annotation and line {\"start\",\"end\" (sigrok's: after the last sample),"
+                "\"last\",\"row\",\"class\",\"text\" (the longest),\"texts\" (all, longest first)}"},
+               {"csv", "", "first,last,row,class,text rows (the columns of the text output)"},
                {"find", "QUERY", std::string("Print ") + kFindHelp},
                PeriodOption()};
   c.Run = DecodePd;

@@ -6,7 +6,8 @@
 namespace zv::cli {
 
 // t as a JSON string, quotes included: '"' and '\' escaped, \n \r \t by
-// name, other control characters and DEL as \u00XX; UTF-8 passes through.
+// name, other control characters, DEL and C1 controls as \u00XX;
+// well-formed UTF-8 passes through, any other byte becomes \ufffd.
 std::string JsonString(std::string_view t);
 
 }  // namespace zv::cli

@@ -6,8 +6,10 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "model/file_io.h"
 
 int main(int argc, char** argv) {
+  zv::IgnoreWriteSignals();
   std::ios::sync_with_stdio(false);
   zv::cli::Io io{std::cout, std::cerr, isatty(2) == 1};
   const int rc = zv::cli::CliMain(std::vector<std::string>(argv + 1, argv + argc), io);

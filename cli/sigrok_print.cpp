@@ -29,13 +29,28 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   }
 }
 
-// The classes of d that name (a row id or a class id) stands for.
-std::set<int> ClassesNamed(const DecoderInfo& d, const std::string& name) {
-  for (const sigrok::RowInfo& r : sigrok::DisplayRows(d)) {
-    if (r.Id == name) return {r.Classes.begin(), r.Classes.end()};
+// A name as sigrok-cli compares them: letters (in lower case) and digits
+// only, so "rx_data" and "RX-data" name "rx-data".
+std::string Canonical(const std::string& s) {
+  std::string c;
+  for (const char ch : s) {
+    if (ch >= 'A' && ch <= 'Z') c += char(ch - 'A' + 'a');
+    else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) c += ch;
   }
+  return c;
+}
+
+// The classes of d that name stands for: a class of that name, else every
+// class of a row of that name, as sigrok-cli resolves them (uart's
+// "rx-data" is the class of the data bytes, not the row that also holds
+// the start and stop bits).
+std::set<int> ClassesNamed(const DecoderInfo& d, const std::string& name) {
+  const std::string key = Canonical(name);
   for (size_t c = 0; c < d.Classes.size(); ++c) {
-    if (d.Classes[c].Id == name) return {int(c)};
+    if (Canonical(d.Classes[c].Id) == key) return {int(c)};
+  }
+  for (const sigrok::RowInfo& r : sigrok::DisplayRows(d)) {
+    if (Canonical(r.Id) == key) return {r.Classes.begin(), r.Classes.end()};
   }
   throw sigrok::SetupError(d.Id + ": no annotation row or class '" + name + "'");
 }

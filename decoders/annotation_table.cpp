@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "decoders/decode_frame.h"
+#include "model/errors.h"
 
 namespace zv {
 
@@ -31,11 +32,10 @@ std::string CsvField(const std::string& s) {
   return q + "\"";
 }
 
-std::string TextField(std::string s) {
-  for (char& c : s)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return s;
-}
+// Tabs, line breaks and other control characters as the visible escapes
+// of the other exports ("\t", "\n", "\x1b"): one line per row, and nothing
+// a terminal would act on.
+std::string TextField(const std::string& s) { return VisibleText(s); }
 
 }  // namespace
 

@@ -58,7 +58,8 @@ class AnnotationTable {
   long Find(std::string_view query, long from, bool forward) const;
 
   // The shown lines with a header line: CSV (UTF-8, RFC 4180 quoting, CRLF)
-  // and text (tab-separated, UTF-8, LF).
+  // and text (tab-separated, UTF-8, LF; control characters as the visible
+  // escapes of OneLine: "\t", "\n", "\x1b").
   std::string Csv(const SampleRate& rate) const;
   std::string Text(const SampleRate& rate) const;
 

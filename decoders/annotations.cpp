@@ -35,10 +35,13 @@ int AnnotationRun::RowOfClass(uint16_t c) const {
 
 uint32_t AnnotationRun::InternTexts(std::span<const std::string_view> texts) {
   if (texts.empty()) throw std::invalid_argument("an annotation needs a text");
+  // Each text with its length in front, so no text can pass for the end of
+  // another: {"a\0b"} and {"a", "b"} are two sets.
   std::string key;
   for (std::string_view t : texts) {
+    const auto n = uint64_t(t.size());
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
     key.append(t);
-    key.push_back('\0');
   }
   const auto [it, added] = setIndex_.try_emplace(std::move(key), uint32_t(sets_.size()));
   if (!added) return it->second;

@@ -162,7 +162,7 @@ class AnnotationRun {
   std::string pool_;
   std::vector<TextRef> texts_;
   std::vector<TextSet> sets_;
-  std::unordered_map<std::string, uint32_t> setIndex_;  // texts joined by '\0' -> set
+  std::unordered_map<std::string, uint32_t> setIndex_;  // each text after its length -> set
   bool finished_ = true;
 };
 

@@ -106,6 +106,9 @@ StackedDecoder ParseStacked(const std::string& part, const std::string& whole) {
       d.Channels.emplace_back(key, std::stoi(value));
     } else if (it[0] == 'o') {
       d.Options.emplace_back(key, value);
+    } else if (it[0] == 'p') {
+      if (value.size() != 1 || value[0] < '0' || value[0] > '2') Bad(whole);
+      d.InitialPins.emplace_back(key, value[0] - '0');
     } else {
       Bad(whole);
     }
@@ -124,6 +127,7 @@ std::string ChoiceText(const DecoderChoice& c) {
     s += d.Id;
     for (const auto& [id, ch] : d.Channels) s += ":c." + Escape(id) + "=" + std::to_string(ch);
     for (const auto& [id, v] : d.Options) s += ":o." + Escape(id) + "=" + Escape(v);
+    for (const auto& [id, v] : d.InitialPins) s += ":p." + Escape(id) + "=" + std::to_string(v);
   }
   return s;
 }

@@ -16,6 +16,9 @@ struct StackedDecoder {
   std::string Id;                                            // "spi"
   std::vector<std::pair<std::string, int>> Channels;         // decoder channel id -> our channel 1..16
   std::vector<std::pair<std::string, std::string>> Options;  // option id -> value text
+  // decoder channel id -> state before the first sample: 0, 1 (2, as the
+  // first sample, is the default and not listed)
+  std::vector<std::pair<std::string, int>> InitialPins = {};
   bool operator==(const StackedDecoder&) const = default;
 };
 
@@ -25,7 +28,8 @@ struct DecoderChoice {
 };
 
 // "builtin uart 0 115200 0 8", "builtin i2c 1 2", "builtin spi 0 1 2 3 1 1",
-// "sigrok spi:c.cs=1:c.clk=2:o.cpol=0,spiflash" (values with ':', ',',
+// "sigrok spi:c.cs=1:c.clk=2:o.cpol=0:p.cs=1,spiflash" (p.: an initial
+// pin state; values with ':', ',',
 // '=' or '%' percent-escaped).
 std::string ChoiceText(const DecoderChoice& c);
 // Throws std::invalid_argument for a line ChoiceText did not write.

@@ -92,6 +92,12 @@ std::string RateText(uint64_t hz) {
 SampleRate CheckedPeriod(const SampleRate& period, std::string_view what) {
   const std::string shown(Trim(what));
   if (!period.HasTimeBase()) throw FileError(Said{"samplerate ", "采样率"} + shown + Said{" is zero", "为零"});
+  // Times are worked out to the picosecond: a shorter period would show as
+  // "0ns" and put every sample at one time.
+  if (period.PsNum() < period.PsDen()) {
+    throw FileError(Said{"samplerate ", "采样率"} + shown +
+                    Said{" is too high: a sample period under 1 ps", "过高：采样周期不足1 ps"});
+  }
   // At most 4294967295 ns: the period of the slowest rate worth sampling.
   if (period.PsNum() / period.PsDen() > uint64_t(UINT32_MAX) * 1000u) {
     throw FileError(Said{"samplerate ", "采样率"} + shown +
@@ -140,6 +146,7 @@ SampleRate ParsePeriodText(std::string_view text) {
   if (psPerUnit == 0 || n == 0) return fail();
   const unsigned __int128 ps = (unsigned __int128)n * psPerUnit;
   if (ps / den > (unsigned __int128)UINT32_MAX * 1000u) return fail();
+  if (ps < den) throw ConversionError("invalid sample period '" + shown + "': periods under 1 ps are not taken");
   return SampleRate::OfPs(uint64_t(ps), den);
 }
 

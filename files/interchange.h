@@ -59,13 +59,15 @@ Rate ParseRate(std::string_view text);
 // The rate as sigrok writes it ("50 MHz", "200 kHz", "100 Hz").
 std::string RateText(uint64_t hz);
 // The sample period of a rate, exact; throws FileError naming the rate as
-// text for a rate of 0 or one whose period is longer than 4294967295 ns.
+// text for a rate of 0, one whose period is longer than 4294967295 ns or
+// one whose period is under 1 ps.
 SampleRate RateOf(const Rate& rate, std::string_view text);
 // The same check of a period from elsewhere (what names the file's period).
 SampleRate CheckedPeriod(const SampleRate& period, std::string_view what);
 
 // A period text for --period: "20ns", "1us", "125 ns", "5ms", "62.5ns", or a
-// rate "16MHz", "12 MHz", "200kHz". Throws ConversionError for anything else.
+// rate "16MHz", "12 MHz", "200kHz", at least 1 ps and at most 4294967295 ns.
+// Throws ConversionError for anything else.
 SampleRate ParsePeriodText(std::string_view text);
 // A period as text: "20ns", "1us", "125ns", "10ms", "62.5ns".
 std::string PeriodText(const SampleRate& period);

@@ -284,11 +284,28 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
   return in;
 }
 
+namespace {
+
+// sigrok keeps the rate in whole Hz: exact for every rate that is one, and
+// taken for another when the whole rate nearest it has the same period to
+// the picosecond (3 ns: 333333333 Hz). Any other (a period over 1 s that is
+// no whole number of Hz, 0.3 Hz, 3 ms) is refused: the session would hold
+// another period.
+uint64_t SessionHz(const SampleRate& rate) {
+  CheckedPeriod(rate, RateAndPeriodText(rate));
+  const uint64_t hz = rate.RoundedHz();
+  if (rate.WholeHz() || SampleRate::OfHz(hz).TimePs(1) == rate.TimePs(1)) return hz;
+  throw FileError(Said{"a sigrok session holds its rate in whole Hz: ", "sigrok会话的采样率只能是整数赫兹："} +
+                  RateAndPeriodText(rate) + Said{" would become ", "会变成"} + RateAndPeriodText(SampleRate::OfHz(hz)) +
+                  Said{" (a VCD file keeps the period exactly)", "（VCD文件可准确保存该周期）"});
+}
+
+}  // namespace
+
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate) {
   const SamplePos n = st.AddrEnd + 1;
   std::string metadata = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=16\n";
-  // sigrok keeps the rate in whole Hz: exact for every rate that is one.
-  if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(rate.RoundedHz()) + "\n";
+  if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(SessionHz(rate)) + "\n";
   metadata += "total analog=0\n";
   for (int i = 0; i < kChannels; ++i) {
     std::string name = ChannelLabelName(st.Channels, i);

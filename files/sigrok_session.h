@@ -14,9 +14,10 @@
 namespace zv {
 
 // The session file of samples 0..AddrEnd: 16 channels named as in the label
-// column ("03.Channel"), unit size 2, the rate of the period (rounded to
-// whole Hz as sigrok keeps it; none for the external clock). The bytes of
-// the archive.
+// column ("03.Channel"), unit size 2, the rate of the period in whole Hz as
+// sigrok keeps it (none for the external clock). A rate whose whole Hz
+// would give another period (to the picosecond) is refused with FileError,
+// as is a period under 1 ps. The bytes of the archive.
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate);
 
 // Reads a session: the first 16 logic channels and every sample; the period

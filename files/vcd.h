@@ -17,7 +17,9 @@ namespace zv {
 // period (62.5 ns: 100 ps) and the time stamps are true times; a period that
 // no unit divides (12 MHz) is written in ps with each time rounded; the
 // external clock (no time base) gives one nanosecond per sample. The rate is
-// also named in a comment ("at 16 MHz"), which the reader uses.
+// also named in a comment, exactly ("at 16 MHz", ", 3ns per sample", "at
+// 3/10 Hz"), which the reader uses. A period under 1 ps is refused
+// (FileError).
 std::string WriteVcd(const CaptureState& st, const SampleRate& rate);
 
 // Reads a dump: 1-bit variables become channels in the order of their

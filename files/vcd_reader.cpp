@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -269,10 +270,25 @@ SampleClock ClockOf(const SampleRate& rate, uint64_t timescaleFs) {
 
 // The period a comment of the file states; no time base when it states
 // none that reads.
+// "3/10 Hz": a rate as an exact fraction, as our writer names one that is
+// no whole number of Hz nor has a period text of its own.
+bool FractionRate(const std::string& text, Rate& r) {
+  unsigned long long num = 0, den = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%llu/%llu Hz%n", &num, &den, &used) != 2 || size_t(used) != text.size() ||
+      text.find_first_of("+-") != std::string::npos || den == 0) {
+    return false;
+  }
+  r = {num, den};
+  return true;
+}
+
 SampleRate RateOfComment(const VcdHeader& h) {
   if (h.CommentOneUnit) return SampleRate::OfPs(h.TimescaleFs, 1000);
   try {
     if (!h.CommentPeriod.empty()) return ParsePeriodText(h.CommentPeriod);
+    Rate fraction;
+    if (FractionRate(h.CommentRate, fraction)) return RateOf(fraction, h.CommentRate);
     if (!h.CommentRate.empty()) return RateOf(ParseRate(h.CommentRate), h.CommentRate);
   } catch (const std::exception&) {}
   return {};
@@ -287,6 +303,8 @@ SampleClock PeriodOf(const VcdHeader& h, const BodyTimes& b, const ImportOptions
     const unsigned __int128 fs = (unsigned __int128)(b.Gcd == 0 ? 1 : b.Gcd) * h.TimescaleFs;
     if (fs > (unsigned __int128)UINT32_MAX * 1000000u)
       throw FileError(Said{"the sample period of the VCD file is longer than 4.29 s", "VCD文件的采样周期超过4.29 s"});
+    if (fs < 1000)
+      throw FileError(Said{"the sample period of the VCD file is under 1 ps", "VCD文件的采样周期不足1 ps"});
     rate = SampleRate::OfPs(uint64_t(fs), 1000);
   }
   in.Rate = rate;

@@ -132,9 +132,33 @@ char* PutValue(char* p, const VcdVar& v, uint16_t w) {
   return p;
 }
 
+// The comment's words for a period that is no whole number of Hz: its text
+// when that reads back as the same period (", 3ns per sample"), else the
+// rate as an exact fraction (" at 3/10 Hz"), so the reader takes the period
+// exactly however its time stamps were rounded.
+std::string ExactPeriodComment(const SampleRate& rate) {
+  const std::string text = PeriodText(rate);
+  try {
+    if (ParsePeriodText(text) == rate) return ", " + text + " per sample";
+  } catch (const std::exception&) {}
+  unsigned __int128 num = (unsigned __int128)rate.PsDen() * 1000000000000u, den = rate.PsNum();
+  for (unsigned __int128 a = num, b = den; b != 0;) {  // reduce by gcd(num, den)
+    const unsigned __int128 r = a % b;
+    a = b;
+    b = r;
+    if (b == 0) {
+      num /= a;
+      den /= a;
+    }
+  }
+  if (num > UINT64_MAX) return ", " + text + " per sample";
+  return " at " + std::to_string(uint64_t(num)) + "/" + std::to_string(uint64_t(den)) + " Hz";
+}
+
 }  // namespace
 
 std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
+  if (rate.HasTimeBase()) CheckedPeriod(rate, RateAndPeriodText(rate));
   const std::vector<VcdVar> vars = Rows(st);
   const TimeBase tb = TimeBaseOf(rate);
   const Timescale* ts = tb.Unit;
@@ -160,7 +184,7 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   } else if (const std::optional<uint64_t> hz = rate.WholeHz()) {
     out += " at " + RateText(*hz);
   } else {
-    out += ", " + PeriodText(rate) + " per sample";
+    out += ExactPeriodComment(rate);
   }
   out += "\n$end\n$timescale ";
   out += ts->Text;

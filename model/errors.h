@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "model/prompter.h"
 
@@ -23,6 +24,16 @@ class ConversionError : public PlatformError {
 // A text of one line: line breaks, tabs and other control characters (from
 // a file's own bytes or name) become visible escapes ("\n", "\x01").
 std::string OneLine(const std::string& text);
+// The same escapes for a text that may not be UTF-8 (a file's channel
+// names): every byte that is no part of a well-formed UTF-8 character
+// becomes "\xNN" too, so what is printed is valid UTF-8 and sends a
+// terminal nothing but text.
+// C1 controls (U+0080..U+009F) are escaped byte by byte as well.
+std::string VisibleText(const std::string& text);
+// The length of the well-formed UTF-8 character at s[i] (1 for ASCII; a
+// lead byte 0xC2..0xF4 with its continuation bytes, no overlong form,
+// surrogate or code past U+10FFFF); 0 when none starts there.
+size_t Utf8Length(std::string_view s, size_t i);
 
 // A refusal in two languages: English for the command line (and what()),
 // Chinese for the window. Names, numbers and paths go into both alike

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ namespace {
     case EROFS: why = "File access denied"; break;
     case ENOSPC:
     case EDQUOT: why = "Disk full"; break;
+    case EPIPE: why = "Cannot write, the reading end of the pipe is closed"; break;
+    case EFBIG: why = "Cannot write, the file would pass the size limit"; break;
     default: why = std::strerror(err); break;
   }
   throw FileError(why + ": " + path);
@@ -156,6 +159,14 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void IgnoreWriteSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGPIPE, &sa, nullptr);
+  ::sigaction(SIGXFSZ, &sa, nullptr);
 }
 
 uint64_t AvailableMemory() {

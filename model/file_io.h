@@ -29,6 +29,12 @@ inline void WriteFileAtomically(const std::string& path, const std::string& byte
   WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+// Sets SIGPIPE and SIGXFSZ to be ignored, for the programs' main(): a pipe
+// whose reader has quit and a file past `ulimit -f` then fail the write
+// (EPIPE, EFBIG) and are reported as any failed write ("Cannot write ...",
+// the temporary file removed) instead of ending the process.
+void IgnoreWriteSignals();
+
 // The memory the system has available now, in bytes (MemAvailable; the
 // physical memory when the kernel says nothing of it).
 uint64_t AvailableMemory();

@@ -57,7 +57,7 @@ uint64_t SampleRate::RoundedHz() const {
   if (num_ == 0) return 0;
   const U128 top = U128(den_) * kPsPerSecond;
   const U128 hz = (top + num_ / 2) / num_;
-  return hz > UINT64_MAX ? UINT64_MAX : uint64_t(hz);
+  return hz > UINT64_MAX ? UINT64_MAX : hz == 0 ? 1 : uint64_t(hz);
 }
 
 const SamplePeriod* SampleRate::Entry() const { return WholeNs() ? SamplePeriodOfNs(Ns()) : nullptr; }

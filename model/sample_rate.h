@@ -49,7 +49,9 @@ class SampleRate {
   double Hz() const { return num_ == 0 ? 0.0 : 1e12 * double(den_) / double(num_); }
   // The rate in Hz when it is a whole number; nothing otherwise.
   std::optional<uint64_t> WholeHz() const;
-  // The rate in Hz, rounded to the nearest Hz (sigrok's samplerate key).
+  // The rate in Hz, rounded to the nearest Hz, as sigrok's decoders take it:
+  // at least 1 with a time base (sigrok reads 0 as no rate at all, and a
+  // capture at 0.3 Hz is no capture on the external clock); 0 without.
   uint64_t RoundedHz() const;
 
   // The entry of the period box with this period (the external clock: none).

@@ -54,10 +54,10 @@ class SampleStore {
   struct Block {
     Kind Type = Kind::Constant;
     uint16_t First = 0, Last = 0;
-    uint16_t Inside = 0;  // channels changing at an offset > 0 of the block
-    uint32_t Size = 0;    // samples in the block (kBlockSize but for the last)
-    std::vector<Change> Changes;      // Sparse
-    std::vector<uint16_t> Words;      // Dense
+    uint16_t Inside = 0;               // channels changing at an offset > 0 of the block
+    uint32_t Size = 0;                 // samples in the block (kBlockSize but for the last)
+    std::vector<Change> Changes;       // Sparse
+    std::vector<uint16_t> Words;       // Dense
     std::vector<uint16_t> CellInside;  // not Constant: channels changing at an offset > 0 of each cell
   };
 

@@ -10,6 +10,7 @@
 #include "app/qt/qt_prompter.h"
 #include "app/qt/resources.h"
 #include "files/qt/files_wiring.h"
+#include "model/file_io.h"
 #include "zorvane.h"
 
 namespace {
@@ -18,6 +19,7 @@ void ShowLibraryMessage(const char* text, void* context) { static_cast<zv::Promp
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::IgnoreWriteSignals();
   // --help and --version print before any window, without a display.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

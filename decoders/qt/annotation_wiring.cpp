@@ -112,7 +112,7 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
   const sigrok::Catalogue* cat = sigrok_->Decoders();
   if (cat == nullptr) throw DecodeRefused("sigrok解码器尚未加载完成，请稍候");
   std::vector<sigrok::DecoderSetup> stack;
-  for (const StackedDecoder& d : c.Stack) stack.push_back({d.Id, d.Channels, d.Options});
+  for (const StackedDecoder& d : c.Stack) stack.push_back({d.Id, d.Channels, d.Options, d.InitialPins});
   try {
     sigrok::CheckStack(*cat, stack);
     sigrok::CheckDistinctChannels(stack);
@@ -198,7 +198,7 @@ void AnnotationLayer::Rerun() {
 void AnnotationLayer::StartSigrok(Setup& s) {
   const CaptureState& st = w_.Form().St;
   sigrok::RunRequest req;
-  for (const StackedDecoder& d : s.Decoder.Stack) req.Stack.push_back({d.Id, d.Channels, d.Options});
+  for (const StackedDecoder& d : s.Decoder.Stack) req.Stack.push_back({d.Id, d.Channels, d.Options, d.InitialPins});
   // The capture's own words, shared with the worker (a capture never changes).
   req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
   req.SampleCount = st.LastSample() + 1;

@@ -60,8 +60,39 @@ std::string ChannelIds(const DecoderInfo& d) {
   return List(all, [](const ChannelInfo& c) { return c.Id; });
 }
 
+// The index of channel id among all of d's channels (required, then
+// optional); -1 for none.
+int ChannelIndex(const DecoderInfo& d, const std::string& id) {
+  int i = 0;
+  for (const auto* list : {&d.Channels, &d.OptionalChannels}) {
+    for (const ChannelInfo& c : *list) {
+      if (c.Id == id) return i;
+      ++i;
+    }
+  }
+  return -1;
+}
+
+std::vector<uint8_t> CheckPins(const DecoderInfo& d, const DecoderSetup& s) {
+  std::vector<uint8_t> pins;
+  if (s.InitialPins.empty()) return pins;
+  pins.assign(d.Channels.size() + d.OptionalChannels.size(), uint8_t(kPinAsFirstSample));
+  std::set<std::string> seen;
+  for (const auto& [id, state] : s.InitialPins) {
+    const int i = ChannelIndex(d, id);
+    if (i < 0) Fail(d, "initial pin of no channel " + Quoted(Printable(id)) + " (channels: " + ChannelIds(d) + ")");
+    if (!seen.insert(id).second) Fail(d, "the initial pin of " + Quoted(id) + " is given twice");
+    if (state < kPinLow || state > kPinAsFirstSample) {
+      Fail(d, "initial pin of " + Quoted(id) + " is " + std::to_string(state) +
+                  ": 0 (low), 1 (high) or 2 (as the first sample)");
+    }
+    pins[size_t(i)] = uint8_t(state);
+  }
+  return pins;
+}
+
 CheckedSetup CheckOne(const DecoderInfo& d, const DecoderSetup& s, bool bottom) {
-  CheckedSetup c{&d, {}, {}};
+  CheckedSetup c{&d, {}, {}, CheckPins(d, s)};
   std::set<std::string> seen;
   for (const auto& [id, channel] : s.Channels) {
     if (FindChannel(d, id) == nullptr) Fail(d, "no channel " + Quoted(id) + " (channels: " + ChannelIds(d) + ")");
@@ -189,35 +220,68 @@ std::vector<SpecDecoder> ParseStackSpec(const std::string& text) {
 
 namespace {
 
-int ChannelOf(const DecoderInfo& d, const std::string& key, const std::string& v,
-              const std::vector<std::string>& names) {
+// The channel named v in names (1..16), 0 for none.
+int NamedChannel(const DecoderInfo& d, const std::string& key, const std::string& v,
+                 const std::vector<std::string>& names) {
+  int found = 0;
+  for (size_t i = 0; i < names.size() && i < 16; ++i) {
+    if (names[i] != v) continue;
+    if (found != 0) {
+      Fail(d, "channel " + Quoted(key) + ": the name " + Quoted(Printable(v)) + " is on more than one channel");
+    }
+    found = int(i) + 1;
+  }
+  return found;
+}
+
+int ChannelOf(const DecoderInfo& d, const std::string& key, const std::string& v, const std::vector<std::string>& names,
+              const std::vector<std::string>& shortNames) {
   if (!v.empty() && v.size() <= 3 && v.find_first_not_of("0123456789") == std::string::npos) {
     const int n = std::stoi(v);
     if (n < 1 || n > 16) Fail(d, "channel " + Quoted(key) + " is " + v + ": channels are 1..16");
     return n;
   }
-  int found = 0;
-  for (size_t i = 0; i < names.size() && i < 16; ++i) {
-    if (names[i] != v) continue;
-    if (found != 0) Fail(d, "channel " + Quoted(key) + ": the name " + Quoted(v) + " is on more than one channel");
-    found = int(i) + 1;
+  int found = NamedChannel(d, key, v, names);
+  if (found == 0) found = NamedChannel(d, key, v, shortNames);
+  if (found == 0) {
+    Fail(d, "channel " + Quoted(key) + ": " + Quoted(Printable(v)) + " is no channel number 1..16 or channel name");
   }
-  if (found == 0) Fail(d, "channel " + Quoted(key) + ": " + Quoted(v) + " is no channel number 1..16 or channel name");
   return found;
+}
+
+// "scl=1/sda=0": the initial pins of setup.
+void AddInitialPins(const DecoderInfo& d, const std::string& value, DecoderSetup& setup) {
+  size_t pos = 0;
+  while (true) {
+    const size_t slash = std::min(value.find('/', pos), value.size());
+    const std::string item = value.substr(pos, slash - pos);
+    const size_t eq = item.find('=');
+    const std::string state = eq == std::string::npos ? "" : item.substr(eq + 1);
+    if (eq == std::string::npos || eq == 0 || state.size() != 1 || state[0] < '0' || state[0] > '2') {
+      Fail(d, "initial_pins: " + Quoted(Printable(item)) +
+                  " is no channel=state (state 0, 1 or 2 for as the first sample; e.g. initial_pins=scl=1/sda=1)");
+    }
+    setup.InitialPins.emplace_back(item.substr(0, eq), state[0] - '0');
+    if (slash == value.size()) break;
+    pos = slash + 1;
+  }
 }
 
 }  // namespace
 
 std::vector<DecoderSetup> ResolveStackSpec(const Catalogue& cat, const std::vector<SpecDecoder>& spec,
-                                           const std::vector<std::string>& names) {
+                                           const std::vector<std::string>& names,
+                                           const std::vector<std::string>& shortNames) {
   std::vector<DecoderSetup> out;
   for (const SpecDecoder& s : spec) {
     const DecoderInfo* d = cat.Find(s.Id);
     if (d == nullptr) throw SetupError(s.Id + ": no such decoder (see 'zorvane-cli decoders')");
-    DecoderSetup setup{s.Id, {}, {}};
+    DecoderSetup setup{s.Id, {}, {}, {}};
     for (const auto& [key, value] : s.Settings) {
-      if (FindChannel(*d, key) != nullptr) {
-        setup.Channels.emplace_back(key, ChannelOf(*d, key, value, names));
+      if (key == "initial_pins" && FindChannel(*d, key) == nullptr && FindOption(*d, key) == nullptr) {
+        AddInitialPins(*d, value, setup);
+      } else if (FindChannel(*d, key) != nullptr) {
+        setup.Channels.emplace_back(key, ChannelOf(*d, key, value, names, shortNames));
       } else if (FindOption(*d, key) != nullptr) {
         setup.Options.emplace_back(key, value);
       } else {

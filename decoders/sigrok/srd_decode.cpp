@@ -97,6 +97,13 @@ srd_decoder_inst* NewInstance(srd_session* s, const CheckedSetup& c, const LogCa
   if (srd_inst_channel_set_all(di, channels.T) != SRD_OK) {
     throw Failure{c.Info->Id + ": its channels were refused" + log.Detail()};
   }
+  if (!c.InitialPins.empty()) {
+    GArray* pins = g_array_sized_new(FALSE, TRUE, sizeof(uint8_t), guint(c.InitialPins.size()));
+    g_array_append_vals(pins, c.InitialPins.data(), guint(c.InitialPins.size()));
+    const int rc = srd_inst_initial_pins_set_all(di, pins);
+    g_array_free(pins, TRUE);
+    if (rc != SRD_OK) throw Failure{c.Info->Id + ": its initial pins were refused" + log.Detail()};
+  }
   return di;
 }
 

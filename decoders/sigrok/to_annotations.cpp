@@ -15,6 +15,12 @@ bool IsError(const std::string& id) {
 
 SamplePos Sample(uint64_t s) { return s; }
 
+// Characters of a UTF-8 text (its bytes that start one).
+size_t Characters(std::string_view t) {
+  return size_t(
+      std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 }  // namespace
 
 std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const DecoderOutput& out,
@@ -31,6 +37,10 @@ std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const Decod
     if (a.Class < 0 || size_t(a.Class) >= d.Classes.size() || (keep && !keep(a.Class))) continue;
     texts.assign(a.Texts.begin(), a.Texts.end());
     if (texts.empty()) texts.push_back("");
+    // Most decoders give their texts longest first, a few do not (flexray's
+    // "FSS", "Frame start sequence"): the run holds them longest first.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](std::string_view x, std::string_view y) { return Characters(x) > Characters(y); });
     const SamplePos first = Sample(a.Start);
     const SamplePos last = std::max(first, a.End > a.Start ? Sample(a.End - 1) : first);
     run->Add(first, last, uint16_t(a.Class), uint16_t(a.Row), run->InternTexts(texts));

@@ -13,6 +13,8 @@ namespace zv::sigrok {
 // out's annotations (those keep(class) accepts; all without keep) as a
 // finished run of d, its rows named "NAME: row". sigrok's end sample is the one after the annotation:
 // the run's last sample is the one before it (the first for an empty one).
+// Each annotation's texts are held longest first (in characters; equal
+// lengths in the decoder's order).
 std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const DecoderOutput& out,
                                                const std::function<bool(int)>& keep = {});
 

@@ -67,22 +67,28 @@ TEST_F(CliAnnotations, EachDecoderPrintsItsRunInTimeOrder) {
   ASSERT_GT(run->Count(0), 0u);
   EXPECT_EQ(spi.Out, Printed(*run, cli::AnnotationFormat::Json));
   const std::string first = spi.Out.substr(0, spi.Out.find('\n'));
-  EXPECT_EQ(first, "{\"start\":" + std::to_string(run->At(0, 0).First) + ",\"end\":" +
-                       std::to_string(run->At(0, 0).Last) + ",\"row\":\"mosi\",\"class\":\"mosi\",\"text\":\"" +
-                       std::string(run->LongestText(run->At(0, 0).Texts)) + "\"}");
+  const AnnotationRef a = run->At(0, 0);
+  std::string texts;
+  for (size_t t = 0; t < run->TextCount(a.Texts); ++t)
+    texts += (t ? ",\"" : "\"") + std::string(run->Text(a.Texts, t)) + "\"";
+  EXPECT_GT(run->TextCount(a.Texts), 1u);
+  EXPECT_EQ(first, "{\"start\":" + std::to_string(a.First) + ",\"end\":" + std::to_string(a.Last + 1) +
+                       ",\"last\":" + std::to_string(a.Last) + ",\"row\":\"mosi\",\"class\":\"mosi\",\"text\":\"" +
+                       std::string(run->LongestText(a.Texts)) + "\",\"texts\":[" + texts + "]}");
 }
 
 TEST(AnnotationPrint, TextsWithQuotesTabsAndControlsStayOneLine) {
   AnnotationRun run("x", "X");
   run.AddClass("c", "C");
   run.AddRow("r", "R", {0});
-  run.Add(5, 9, 0, 0, {"a\"b\\c\td\ne\x01"});
+  run.Add(5, 9, 0, 0, {"a\"b\\c\td\ne\x01", "ab"});
   run.Add(1, 2, 0, 0, {"早"});
   run.Finish();
   EXPECT_EQ(Printed(run, cli::AnnotationFormat::Tabs), "1\t2\tr\tc\t早\n5\t9\tr\tc\ta\"b\\c d e \n");
   EXPECT_EQ(Printed(run, cli::AnnotationFormat::Json),
-            "{\"start\":1,\"end\":2,\"row\":\"r\",\"class\":\"c\",\"text\":\"早\"}\n"
-            "{\"start\":5,\"end\":9,\"row\":\"r\",\"class\":\"c\",\"text\":\"a\\\"b\\\\c\\td\\ne\\u0001\"}\n");
+            "{\"start\":1,\"end\":3,\"last\":2,\"row\":\"r\",\"class\":\"c\",\"text\":\"早\",\"texts\":[\"早\"]}\n"
+            "{\"start\":5,\"end\":10,\"last\":9,\"row\":\"r\",\"class\":\"c\",\"text\":\"a\\\"b\\\\c\\td\\ne\\u0001\","
+            "\"texts\":[\"a\\\"b\\\\c\\td\\ne\\u0001\",\"ab\"]}\n");
 }
 
 TEST(CliFind, PrintsTheAnnotationsOfTheMatchesOnly) {
@@ -106,8 +112,10 @@ TEST(CliFind, PrintsTheAnnotationsOfTheMatchesOnly) {
       {"decode", "uart", hello, "--baud", "115200", "--annotations", "--json", "--find", "\"lo\" && t<0.5ms"});
   ASSERT_EQ(text.Status, 0) << text.Err;
   EXPECT_EQ(text.Out,
-            "{\"start\":265,\"end\":351,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6C 'l'\"}\n"
-            "{\"start\":352,\"end\":438,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6F 'o'\"}\n");
+            "{\"start\":265,\"end\":352,\"last\":351,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6C "
+            "'l'\",\"texts\":[\"数据：0x6C 'l'\",\"0x6C 'l'\",\"0x6C\",\"6C\"]}\n"
+            "{\"start\":352,\"end\":439,\"last\":438,\"row\":\"data\",\"class\":\"data\",\"text\":\"数据：0x6F "
+            "'o'\",\"texts\":[\"数据：0x6F 'o'\",\"0x6F 'o'\",\"0x6F\",\"6F\"]}\n");
   const test::CliRun word = test::Cli({"decode", "i2c", eeprom, "--annotations", "--find", "nack"});
   ASSERT_EQ(word.Status, 0) << word.Err;
   EXPECT_NE(word.Out, "");

@@ -1,13 +1,17 @@
 // zorvane-cli info, export csv|bin|vcd|sr and glitch on small captures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "cli_test_util.h"
 #include "common/capture_edit.h"
+#include "common/make_zip.h"
 #include "common/run_command.h"
 #include "files/capture_file.h"
 #include "files/export.h"
+#include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
@@ -108,6 +112,43 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
 }
 
+// Names as another tool wrote them: spaces, a terminal's escape sequence,
+// bytes that are no UTF-8. info shows them escaped (text) or as valid JSON;
+// decode pd takes a name with spaces given as one argument.
+TEST_F(CliFiles, ChannelNamesOfAnotherToolAreShownSafelyAndTakenWithSpaces) {
+  const ImportedCapture uart =
+      ReadSigrokSession(ReadWholeFile(test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr")), {});
+  std::string logic;
+  for (const uint16_t w : uart.Samples) logic += {char(w & 0xFF), char(w >> 8)};
+  const std::string sr = dir_.File("names.sr");
+  WriteFileAtomically(
+      sr, test::MakeZip({{"version", "2"},
+                         {"metadata",
+                          "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=4\n"
+                          "samplerate=1 MHz\nprobe1=MAX3232E DIN1\nprobe2=\x1b[31mred\nprobe3=bad\xff\xfe\x80\n"
+                          "probe4=MAX3232E DIN2\nunitsize=2\n"},
+                         {"logic-1-1", logic}}));
+  const test::CliRun info = test::Cli({"info", sr});
+  ASSERT_EQ(info.Status, 0) << info.Err;
+  EXPECT_NE(info.Out.find("- 01: MAX3232E DIN1, shown\n- 02: \\x1b[31mred, shown\n- 03: bad\\xff\\xfe\\x80, shown\n"),
+            std::string::npos)
+      << info.Out;
+  EXPECT_EQ(info.Out.find('\x1b'), std::string::npos);
+  const test::CliRun json = test::Cli({"info", "--json", sr});
+  EXPECT_NE(json.Out.find("\"name\": \"\\u001b[31mred\""), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"name\": \"bad\\ufffd\\ufffd\\ufffd\""), std::string::npos) << json.Out;
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  // Both names cut to "MAX3232E" in the label column; in full they differ.
+  const test::CliRun named = test::Cli({"decode", "pd", sr, "-P", "uart:rx=MAX3232E DIN1:baudrate=115200"});
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  const test::CliRun numbered = test::Cli({"decode", "pd", sr, "-P", "uart:rx=1:baudrate=115200"});
+  EXPECT_EQ(named.Out, numbered.Out);
+  EXPECT_NE(named.Out.find("\trx-data\t48\n"), std::string::npos);
+  EXPECT_EQ(test::Cli({"decode", "pd", sr, "-P", "uart:rx=MAX3232E"}).Err,
+            "zorvane-cli: uart: channel 'rx': the name 'MAX3232E' is on more than one channel\n");
+#endif
+}
+
 TEST_F(CliFiles, ASessionAt16MHzKeepsItsRateAndItsFullNames) {
   CaptureState st;
   st.AddrEnd = 2047;
@@ -164,6 +205,31 @@ TEST_F(CliFiles, AFullOutputSaysWhyItFailed) {
   const test::CommandResult r = test::RunCommand(std::string(ZORVANE_CLI) + " info " + dat_ + " 2>&1 >/dev/full");
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Out, "Error: cannot write the output: No space left on device\n");
+}
+
+// A pipe whose reader quits and a file past `ulimit -f` end no process: the
+// write fails with its reason, status 1, and no temporary file is left.
+TEST_F(CliFiles, APipeWhoseReaderQuitsAndAFileSizeLimitAreWriteErrors) {
+  const std::string bin = dir_.File("words.bin");
+  test::PutFile(bin, std::string(size_t(1) << 20, '\x55'));  // 1 MiB: more than a pipe holds
+  const std::string cli = std::string(ZORVANE_CLI) + " export bin '" + bin + "' ";
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::CommandResult piped = test::RunCommand("bash -c \"(head -c 10 '" + fifo + "' >/dev/null) & " + cli + "'" +
+                                                     fifo + "' --period 20ns; echo status=\\$?\" 2>&1");
+  EXPECT_EQ(piped.Out, "Error: Cannot write, the reading end of the pipe is closed: " + fifo + "\nstatus=1\n");
+  const test::CommandResult out = test::RunCommand("bash -c \"" + cli +
+                                                   "- --period 20ns | head -c 10 >/dev/null; "
+                                                   "echo status=\\${PIPESTATUS[0]}\" 2>&1");
+  EXPECT_EQ(out.Out.rfind("Error: cannot write the output: ", 0), 0u) << out.Out;
+  EXPECT_NE(out.Out.find("\nstatus=1\n"), std::string::npos) << out.Out;
+  const std::string big = dir_.File("big.bin");
+  const test::CommandResult limited =
+      test::RunCommand("bash -c \"ulimit -f 64; " + cli + "'" + big + "' --period 20ns; echo status=\\$?\" 2>&1");
+  EXPECT_EQ(limited.Out, "Error: Cannot write, the file would pass the size limit: " + big + "\nstatus=1\n");
+  EXPECT_FALSE(std::filesystem::exists(big));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.File("")))
+    EXPECT_EQ(e.path().filename().string().rfind(".zorvane-", 0), std::string::npos) << e.path();
 }
 
 TEST_F(CliFiles, GlitchCountsAsTheWindowSaysAndFilters) {

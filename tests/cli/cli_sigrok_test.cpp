@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "cli_test_util.h"
@@ -43,17 +44,26 @@ TEST(CliSigrok, DecodePdPrintsTheTopDecodersAnnotationsOrTheChosenRows) {
   // A row by id, the channel by its name in the file; CSV and JSON.
   const test::CliRun csv = test::Cli({"decode", "pd", file, "-P", "uart:rx=TX", "-A", "uart=rx-data", "--csv"});
   ASSERT_EQ(csv.Status, 0) << csv.Err;
-  EXPECT_EQ(csv.Out.rfind("5,13,rx-data,rx-start,Start bit\n14,83,rx-data,rx-data,48\n", 0), 0u)
-      << csv.Out.substr(0, 200);
-  EXPECT_EQ(csv.Out.find("rx-data-bits"), std::string::npos);
+  // "rx-data" is a class before it is a row, as sigrok-cli reads it: the
+  // data bytes, not the start and stop bits of the row of that name.
+  EXPECT_EQ(csv.Out.rfind("14,83,rx-data,rx-data,48\n101,170,rx-data,rx-data,65\n", 0), 0u) << csv.Out.substr(0, 200);
+  EXPECT_EQ(csv.Out.find("rx-start"), std::string::npos);
   // --find: only the annotations of the matches, in every format.
   const test::CliRun found = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "--csv", "--find",
                                         "class:rx-start && sample<90 || text:\"Stop bit\" && sample<90"});
   ASSERT_EQ(found.Status, 0) << found.Err;
   EXPECT_EQ(found.Out, "5,13,rx-data,rx-start,Start bit\n83,91,rx-data,rx-parity-ok,Stop bit\n");
-  const test::CliRun json = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", "uart=rx-data", "--json"});
-  EXPECT_NE(json.Out.find("{\"start\":14,\"end\":83,\"row\":\"rx-data\",\"class\":\"rx-data\",\"text\":\"48\"}\n"),
-            std::string::npos)
+  // JSON: sigrok's end (after the last sample), the last sample, every text
+  // longest first.
+  const test::CliRun json =
+      test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", "uart=rx-start:rx-data", "--json"});
+  EXPECT_EQ(
+      json.Out.rfind("{\"start\":5,\"end\":14,\"last\":13,\"row\":\"rx-data\",\"class\":\"rx-start\","
+                     "\"text\":\"Start bit\",\"texts\":[\"Start bit\",\"Start\",\"S\"]}\n"
+                     "{\"start\":14,\"end\":84,\"last\":83,\"row\":\"rx-data\",\"class\":\"rx-data\",\"text\":\"48\","
+                     "\"texts\":[\"48\"]}\n",
+                     0),
+      0u)
       << json.Out.substr(0, 400);
   // A stack: spiflash's commands on spi.
   const test::CliRun flash =
@@ -94,6 +104,34 @@ TEST(CliSigrok, BadSpecsGiveStatusTwoAndDecoderErrorsOne) {
     EXPECT_EQ(r.Status, c.status) << c.err;
     EXPECT_EQ(r.Err, c.err);
     EXPECT_EQ(r.Out, "");
+  }
+}
+
+// -A as sigrok-cli reads it: a class before a row of the same name, names
+// compared without case, '-' or '_'; "end" is sigrok's end sample. sigrok-cli
+// prints "start-end decoder-1: text" with the decoder's first text, ours the
+// longest: uart's are the same.
+TEST(CliSigrok, AnnotationChoicesSelectWhatSigrokCliSelects) {
+  if (!test::HaveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+  const std::string file = test::Fixture(kUart);
+  for (const char* a : {"uart=rx-data", "uart=RX_Data", "uart=rx-data-bits", "uart=rx-start:rx-stop", "uart=rxdata"}) {
+    const test::CliRun ours = test::Cli({"decode", "pd", file, "-P", "uart:rx=1", "-A", a, "--json"});
+    ASSERT_EQ(ours.Status, 0) << a << ": " << ours.Err;
+    std::string mine;
+    std::istringstream in(ours.Out);
+    for (std::string line; std::getline(in, line);) {
+      const auto num = [&](const char* key) {
+        const size_t at = line.find(std::string("\"") + key + "\":") + std::strlen(key) + 3;
+        return line.substr(at, line.find(',', at) - at);
+      };
+      const size_t t = line.find("\"text\":\"") + 8;
+      mine += num("start") + "-" + num("end") + " uart-1: " + line.substr(t, line.find('"', t) - t) + "\n";
+    }
+    const test::CommandResult theirs =
+        test::RunCommand("sigrok-cli -i '" + file + "' -P uart:rx=TX -A '" + a + "' --protocol-decoder-samplenum 2>&1");
+    ASSERT_EQ(theirs.Status, 0) << theirs.Out;
+    EXPECT_FALSE(mine.empty()) << a;
+    EXPECT_EQ(mine, theirs.Out) << a;
   }
 }
 

@@ -76,7 +76,7 @@ TEST(AnnotationTable, MergesRunsInTimeOrderFiltersAndSearchesRoundTheEnd) {
   EXPECT_EQ(t.Text(20),
             "时间\t采样\t解码器\t行\t文本\t十六进制\tASCII\n"
             "400ns\t20\tY\tY: A\tsay \"hi\", ok\t5A\tZ\n"
-            "800ns\t40\tY\tY: B\tline break\t\t\n");
+            "800ns\t40\tY\tY: B\tline\\nbreak\t\t\n");
 }
 
 TEST(RowLayout, WideItemsAreBoxesNarrowOrCrowdedOnesOneMark) {

@@ -87,6 +87,18 @@ TEST(AnnotationRun, TextsArePooledPerSetAndTheLongestThatFitsIsChosen) {
   EXPECT_EQ(run.TextThatFits(a.Texts, fitsIn(1)), std::nullopt);
   EXPECT_EQ(run.InternTexts({"Data write: 0x5A", "DW: 5A", "5A"}), a.Texts);
   EXPECT_NE(run.InternTexts({"Data write: 0x5A", "DW: 5A"}), a.Texts);
+  // Texts holding NUL or ending where another begins are sets of their own.
+  using namespace std::string_view_literals;
+  const uint32_t joined = run.InternTexts({"a\0b"sv});
+  const uint32_t two = run.InternTexts({"a"sv, "b"sv});
+  const uint32_t trailing = run.InternTexts({"a\0"sv, "b"sv});
+  EXPECT_NE(joined, two);
+  EXPECT_NE(trailing, two);
+  EXPECT_NE(trailing, joined);
+  EXPECT_EQ(run.TextCount(joined), 1u);
+  EXPECT_EQ(run.Text(joined, 0), "a\0b"sv);
+  EXPECT_EQ(run.TextCount(two), 2u);
+  EXPECT_EQ(run.InternTexts({"a\0b"sv}), joined);
 }
 
 TEST(AnnotationRun, ColumnSummaryMergesNarrowItemsAndLeavesWideOnesWhole) {

@@ -19,8 +19,9 @@ DecoderChoice Builtin(BuiltinDecoder::Kind k) {
 
 TEST(DecoderChoice, EverySetupReadsBackAsWritten) {
   DecoderChoice stack;
-  stack.Stack = {{"spi", {{"cs", 1}, {"clk", 2}, {"mosi", 16}}, {{"cpol", "1"}, {"bitorder", "lsb-first"}}},
-                 {"spiflash", {}, {{"chip", "a:b,c=d%e 中文"}}}};
+  stack.Stack = {
+      {"spi", {{"cs", 1}, {"clk", 2}, {"mosi", 16}}, {{"cpol", "1"}, {"bitorder", "lsb-first"}}, {{"cs", 1}}},
+      {"spiflash", {}, {{"chip", "a:b,c=d%e 中文"}}}};
   for (const DecoderChoice& c : {Builtin(BuiltinDecoder::Kind::Uart), Builtin(BuiltinDecoder::Kind::I2c),
                                  Builtin(BuiltinDecoder::Kind::Spi), stack}) {
     const std::string line = ChoiceText(c);
@@ -34,7 +35,7 @@ TEST(DecoderChoice, EverySetupReadsBackAsWritten) {
     EXPECT_EQ(back.Stack, c.Stack);
   }
   EXPECT_EQ(ChoiceText(stack),
-            "sigrok spi:c.cs=1:c.clk=2:c.mosi=16:o.cpol=1:o.bitorder=lsb-first,"
+            "sigrok spi:c.cs=1:c.clk=2:c.mosi=16:o.cpol=1:o.bitorder=lsb-first:p.cs=1,"
             "spiflash:o.chip=a%3Ab%2Cc%3Dd%25e 中文");
   EXPECT_EQ(StackTitle(stack.Stack, 0), "spi (cs 1, clk 2, mosi 16)");
   EXPECT_EQ(StackTitle(stack.Stack, 1), "spiflash (叠加于 spi)");
@@ -44,7 +45,7 @@ TEST(DecoderChoice, LinesItDidNotWriteAreRefused) {
   for (const char* line :
        {"", "builtin", "builtin can 1 2", "builtin i2c 1", "builtin i2c 1 2 3", "builtin uart 0 9600 5 8", "sigrok ",
         "sigrok spi,", "sigrok spi:cs=1", "sigrok spi:c.cs=x", "sigrok spi:c.cs=123", "sigrok spi:o.x=%4",
-        "sigrok spi:o.x=%G1", "sigrok spi:q.x=1", "uart:rx=1"}) {
+        "sigrok spi:o.x=%G1", "sigrok spi:q.x=1", "sigrok spi:p.cs=3", "sigrok spi:p.cs=", "uart:rx=1"}) {
     EXPECT_THROW(ParseChoice(line), std::invalid_argument) << line;
   }
 }

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "common/capture_edit.h"
+#include "files/sigrok_session.h"
+#include "files/vcd.h"
 #include "model/errors.h"
 
 namespace zv {
 namespace {
+
+std::vector<uint8_t> AsBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 TEST(Interchange, RatesGiveExactPeriods) {
   const struct {
@@ -26,6 +30,49 @@ TEST(Interchange, RatesGiveExactPeriods) {
   }
   EXPECT_THROW(RateOf(ParseRate("0 Hz"), "0 Hz"), FileError);
   EXPECT_THROW(RateOf(ParseRate("0.1 Hz"), "0.1 Hz"), FileError);  // 10 s: beyond 32 bits of ns
+}
+
+// Slow and fast periods through both interchange formats: what a format
+// holds reads back exactly, what it cannot hold is refused with the reason,
+// periods under 1 ps are taken nowhere.
+TEST(Interchange, LongAndShortPeriodsReadBackExactlyOrAreRefused) {
+  CaptureState st;
+  st.AddrEnd = 99;
+  for (SamplePos k = 0; k < 100; ++k) test::Samples(st)[size_t(k)] = uint16_t((k * 7) % 5 == 0 ? 0x8001 : k % 3);
+  const std::vector<uint16_t> words(st.SampleBuf().begin(), st.SampleBuf().begin() + 100);
+  const struct {
+    const char* period;
+    bool session;  // a sigrok session holds it (whole Hz)
+  } cases[] = {{"1.5s", false}, {"2.5s", false}, {"0.3Hz", false}, {"2s", false}, {"1s", true}, {"3ns", true}};
+  for (const auto& c : cases) {
+    const SampleRate rate = ParsePeriodText(c.period);
+    const ImportedCapture vcd = ReadVcd(AsBytes(WriteVcd(st, rate)), {});
+    EXPECT_EQ(vcd.Rate, rate) << c.period;
+    EXPECT_EQ(std::vector<uint16_t>(vcd.Samples.begin(), vcd.Samples.begin() + 100), words) << c.period;
+    if (c.session) {
+      const ImportedCapture sr = ReadSigrokSession(WriteSigrokSession(st, rate), {});
+      EXPECT_EQ(sr.Rate.TimePs(1), rate.TimePs(1)) << c.period;
+      EXPECT_EQ(std::vector<uint16_t>(sr.Samples.begin(), sr.Samples.begin() + 100), words) << c.period;
+    } else {
+      try {
+        WriteSigrokSession(st, rate);
+        ADD_FAILURE() << c.period << " was written";
+      } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("a sigrok session holds its rate in whole Hz: "), std::string::npos)
+            << e.what();
+      }
+    }
+  }
+  // Under 1 ps: not as a period, a rate, a VCD's time base, nor written.
+  EXPECT_THROW(ParsePeriodText("0.0001ns"), ConversionError);
+  EXPECT_THROW(ParsePeriodText("2000GHz"), ConversionError);
+  EXPECT_THROW(RateOf(ParseRate("2000 GHz"), "2000 GHz"), FileError);
+  EXPECT_EQ(ParsePeriodText("0.001ns"), SampleRate::OfPs(1));
+  const SampleRate tenthPs = SampleRate::OfPs(1, 10);
+  EXPECT_THROW(WriteVcd(st, tenthPs), FileError);
+  EXPECT_THROW(WriteSigrokSession(st, tenthPs), FileError);
+  EXPECT_THROW(ReadVcd(AsBytes("$timescale 100 fs $end $var wire 1 ! a $end $enddefinitions $end #0 1! #1 0!"), {}),
+               FileError);
 }
 
 TEST(Interchange, RateAndPeriodTexts) {

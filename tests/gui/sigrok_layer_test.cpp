@@ -24,7 +24,9 @@
 #include "decoders/qt/annotation_wiring.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/sigrok/qt/sigrok_runner.h"
+#include "files/sigrok_session.h"
 #include "gui/gui_fixture.h"
+#include "model/file_io.h"
 #include "model/sample_period.h"
 
 namespace zv {
@@ -304,6 +306,45 @@ TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextC
   layer->RemoveDecoder(layer->Store().Entries().back().Id);
   EXPECT_TRUE(layer->Store().Entries().empty());
   EXPECT_TRUE(QSettings().value(AnnotationLayer::kSettingsKey).toStringList().isEmpty());
+}
+
+// A channel's state before the first sample, chosen beside its channel box:
+// an I2C START under way at sample 0 is decoded as "decode pd" decodes it
+// with initial_pins, and the choice is remembered with the setup.
+TEST_F(SigrokLayerTest, AnInitialPinStateChosenInTheDialogIsDecodedAndRemembered) {
+  CaptureState st;
+  std::vector<uint16_t> w;
+  auto put = [&](int scl, int sda, int n) { w.insert(w.end(), size_t(n), uint16_t(scl | sda << 1)); };
+  put(1, 0, 10);  // SDA already low, SCL high
+  for (int k = 8; k >= 0; --k) {
+    const int b = ((0xA0 << 1) >> k) & 1;
+    put(0, b, 5), put(1, b, 10), put(0, b, 5);
+  }
+  put(0, 0, 5), put(1, 0, 10), put(1, 1, 20);
+  st.AddrEnd = w.size() - 1;
+  std::copy(w.begin(), w.end(), test::Samples(st).begin());
+  test::TempDir dir;
+  const std::string sr = dir.File("start.sr");
+  WriteFileAtomically(sr, WriteSigrokSession(st, SampleRate::OfHz(100000)));
+  Import(sr);
+  AddDecoderDialog* dlg = OpenDialog();
+  ASSERT_TRUE(dlg->Choose("i2c"));
+  SetChannel(dlg, "scl", 1);
+  SetChannel(dlg, "sda", 2);
+  auto* pin = dlg->findChild<QComboBox*>("Pin_sda");
+  ASSERT_NE(pin, nullptr);
+  EXPECT_EQ(pin->currentText(), "初始=首采样");
+  pin->setCurrentIndex(pin->findText("初始=1"));
+  dlg->findChild<QPushButton*>("BtnOk")->click();
+  WaitForRuns();
+  ASSERT_EQ(layer->Store().Entries().size(), 1u);
+  const std::string out = Cli(sr, "i2c:scl=1:sda=2:initial_pins=sda=1", "i2c");
+  EXPECT_EQ(out.rfind("0\t", 0), 0u) << out;  // the START at sample 0
+  EXPECT_EQ(Printed(RunAt(0)), out);
+  EXPECT_NE(Cli(sr, "i2c:scl=1:sda=2", "i2c"), out);
+  const QStringList saved = QSettings().value(AnnotationLayer::kSettingsKey).toStringList();
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_TRUE(saved[0].contains(":p.sda=1")) << saved[0].toStdString();
 }
 
 }  // namespace

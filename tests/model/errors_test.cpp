@@ -30,3 +30,27 @@ TEST(Guarded, ShowsPlatformErrorsInTheErrorBoxAndGoesOn) {
 }
 
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(VisibleText, EscapesControlsAndBytesThatAreNoUtf8) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"CLK 1", "CLK 1"},
+      {"通道\t1\n", "通道\\t1\\n"},
+      {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+      {"bad\xff\xfe", "bad\\xff\\xfe"},
+      {"\xc3", "\\xc3"},                    // cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},           // overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xc2\x9b", "\\xc2\\x9b"},           // C1 CSI
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VisibleText(c.in), c.out) << c.out;
+  EXPECT_EQ(OneLine("a\x01\xff"), "a\\x01\xff");  // OneLine leaves bytes above 0x7F alone
+}
+
+}  // namespace
+}  // namespace zv

@@ -22,6 +22,8 @@ TEST(SampleRate, RatesAndPeriodsAreHeldExactly) {
   EXPECT_EQ(r12.WholeHz(), 12000000u);
   EXPECT_EQ(SampleRate(30).WholeHz(), std::nullopt);  // 33.3 MHz
   EXPECT_EQ(SampleRate(30).RoundedHz(), 33333333u);
+  EXPECT_EQ(SampleRate::OfHz(3, 10).RoundedHz(), 1u);  // 0.3 Hz has a rate all the same
+  EXPECT_EQ(SampleRate().RoundedHz(), 0u);
   EXPECT_EQ(SampleRate(125).Entry(), nullptr);
   EXPECT_EQ(SampleRate(1000).Entry(), &kSamplePeriods[6]);
   EXPECT_EQ(r12.TimePs(3), 250000u);

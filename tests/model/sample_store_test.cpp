@@ -35,8 +35,9 @@ TEST(SampleStore, AgreesWithItsWordsAtEveryLengthAndDensity) {
   struct Case {
     size_t n;
     int every;
-  } cases[] = {{1, 0},          {255, 3},         {256, 1},           {block - 1, 100}, {block, 0},
-               {block + 1, 2},  {3 * block + 5, 1}, {3 * block + 5, 5000}, {5 * block, 40}};
+  } cases[] = {{1, 0},         {255, 3},       {256, 1},           {block - 1, 100},
+               {block, 0},     {block + 1, 2}, {3 * block + 5, 1}, {3 * block + 5, 5000},
+               {5 * block, 40}};
   uint32_t seed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " every " << c.every);

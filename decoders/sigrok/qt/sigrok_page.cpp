@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "decoders/sigrok/setup.h"
+
 namespace zv {
 
 namespace {
@@ -25,6 +27,19 @@ QComboBox* ChannelCombo(const sigrok::ChannelInfo& c, bool optional, int index) 
   if (optional) box->addItem(kNoChannel);
   for (int i = 1; i <= 16; ++i) box->addItem(QString("Channel %1").arg(i));  // as the decoder windows list them
   box->setCurrentIndex(optional ? 0 : index);
+  return box;
+}
+
+// A channel's state before the first sample: as the first sample (the
+// library's default), low or high. Item k is state kPinStates[k].
+constexpr int kPinStates[] = {sigrok::kPinAsFirstSample, sigrok::kPinLow, sigrok::kPinHigh};
+
+QComboBox* PinCombo(const sigrok::ChannelInfo& c) {
+  auto* box = new QComboBox;
+  box->setObjectName(Q("Pin_" + c.Id));
+  box->setAccessibleName(Q(c.Name + " 初始电平"));
+  box->setToolTip("首个采样之前的电平：同首个采样、0 或 1");
+  box->addItems({"初始=首采样", "初始=0", "初始=1"});
   return box;
 }
 
@@ -131,8 +146,12 @@ void SigrokStackPage::AddLevel(const sigrok::DecoderInfo& d, bool bottom) {
     const bool optional = list == &d.OptionalChannels;
     for (const sigrok::ChannelInfo& c : *list) {
       QComboBox* box = ChannelCombo(c, optional, std::min(next++, 15));
-      form->addRow(Q(c.Name), box);
-      level.Channels.push_back({c.Id, box, optional, ""});
+      QComboBox* pin = PinCombo(c);
+      auto* row = new QHBoxLayout;
+      row->addWidget(box, 1);
+      row->addWidget(pin);
+      form->addRow(Q(c.Name), row);
+      level.Channels.push_back({c.Id, box, optional, "", pin});
     }
   }
   for (const sigrok::OptionInfo& o : d.Options) {
@@ -166,7 +185,10 @@ std::vector<StackedDecoder> SigrokStackPage::Stack() const {
     for (const Box& b : levels_[k].Channels) {
       const int index = static_cast<const QComboBox*>(b.Widget)->currentIndex();
       const int channel = b.Optional ? index : index + 1;
-      if (channel > 0) d.Channels.emplace_back(b.Id, channel);
+      if (channel <= 0) continue;
+      d.Channels.emplace_back(b.Id, channel);
+      const int state = kPinStates[std::max(0, b.Pin->currentIndex())];
+      if (state != sigrok::kPinAsFirstSample) d.InitialPins.emplace_back(b.Id, state);
     }
     for (const Box& b : levels_[k].Options) {
       const std::string v = ValueOf(b.Widget);

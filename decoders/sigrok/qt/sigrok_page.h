@@ -1,7 +1,8 @@
 #pragma once
 // The part of "添加到波形" for a stack of sigrok's decoders: for each
 // decoder of the stack its description, a channel box per channel (the
-// optional ones may stay empty) and a box per option (a combo box of the
+// optional ones may stay empty) beside the channel's state before the first
+// sample (as the first sample, 0 or 1) and a box per option (a combo box of the
 // allowed values, a text box otherwise, the defaults filled in); "叠加"
 // puts a further decoder on top of the stack, chosen from those that take
 // what the top one gives, "移除叠加" takes the top one off again.
@@ -28,8 +29,8 @@ class SigrokStackPage : public QWidget {
   // Puts decoder id on top of the stack (one CmbStack offers).
   void StackOn(const std::string& id);
   void Unstack();
-  // The setup of the boxes: optional channels left empty and options at
-  // their defaults are not listed.
+  // The setup of the boxes: optional channels left empty, options at their
+  // defaults and initial states "as the first sample" are not listed.
   std::vector<StackedDecoder> Stack() const;
   const std::vector<std::string>& Ids() const { return ids_; }
 
@@ -39,6 +40,7 @@ class SigrokStackPage : public QWidget {
     QWidget* Widget = nullptr;
     bool Optional = false;
     std::string Default;
+    QComboBox* Pin = nullptr;  // a channel's initial state
   };
   struct Level {
     QWidget* Group = nullptr;
