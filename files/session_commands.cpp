@@ -1,0 +1,46 @@
+#include "files/session_commands.h"
+
+#include <utility>
+
+#include "files/data_commands.h"
+#include "model/form_reads.h"
+#include "view/navigation.h"
+#include "view/status_display.h"
+#include "view/value_display.h"
+
+namespace zv {
+
+SessionState WindowSession(const MainForm& f) {
+  SessionState s;
+  s.View = f.View;
+  s.View.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
+  s.View.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
+  s.MovingCursor = f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine);
+  for (const Marker* m : f.Marks.Sorted()) s.Markers.push_back(*m);
+  s.CaptureNote = f.Marks.CaptureNote;
+  return s;
+}
+
+void SaveWindowSession(const MainForm& f, const std::string& path, const SessionState& s) {
+  SaveSessionFile(path, f.St, CaptureRate(f), f.St.Cap->Clock, s);
+}
+
+void ApplySession(MainForm& f, SessionFile& s) {
+  // The view is drawn here at once, so the redraw message that a new
+  // capture posts would put the moving cursor back at the window's start.
+  std::function<void()> post = std::exchange(f.PostPlotRedraw, nullptr);
+  ApplyLoadedCapture(f, s.Capture);
+  f.PostPlotRedraw = std::move(post);
+  const SessionState& st = s.State;
+  f.View = st.View;
+  f.PlotLogic.XAxis.SetMinSpan(double(st.View.ViewStart), double(st.View.ViewEnd - st.View.ViewStart));
+  WMPlotRedraw(f);
+  f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(st.MovingCursor));
+  ValueDisplay(f, st.MovingCursor);
+  StatusDisplay(f);
+  f.Marks.Clear();
+  for (const Marker& m : st.Markers) f.Marks.Insert(m);
+  f.Marks.CaptureNote = st.CaptureNote;
+}
+
+}  // namespace zv
