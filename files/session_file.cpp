@@ -325,11 +325,12 @@ SessionFile ReadSessionFile(std::span<const uint8_t> bytes, uint64_t memoryLimit
   const ChannelTable channels = ReadChannels(Reader(section("channels"), unknown("channels"), ChannelKeys()));
 
   const SamplePos last = keys.Samples - 1;
-  // Cursors may stand anywhere in the memory's words (at least 512K).
+  // The window and the cursors may stand anywhere in the memory's words (at
+  // least the analyser's 512K, as a short capture is held).
   const SamplePos words = std::max<SamplePos>(keys.Samples, kSampleWords) - 1;
   const Reader view(section("view"), unknown("view"), Keys({"start", "end", "cursor1", "cursor2", "moving"}));
-  s.View.ViewStart = view.Num("start", 0, last);
-  s.View.ViewEnd = view.Num("end", std::min<SamplePos>(keys.Samples, 16384), keys.Samples);
+  s.View.ViewStart = view.Num("start", 0, words);
+  s.View.ViewEnd = view.Num("end", std::min<SamplePos>(keys.Samples, 16384), words + 1);
   if (s.View.ViewEnd <= s.View.ViewStart) view.Fail("end");
   s.View.Cursor1Pos = view.Num("cursor1", 0, words);
   s.View.Cursor2Pos = view.Num("cursor2", 0, words);

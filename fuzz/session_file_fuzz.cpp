@@ -33,8 +33,9 @@ void Check(std::span<const uint8_t> bytes) {
   try {
     const zv::SessionFile f = zv::ReadSessionFile(bytes, zv::fuzz::kMemoryLimit);
     const zv::SamplePos n = f.Capture.St->AddrEnd + 1;
+    const zv::SamplePos words = f.Capture.Cap().SampleBuf.size();
     const zv::SessionState& s = f.State;
-    if (n == 0 || n > zv::fuzz::kMaxSamples || s.View.ViewStart >= s.View.ViewEnd || s.View.ViewEnd > n)
+    if (n == 0 || n > zv::fuzz::kMaxSamples || s.View.ViewStart >= s.View.ViewEnd || s.View.ViewEnd > words)
       std::abort();
     for (const zv::Marker& m : s.Markers)
       if (m.Pos >= n) std::abort();

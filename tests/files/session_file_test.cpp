@@ -156,7 +156,7 @@ TEST(SessionFile, RefusesWhatIsWrongNamingIt) {
       {"bad period", WithText("[session]\nversion=1\n[capture]\nperiod_ps=0/1\nsamples=524288\n"),
        "[capture] period_ps的值'0/1'无效"},
       {"bus past the buses", WithText(kGood + "[channels]\nbus3=1\n"), "[channels] bus3的值'1'无效"},
-      {"view past the capture", WithText(kGood + "[view]\nstart=600000\n"), "[view] start的值'600000'无效"},
+      {"view past the memory", WithText(kGood + "[view]\nstart=524288\n"), "[view] start的值'524288'无效"},
       {"empty view", WithText(kGood + "[view]\nstart=10\nend=10\n"), "[view] end的值'10'无效"},
       {"marker past the end", WithText(kGood + "[marker]\nname=a\nsample=524288\n"), "[marker] sample的值'524288'无效"},
       {"bad colour", WithText(kGood + "[marker]\nsample=1\ncolor=red\n"), "[marker] color的值'red'无效"},
