@@ -69,10 +69,11 @@ int Info(const Parsed& p, Io& io) {
 
   std::ostream& o = io.Out;
   if (p.Has("json")) {
-    o << "{\n  \"format\": \"" << (session ? "zvs" : KindName(lc.Kind)) << "\",\n  \"period\": " << JsonString(lc.PeriodText)
-      << ",\n  \"period_ns\": " << PeriodNsNumber(lc.Rate()) << ",\n  \"depth\": " << JsonString(lc.DepthText)
-      << ",\n  \"samples\": " << samples << ",\n  \"trigger\": " << JsonString(lc.TrigText)
-      << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
+    o << "{\n  \"format\": \"" << (session ? "zvs" : KindName(lc.Kind))
+      << "\",\n  \"period\": " << JsonString(lc.PeriodText) << ",\n  \"period_ns\": " << PeriodNsNumber(lc.Rate())
+      << ",\n  \"depth\": " << JsonString(lc.DepthText) << ",\n  \"samples\": " << samples
+      << ",\n  \"trigger\": " << JsonString(lc.TrigText) << ",\n  \"trigger_sample\": " << st.TrigPst
+      << ",\n  \"channels\": [\n";
     for (int i = 0; i < kChannels; ++i) {
       o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(FullName(lc, i))
         << ", \"shown\": " << (st.Channels.ChnValid[i] ? "true" : "false")

@@ -140,14 +140,17 @@ int DecodeSession(const Parsed& p, Io& io) {
     DecoderChoice c;
     try {
       c = ParseChoice(line);
-    } catch (const std::exception&) { throw FileError("the session's decoder " + std::to_string(i + 1) + " is no setup of this program: " + line); }
+    } catch (const std::exception&) {
+      throw FileError("the session's decoder " + std::to_string(i + 1) + " is no setup of this program: " + line);
+    }
     if (only == 0) {
       if (json) io.Out << "{\"decoder\":" << i + 1 << ",\"title\":" << JsonString(SetupTitle(line)) << "}\n";
       else io.Out << "# " << i + 1 << ": " << SetupTitle(line) << "\n";
     }
     if (c.Builtin) {
       if (NeedsTimeBase(*c.Builtin) && !lc.Rate().HasTimeBase())
-        throw FileError("the capture was sampled on the external clock: " + SetupTitle(line) + " needs a sample period");
+        throw FileError("the capture was sampled on the external clock: " + SetupTitle(line) +
+                        " needs a sample period");
       const auto run = RunDecoder(*c.Builtin, std::span<const uint16_t>(st.SampleBuf().data(), n), lc.Rate());
       PrintAnnotations(*run, json ? AnnotationFormat::Json : AnnotationFormat::Tabs, io.Out);
       continue;

@@ -126,7 +126,8 @@ SessionText SessionTextOf(const CaptureState& st, const SampleRate& rate, Captur
     t.push_back({"decoder", {{"setup", d.Setup}, {"hidden", hidden}}});
   }
   for (const Marker& m : s.Markers) {
-    SessionSection ms{"marker", {{"name", m.Name}, {"sample", N(m.Pos)}, {"color", ColorText(m.Color)}, {"note", m.Note}}};
+    SessionSection ms{"marker",
+                      {{"name", m.Name}, {"sample", N(m.Pos)}, {"color", ColorText(m.Color)}, {"note", m.Note}}};
     for (const auto& kv : m.Extra) ms.Keys.push_back(kv);
     t.push_back(std::move(ms));
   }
@@ -317,9 +318,9 @@ SessionFile ReadSessionFile(std::span<const uint8_t> bytes, uint64_t memoryLimit
   if (version == 0) session.Fail("version");
   const SessionSection& capSection = section("capture");
   if (capSection.Name.empty()) throw FileError(kDamaged + Said{"no [capture] section", "没有[capture]节"});
-  const Reader capture(capSection, unknown("capture"),
-                       Keys({"period_ps", "clock", "samples", "trigger_sample", "trigger_en", "trigger_prev",
-                             "trigger_now", "note"}));
+  const Reader capture(
+      capSection, unknown("capture"),
+      Keys({"period_ps", "clock", "samples", "trigger_sample", "trigger_en", "trigger_prev", "trigger_now", "note"}));
   const CaptureKeys keys = ReadCaptureKeys(capture);
   s.CaptureNote = capture.TextOr("note");
   const ChannelTable channels = ReadChannels(Reader(section("channels"), unknown("channels"), ChannelKeys()));

@@ -92,8 +92,8 @@ class AnnotationLayer : public QObject {
     std::vector<AnnotationStore::RunId> Ids;  // its runs (a sigrok stack: one per decoder)
     DecoderChoice Decoder;
     Failure Last;
-    uint64_t Pending = 0;  // the sigrok run going (0: none)
-    bool Added = true;     // false until a new sigrok stack's first run came back
+    uint64_t Pending = 0;                                        // the sigrok run going (0: none)
+    bool Added = true;                                           // false until a new sigrok stack's first run came back
     std::vector<std::pair<uint32_t, uint32_t>> HideWhenDecoded;  // a session's hidden rows
   };
   void HidePending(Setup& s);

@@ -83,8 +83,8 @@ TEST(SessionFile, EveryElementComesBackAndSigrokReadsTheSamples) {
   EXPECT_EQ(r.Channels, st.Channels);
   EXPECT_EQ(r.Cap->Rate.PsNum(), 62500u);
   EXPECT_EQ(r.Cap->Rate.PsDen(), 1u);
-  EXPECT_TRUE(std::equal(st.Cap->Samples().begin(), st.Cap->Samples().end(), r.Cap->Samples().begin(),
-                         r.Cap->Samples().end()));
+  EXPECT_TRUE(
+      std::equal(st.Cap->Samples().begin(), st.Cap->Samples().end(), r.Cap->Samples().begin(), r.Cap->Samples().end()));
   EXPECT_EQ(back.Capture.PeriodText, "62.5ns");
 
   // The archive is a sigrok session: sigrok-cli reads every sample of it.
@@ -108,8 +108,8 @@ TEST(SessionFile, KeysOfANewerProgramAreKeptOnSave) {
   m.Extra = {{"shape", "diamond"}};
   s.Markers = {m};
   const SessionFile once = ReadSessionFile(WriteSessionFile(st, SampleRate::OfNs(20), CaptureClock::Internal, s));
-  const SessionFile twice = ReadSessionFile(
-      WriteSessionFile(*once.Capture.St, once.Capture.Rate(), CaptureClock::Internal, once.State));
+  const SessionFile twice =
+      ReadSessionFile(WriteSessionFile(*once.Capture.St, once.Capture.Rate(), CaptureClock::Internal, once.State));
   ASSERT_EQ(twice.State.Unknown.size(), 2u);
   EXPECT_EQ(twice.State.Unknown[0].Name, "view");
   EXPECT_EQ(*twice.State.Unknown[0].Find("zoom_style"), "log");
@@ -130,8 +130,7 @@ std::vector<uint8_t> WithText(const std::string& text) {
   return WriteSigrokSession(st, SampleRate::OfNs(20), {{kSessionMember, text}});
 }
 
-const std::string kGood =
-    "[session]\nversion=1\n[capture]\nperiod_ps=20000/1\nclock=internal\nsamples=524288\n";
+const std::string kGood = "[session]\nversion=1\n[capture]\nperiod_ps=20000/1\nclock=internal\nsamples=524288\n";
 
 TEST(SessionFile, RefusesWhatIsWrongNamingIt) {
   CaptureState st;

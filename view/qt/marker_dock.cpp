@@ -80,7 +80,8 @@ MarkerDock::MarkerDock(WindowHost& w) : QDockWidget(QString::fromUtf8("标记"),
     if (!c.isValid()) return;
     w_.Run([&] {
       for (uint64_t id : ids)
-        if (Marker* m = w_.Form().Marks.Find(id)) m->Color = RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+        if (Marker* m = w_.Form().Marks.Find(id))
+          m->Color = RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
       w_.Form().Marks.Touch();
     });
   });

@@ -78,12 +78,13 @@ MarkerDock* WireMarkers(WindowHost& w) {
 
   PlotWidget* plot = w.Plot();
   QObject::connect(plot, &PlotWidget::MouseDownDataView, plot,
-                   [s](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int) {
-                     s->pressX = b == Qt::RightButton ? x : -1;
+                   [s](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers mods, int x, int) {
+                     s->pressX = b == Qt::RightButton && (mods & Qt::ControlModifier) ? x : -1;
                    });
   QObject::connect(plot, &PlotWidget::MouseUpDataView, plot,
                    [&w, plot, s](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-                     // A right click, not a drag of the moving cursor.
+                     // Ctrl and a right click, not a drag of the moving cursor (a
+                     // plain right click places the moving cursor, as it always has).
                      if (b != Qt::RightButton || s->pressX < 0 || std::abs(x - s->pressX) > 2) return;
                      s->pressX = -1;
                      const QRect dv = plot->DataViewRect();
