@@ -25,6 +25,12 @@ void SaveWindowSession(const MainForm& f, const std::string& path, const Session
   SaveSessionFile(path, f.St, CaptureRate(f), f.St.Cap->Clock, s);
 }
 
+void MoveCursorTo(MainForm& f, SamplePos p) {
+  f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(p));
+  ValueDisplay(f, p);
+  StatusDisplay(f);
+}
+
 void ApplySession(MainForm& f, SessionFile& s) {
   // The view is drawn here at once, so the redraw message that a new
   // capture posts would put the moving cursor back at the window's start.
@@ -35,9 +41,7 @@ void ApplySession(MainForm& f, SessionFile& s) {
   f.View = st.View;
   f.PlotLogic.XAxis.SetMinSpan(double(st.View.ViewStart), double(st.View.ViewEnd - st.View.ViewStart));
   WMPlotRedraw(f);
-  f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(st.MovingCursor));
-  ValueDisplay(f, st.MovingCursor);
-  StatusDisplay(f);
+  MoveCursorTo(f, st.MovingCursor);
   f.Marks.Clear();
   for (const Marker& m : st.Markers) f.Marks.Insert(m);
   f.Marks.CaptureNote = st.CaptureNote;

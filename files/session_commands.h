@@ -21,5 +21,7 @@ void SaveWindowSession(const MainForm& f, const std::string& path, const Session
 // note in the window (the decoders are the caller's). The session is read
 // and checked before: this changes the window only.
 void ApplySession(MainForm& f, SessionFile& s);
+// The moving cursor to sample p, with the value labels and status panels.
+void MoveCursorTo(MainForm& f, SamplePos p);
 
 }  // namespace zv

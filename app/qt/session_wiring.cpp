@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -92,6 +94,13 @@ void OpenSession(WindowHost& w, AnnotationLayer& layer, const std::string& path)
   if (QLineEdit* search = SearchBox(layer)) search->setText(QString::fromStdString(file.State.Table.Search));
   State()->PendingFilter = file.State.Table;
   if (ChooseFilter(layer, *State()->PendingFilter)) State()->PendingFilter.reset();
+  if (!file.State.Markers.empty()) {
+    if (auto* dock = w.Window()->findChild<QDockWidget*>("DockMarkers")) dock->show();
+  }
+  // A redraw message already posted (the window just shown, a resize) puts
+  // the moving cursor at the window's start: it goes back after them.
+  const SamplePos moving = file.State.MovingCursor;
+  QTimer::singleShot(0, w.Window(), [&w, moving] { w.Run([&w, moving] { MoveCursorTo(w.Form(), moving); }); });
 }
 
 void WireSessions(WindowHost& w, AnnotationLayer& layer) {

@@ -57,6 +57,7 @@ TEST_F(SessionWiringTest, AMarkerAndTheDecoderRowsComeBackInAFreshWindow) {
   w.Sync();
   const ViewState view = w.Form().View;
   const SamplePos c1 = w.Form().PlotLogic.MarkerPos(PlotModel::kCursor1Line);
+  w.Form().PlotLogic.SetMarker(PlotModel::kMoveCursorLine, 151000);
 
   const std::string path = tmp.filePath("work.zvs").toStdString();
   prompter.SaveAnswers.push_back(path);
@@ -91,6 +92,8 @@ TEST_F(SessionWiringTest, AMarkerAndTheDecoderRowsComeBackInAFreshWindow) {
   EXPECT_EQ(again.Form().View.ViewEnd, view.ViewEnd);
   EXPECT_EQ(again.Form().PlotLogic.MarkerPos(PlotModel::kCursor1Line), c1);
   EXPECT_EQ(again.Form().PlotLogic.Marks.size(), 1u);  // drawn on the plot
+  EXPECT_EQ(again.Form().PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), 151000u);
+  EXPECT_TRUE(Find<MarkerDock>("DockMarkers")->isVisible());
 
   // A damaged session: the error names it, the open work stays.
   const std::string bad = tmp.filePath("bad.zvs").toStdString();
