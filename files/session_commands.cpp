@@ -1,5 +1,6 @@
 #include "files/session_commands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "files/data_commands.h"
@@ -11,12 +12,21 @@
 namespace zv {
 
 SessionState WindowSession(const MainForm& f) {
+  // Positions left from a longer capture before the one in memory are
+  // kept inside the memory's words, where the session's reader takes them.
+  const SamplePos last = f.St.MemoryLast();
+  const auto in = [last](SamplePos p) { return std::min(p, last); };
   SessionState s;
   s.View = f.View;
-  s.View.Cursor1Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor1Line);
-  s.View.Cursor2Pos = f.PlotLogic.MarkerPos(PlotModel::kCursor2Line);
-  s.MovingCursor = f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine);
-  for (const Marker* m : f.Marks.Sorted()) s.Markers.push_back(*m);
+  s.View.ViewStart = in(f.View.ViewStart);
+  s.View.ViewEnd = std::clamp<SamplePos>(f.View.ViewEnd, s.View.ViewStart + 1, last + 1);
+  s.View.Cursor1Pos = in(f.PlotLogic.MarkerPos(PlotModel::kCursor1Line));
+  s.View.Cursor2Pos = in(f.PlotLogic.MarkerPos(PlotModel::kCursor2Line));
+  s.MovingCursor = in(f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine));
+  for (const Marker* m : f.Marks.Sorted()) {
+    s.Markers.push_back(*m);
+    s.Markers.back().Pos = in(m->Pos);
+  }
   s.CaptureNote = f.Marks.CaptureNote;
   return s;
 }

@@ -325,7 +325,6 @@ SessionFile ReadSessionFile(std::span<const uint8_t> bytes, uint64_t memoryLimit
   s.CaptureNote = capture.TextOr("note");
   const ChannelTable channels = ReadChannels(Reader(section("channels"), unknown("channels"), ChannelKeys()));
 
-  const SamplePos last = keys.Samples - 1;
   // The window and the cursors may stand anywhere in the memory's words (at
   // least the analyser's 512K, as a short capture is held).
   const SamplePos words = std::max<SamplePos>(keys.Samples, kSampleWords) - 1;
@@ -347,7 +346,7 @@ SessionFile ReadSessionFile(std::span<const uint8_t> bytes, uint64_t memoryLimit
       Marker m;
       const Reader r(sec, m.Extra, Keys({"name", "sample", "color", "note"}));
       m.Name = r.TextOr("name");
-      m.Pos = r.Required("sample", last);
+      m.Pos = r.Required("sample", words);
       m.Color = ParseColor(r, "color", m.Color);
       m.Note = r.TextOr("note");
       s.Markers.push_back(std::move(m));

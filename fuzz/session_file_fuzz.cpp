@@ -2,7 +2,7 @@
 // and, to reach the session's own keys past the zip structure, as the text
 // member of an archive around a capture of 1024 samples. Anything read must
 // be a capture of the samples the archive holds with every position inside
-// it; anything refused must end in FileError. Seeds: fuzz/corpus/session_file/
+// its memory; anything refused must end in FileError. Seeds: fuzz/corpus/session_file/
 // (texts of the member).
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +38,7 @@ void Check(std::span<const uint8_t> bytes) {
     if (n == 0 || n > zv::fuzz::kMaxSamples || s.View.ViewStart >= s.View.ViewEnd || s.View.ViewEnd > words)
       std::abort();
     for (const zv::Marker& m : s.Markers)
-      if (m.Pos >= n) std::abort();
+      if (m.Pos >= words) std::abort();
   } catch (const zv::FileError&) {}
 }
 

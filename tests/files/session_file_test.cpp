@@ -10,6 +10,7 @@
 
 #include "common/capture_edit.h"
 #include "common/run_command.h"
+#include "files/session_commands.h"
 #include "files/sigrok_session.h"
 #include "model/errors.h"
 #include "model/file_io.h"
@@ -124,6 +125,22 @@ TEST(SessionFile, AnExternalClockCaptureKeepsNoTimeBase) {
   EXPECT_EQ(f.Capture.Cap().Clock, CaptureClock::ExternalRising);
 }
 
+// A shorter capture after a longer one: the positions left from the longer
+// one are saved inside the memory, so the session reads back.
+TEST(SessionFile, TheWindowsPositionsPastTheCaptureAreSavedInsideIt) {
+  MainForm f;
+  f.Marks.Add(900000, "far");
+  f.PlotLogic.SetMarker(PlotModel::kCursor2Line, 700000);
+  f.View.ViewStart = 600000;
+  f.View.ViewEnd = 616384;
+  const SessionState s = WindowSession(f);
+  const SessionFile back = ReadSessionFile(WriteSessionFile(f.St, SampleRate::OfNs(20), CaptureClock::Internal, s));
+  ASSERT_EQ(back.State.Markers.size(), 1u);
+  EXPECT_EQ(back.State.Markers[0].Pos, kSampleWords - 1);
+  EXPECT_EQ(back.State.View.Cursor2Pos, kSampleWords - 1);
+  EXPECT_EQ(back.State.View.ViewEnd, kSampleWords);
+}
+
 // The session member of a good session replaced by text.
 std::vector<uint8_t> WithText(const std::string& text) {
   CaptureState st;
@@ -157,7 +174,8 @@ TEST(SessionFile, RefusesWhatIsWrongNamingIt) {
       {"bus past the buses", WithText(kGood + "[channels]\nbus3=1\n"), "[channels] bus3的值'1'无效"},
       {"view past the memory", WithText(kGood + "[view]\nstart=524288\n"), "[view] start的值'524288'无效"},
       {"empty view", WithText(kGood + "[view]\nstart=10\nend=10\n"), "[view] end的值'10'无效"},
-      {"marker past the end", WithText(kGood + "[marker]\nname=a\nsample=524288\n"), "[marker] sample的值'524288'无效"},
+      {"marker past the memory", WithText(kGood + "[marker]\nname=a\nsample=524288\n"),
+       "[marker] sample的值'524288'无效"},
       {"bad colour", WithText(kGood + "[marker]\nsample=1\ncolor=red\n"), "[marker] color的值'red'无效"},
       {"bad hidden rows", WithText(kGood + "[decoder]\nsetup=x\nhidden=1-2\n"), "[decoder] hidden的值'1-2'无效"},
       {"decoder without setup", WithText(kGood + "[decoder]\nhidden=\n"), "[decoder] setup的值''无效"},
