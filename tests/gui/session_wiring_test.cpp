@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -53,6 +54,21 @@ TEST_F(SessionWiringTest, AMarkerAndTheDecoderRowsComeBackInAFreshWindow) {
   table->item(0, 0)->setText("起点");
   table->item(0, 3)->setText("第一帧\n之前");
   Pump();
+  // Its colour through the colour dialog; a second marker and both selected: their distance.
+  table->selectRow(0);
+  prompter.ColorAnswers.push_back(RGB(10, 20, 30));
+  Find<QPushButton>("BtnMarkerColor")->click();
+  w.Form().PlotLogic.SetMarker(PlotModel::kMoveCursorLine, 150050);
+  Menu("解码", "在光标处添加标记");
+  ASSERT_EQ(table->rowCount(), 2);
+  table->selectAll();
+  EXPECT_EQ(Find<MarkerDock>("DockMarkers")->DistanceLabel()->text().toStdString(), "起点 → M2: 1000ns (50)");
+  table->clearSelection();
+  Find<QPushButton>("BtnMarkerDelete")->click();  // nothing selected: nothing goes
+  table->selectRow(1);
+  Find<QPushButton>("BtnMarkerDelete")->click();
+  Pump();
+  ASSERT_EQ(table->rowCount(), 1);
   GotoPosition(w.Form(), 150000);
   w.Sync();
   const ViewState view = w.Form().View;
@@ -86,6 +102,7 @@ TEST_F(SessionWiringTest, AMarkerAndTheDecoderRowsComeBackInAFreshWindow) {
   EXPECT_EQ(m.Name, "起点");
   EXPECT_EQ(m.Note, "第一帧\n之前");
   EXPECT_EQ(m.Pos, 150000u);
+  EXPECT_EQ(m.Color, RGB(10, 20, 30));
   EXPECT_EQ(MarkerTable()->rowCount(), 1);
   EXPECT_EQ(MarkerTable()->item(0, 0)->text(), "起点");
   EXPECT_EQ(again.Form().View.ViewStart, view.ViewStart);

@@ -1,12 +1,12 @@
 #include "view/qt/marker_dock.h"
 
-#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "model/qt/window_host.h"
 #include "view/marker_text.h"
@@ -71,17 +71,14 @@ MarkerDock::MarkerDock(WindowHost& w) : QDockWidget(QString::fromUtf8("标记"),
     });
   });
   connect(color, &QPushButton::clicked, this, [this] {
-    const std::vector<uint64_t> ids = SelectedIds();
-    if (ids.empty()) return;
-    const Marker* first = w_.Form().Marks.Find(ids[0]);
-    if (!first) return;
-    const QColor c = QColorDialog::getColor(QColor(Red(first->Color), Green(first->Color), Blue(first->Color)), this,
-                                            QString::fromUtf8("标记颜色"));
-    if (!c.isValid()) return;
-    w_.Run([&] {
+    w_.Run([this] {
+      const std::vector<uint64_t> ids = SelectedIds();
+      const Marker* first = ids.empty() ? nullptr : w_.Form().Marks.Find(ids[0]);
+      if (!first) return;
+      const std::optional<TColor> c = w_.Prompt().PickColor(first->Color);
+      if (!c) return;
       for (uint64_t id : ids)
-        if (Marker* m = w_.Form().Marks.Find(id))
-          m->Color = RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+        if (Marker* m = w_.Form().Marks.Find(id)) m->Color = *c;
       w_.Form().Marks.Touch();
     });
   });
