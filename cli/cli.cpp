@@ -15,6 +15,7 @@ std::vector<Command> AllCommands() {
   all.push_back(InfoCommand());
   for (Command& c : DecodeCommands()) all.push_back(std::move(c));
   for (Command& c : SigrokDecodeCommands()) all.push_back(std::move(c));
+  for (Command& c : SessionCommands()) all.push_back(std::move(c));
   all.push_back(DecodersCommand());
   for (Command& c : ExportCommands()) all.push_back(std::move(c));
   all.push_back(GlitchCommand());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "files/session_file.h"
 #include "model/sample_rate.h"
 
 namespace zv::cli {
@@ -24,6 +25,10 @@ Command CaptureCommand();
 Command DecodersCommand();
 std::vector<Command> SigrokDecodeCommands();
 
+// The decoders, markers and note of a session file, after 'info' (text, or
+// JSON keys continuing its object).
+void PrintSessionInfo(const SessionState& s, const LoadedCapture& lc, bool json, std::ostream& o);
+std::vector<Command> SessionCommands();
 // --period (no time base when not given); UsageError for a bad text.
 SampleRate ReadPeriodOption(const Parsed& p);
 

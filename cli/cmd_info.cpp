@@ -1,9 +1,11 @@
 // info FILE [--json]: what a capture holds besides its samples.
 #include <cstdio>
+#include <optional>
 
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/load.h"
+#include "files/session_file.h"
 #include "model/errors.h"
 
 namespace zv::cli {
@@ -53,7 +55,16 @@ const std::string& FullName(const LoadedCapture& lc, int i) {
 }
 
 int Info(const Parsed& p, Io& io) {
-  const LoadedCapture lc = LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err);
+  const std::string& path = p.Positionals[0];
+  std::optional<SessionState> session;
+  LoadedCapture lc;
+  if (IsSessionFileName(path) && !ReadPeriodOption(p).HasTimeBase()) {
+    SessionFile f = LoadSessionFile(path);
+    lc = std::move(f.Capture);
+    session = std::move(f.State);
+  } else {
+    lc = LoadCapture(path, ReadPeriodOption(p), io.Err);
+  }
   const CaptureState& st = *lc.St;
   const SamplePos samples = st.AddrEnd + 1;
   std::vector<int> buses;
@@ -61,10 +72,11 @@ int Info(const Parsed& p, Io& io) {
 
   std::ostream& o = io.Out;
   if (p.Has("json")) {
-    o << "{\n  \"format\": \"" << KindName(lc.Kind) << "\",\n  \"period\": " << JsonString(lc.PeriodText)
-      << ",\n  \"period_ns\": " << PeriodNsNumber(lc.Rate()) << ",\n  \"depth\": " << JsonString(lc.DepthText)
-      << ",\n  \"samples\": " << samples << ",\n  \"trigger\": " << JsonString(lc.TrigText)
-      << ",\n  \"trigger_sample\": " << st.TrigPst << ",\n  \"channels\": [\n";
+    o << "{\n  \"format\": \"" << (session ? "zvs" : KindName(lc.Kind))
+      << "\",\n  \"period\": " << JsonString(lc.PeriodText) << ",\n  \"period_ns\": " << PeriodNsNumber(lc.Rate())
+      << ",\n  \"depth\": " << JsonString(lc.DepthText) << ",\n  \"samples\": " << samples
+      << ",\n  \"trigger\": " << JsonString(lc.TrigText) << ",\n  \"trigger_sample\": " << st.TrigPst
+      << ",\n  \"channels\": [\n";
     for (int i = 0; i < kChannels; ++i) {
       o << "    {\"number\": " << i + 1 << ", \"name\": " << JsonString(FullName(lc, i))
         << ", \"shown\": " << (st.Channels.ChnValid[i] ? "true" : "false")
@@ -79,10 +91,12 @@ int Info(const Parsed& p, Io& io) {
       o << "]}";
     }
     o << (buses.empty() ? "" : "\n  ") << "],\n  \"trigger_words\": {\"en\": " << st.Trigger.TrigEnMask
-      << ", \"prev\": " << st.Trigger.TrigPrevMask << ", \"now\": " << st.Trigger.TrigNowMask << "}\n}\n";
+      << ", \"prev\": " << st.Trigger.TrigPrevMask << ", \"now\": " << st.Trigger.TrigNowMask << "}";
+    if (session) PrintSessionInfo(*session, lc, true, o);
+    o << "\n}\n";
     return 0;
   }
-  o << "Format: " << KindName(lc.Kind) << "\n";
+  o << "Format: " << (session ? "zvs" : KindName(lc.Kind)) << "\n";
   o << "Sample period: " << lc.PeriodText << "\n";
   o << "Depth: " << lc.DepthText << "K (" << samples << " samples)\n";
   o << "Trigger position: " << lc.TrigText << "K (sample " << st.TrigPst << ")\n";
@@ -102,6 +116,7 @@ int Info(const Parsed& p, Io& io) {
   }
   o << "Trigger words: En " << Hex4(st.Trigger.TrigEnMask) << ", Prev " << Hex4(st.Trigger.TrigPrevMask) << ", Now "
     << Hex4(st.Trigger.TrigNowMask) << "\n";
+  if (session) PrintSessionInfo(*session, lc, false, o);
   return 0;
 }
 
@@ -114,7 +129,8 @@ Command InfoCommand() {
   c.Summary = "Period, depth, trigger, channels, buses and trigger words of a capture";
   c.Description =
       "Shows what a capture holds besides its samples. FILE is a capture file (.dat),\n"
-      "a sigrok session (.sr), a VCD file (.vcd) or raw words (.bin, with --period).";
+      "a sigrok session (.sr), a VCD file (.vcd), raw words (.bin, with --period) or a\n"
+      "session file (.zvs: also its decoders, markers and the capture's note).";
   c.Options = {{"json", "", "Machine-readable output (one JSON object)"}, PeriodOption()};
   c.Run = Info;
   return c;

@@ -1,6 +1,7 @@
 #include "cli/load.h"
 
 #include "files/interchange.h"
+#include "files/session_file.h"
 
 namespace zv::cli {
 
@@ -8,6 +9,8 @@ LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std
   LoadOptions options;
   options.Rate = period;
   LoadedCapture lc;
+  // A session's capture with its own channel table and exact period.
+  if (IsSessionFileName(path) && !period.HasTimeBase()) return LoadSessionFile(path).Capture;
   try {
     lc = zv::LoadCapture(path, options);
   } catch (const NoSamplePeriod& e) { throw FileError(std::string(e.what()) + " (give one with --period)"); }

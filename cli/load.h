@@ -10,7 +10,8 @@
 
 namespace zv::cli {
 
-// Reads path. period: --period (no time base = none). What a reader dropped is said
+// Reads path (a session file .zvs: its capture, unless a period is given).
+// period: --period (no time base = none). What a reader dropped is said
 // on notes, one line each. Throws FileError/ConversionError; a file without
 // a usable period asks for --period.
 LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes);

@@ -302,10 +302,24 @@ uint64_t SessionHz(const SampleRate& rate) {
 
 }  // namespace
 
+std::optional<std::string> ReadSigrokMember(std::span<const uint8_t> bytes, const std::string& name, size_t limit) {
+  Archive archive(bytes);
+  if (zip_name_locate(archive.Get(), name.c_str(), 0) < 0) return std::nullopt;
+  return ReadSmallMember(archive.Get(), name.c_str(), limit);
+}
+
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate) {
+  return WriteSigrokSession(st, rate, {});
+}
+
+std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate,
+                                        const std::vector<std::pair<std::string, std::string>>& extra) {
   const SamplePos n = st.AddrEnd + 1;
   std::string metadata = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=16\n";
-  if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(SessionHz(rate)) + "\n";
+  // A member of our own beside (a session file of the window) keeps the
+  // exact period; sigrok's metadata then names the nearest whole rate.
+  if (rate.HasTimeBase())
+    metadata += "samplerate=" + RateText(extra.empty() ? SessionHz(rate) : rate.RoundedHz()) + "\n";
   metadata += "total analog=0\n";
   for (int i = 0; i < kChannels; ++i) {
     std::string name = ChannelLabelName(st.Channels, i);
@@ -342,7 +356,9 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
     return true;
   };
   const bool added = add("version", kVersion, 1) && add("metadata", metadata.data(), metadata.size()) &&
-                     add("logic-1-1", logic.data(), logic.size());
+                     add("logic-1-1", logic.data(), logic.size()) &&
+                     std::all_of(extra.begin(), extra.end(),
+                                 [&](const auto& m) { return add(m.first.c_str(), m.second.data(), m.second.size()); });
   if (!added || zip_close(za) != 0) {
     const std::string why = zip_strerror(za);
     zip_discard(za);

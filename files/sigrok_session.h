@@ -5,7 +5,10 @@
 // data "logic-1" or "logic-1-1", "logic-1-2", ... (samples of unitsize
 // little-endian bytes, channel k = bit k). Written and read through libzip.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "files/interchange.h"
@@ -19,6 +22,15 @@ namespace zv {
 // would give another period (to the picosecond) is refused with FileError,
 // as is a period under 1 ps. The bytes of the archive.
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate);
+// The same archive with members of our own after sigrok's (name, bytes):
+// sigrok's tools read such an archive as the session it holds.
+std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate,
+                                        const std::vector<std::pair<std::string, std::string>>& extra);
+
+// The whole of member name of an archive, nothing when it has none. Throws
+// FileError for bytes that are no archive, a damaged member or one larger
+// than limit.
+std::optional<std::string> ReadSigrokMember(std::span<const uint8_t> bytes, const std::string& name, size_t limit);
 
 // Reads a session: the first 16 logic channels and every sample; the period
 // from the metadata's samplerate (or options.Rate). The members' sizes are

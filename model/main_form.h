@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/capture_state.h"
+#include "model/markers.h"
 #include "model/plot_model.h"
 #include "model/prompter.h"
 #include "model/view_state.h"
@@ -76,6 +77,8 @@ enum class FocusTarget { None, EdtAddrEnd, EdtTrigPst, EdtGoto };
 struct MainForm {
   CaptureState St;
   ViewState View;
+  // Named markers and the capture's note (the 标记 dock, a session file).
+  MarkerSet Marks;
 
   // Plot and the controls around it.
   PlotModel PlotLogic;

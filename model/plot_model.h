@@ -127,6 +127,15 @@ struct PlotAnnotation {
   int FontPixels = 13;
 };
 
+// A named marker drawn over the traces: a dashed line at sample X with its
+// name at the top of the data view.
+struct PlotMark {
+  double X = 0;
+  TColor Color = clWhite;
+  std::string Label;
+  bool Selected = false;  // drawn solid and thicker
+};
+
 class PlotModel {
  public:
   static constexpr int kChannelCount = 36;
@@ -138,6 +147,7 @@ class PlotModel {
   std::array<PlotChannel, kChannelCount> Channel;
   PlotAxis XAxis{0, 16384};
   PlotAxis YAxis{0, 32};
+  std::vector<PlotMark> Marks;
 
   // Annotations: added with the plot's defaults, addressed by index.
   int AddAnnotation();

@@ -27,7 +27,10 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   const QCommandLineOption version({"V", "version"}, "Show the version and exit.");
   parser.addOption(help);
   parser.addOption(version);
-  parser.addPositionalArgument("FILE", "A capture to open at start (.dat, as 文件 → 打开 opens it).", "[FILE]");
+  parser.addPositionalArgument(
+      "FILE",
+      "A capture to open at start (.dat, as 文件 → 打开 opens it), or a session (.zvs, as 文件 → 打开会话… opens it).",
+      "[FILE]");
   for (const char* name : kQtValueOptions) {
     QCommandLineOption o(name, "", "value");
     o.setFlags(QCommandLineOption::HiddenFromHelp);

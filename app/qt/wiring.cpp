@@ -1,5 +1,7 @@
 #include "app/qt/wiring.h"
 
+#include "app/qt/session_wiring.h"
+
 #include "decoders/qt/annotation_wiring.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
@@ -7,6 +9,7 @@
 #include "files/qt/interchange_wiring.h"
 #include "model/qt/window_host.h"
 #include "view/navigation.h"
+#include "view/qt/marker_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -22,7 +25,9 @@ void WireAll(WindowHost& w, TAboutBox& about) {
   WireInterchange(w);  // after the files' "导出" entries
   WireDecoders(w);
   // The view's go-to centres the view on a decoded item chosen in the table.
-  WireAnnotations(w, [&w](SamplePos sample) { GotoPosition(w.Form(), sample); });
+  AnnotationLayer* layer = WireAnnotations(w, [&w](SamplePos sample) { GotoPosition(w.Form(), sample); });
+  WireSessions(w, *layer);
+  WireMarkers(w);
 }
 
 }  // namespace zv

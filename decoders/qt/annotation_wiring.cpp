@@ -82,6 +82,7 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
   try {
     if (!period.HasTimeBase() && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
     store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf().data(), n), period), generation);
+    HidePending(s);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
     return {e.what(), true};
@@ -95,7 +96,7 @@ void AnnotationLayer::Show(const Failure& f) {
 
 bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   CheckDecoder(d);
-  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true};
+  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true, {}};
   setups_.push_back(std::move(s));
   const Failure failure = Decode(setups_.back());
   setups_.back().Last = failure;
@@ -117,7 +118,7 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
     sigrok::CheckStack(*cat, stack);
     sigrok::CheckDistinctChannels(stack);
   } catch (const sigrok::SetupError& e) { throw DecodeRefused(e.what()); }
-  Setup s{nextKey_++, {}, c, {}, 0, false};
+  Setup s{nextKey_++, {}, c, {}, 0, false, {}};
   for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
   setups_.push_back(std::move(s));
   StartSigrok(setups_.back());
@@ -228,6 +229,7 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
   for (size_t k = 0; k < r.Runs.size() && k < it->Ids.size(); ++k) {
     if (r.Runs[k]) store_.SetRun(it->Ids[k], r.Runs[k], generation);
   }
+  HidePending(*it);
   it->Last = {};
   if (!it->Added) {
     it->Added = true;
@@ -253,7 +255,7 @@ void AnnotationLayer::Restore() {
       c = ParseChoice(line.toStdString());
       if (c.Builtin) CheckDecoder(*c.Builtin);
     } catch (const std::exception&) { continue; }  // not a setup this program wrote: left out
-    Setup s{nextKey_++, {}, c, {}, 0, true};
+    Setup s{nextKey_++, {}, c, {}, 0, true, {}};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
 #ifdef ZORVANE_HAS_SIGROKDECODE
     for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
@@ -266,6 +268,42 @@ void AnnotationLayer::Restore() {
   if (std::any_of(setups_.begin(), setups_.end(), [](const Setup& s) { return !s.Decoder.Builtin; }))
     sigrok_->Decoders();
 #endif
+}
+
+std::vector<AnnotationLayer::SavedSetup> AnnotationLayer::SavedSetups() const {
+  std::vector<SavedSetup> out;
+  for (const Setup& s : setups_) {
+    if (!s.Added) continue;
+    SavedSetup saved{s.Decoder, s.HideWhenDecoded};
+    for (size_t k = 0; k < s.Ids.size(); ++k) {
+      const AnnotationStore::Entry* e = store_.Find(s.Ids[k]);
+      if (e == nullptr) continue;
+      for (size_t r = 0; r < e->HiddenRows.size(); ++r)
+        if (e->HiddenRows[r]) saved.HiddenRows.emplace_back(uint32_t(k), uint32_t(r));
+    }
+    out.push_back(std::move(saved));
+  }
+  return out;
+}
+
+void AnnotationLayer::ReplaceSetups(const std::vector<SavedSetup>& setups) {
+  while (!setups_.empty()) Drop(setups_.begin());
+  for (const SavedSetup& saved : setups) {
+    const DecoderChoice& c = saved.Decoder;
+    Setup s{nextKey_++, {}, c, {}, 0, true, saved.HiddenRows};
+    if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
+    for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
+    setups_.push_back(std::move(s));
+  }
+  Remember();
+  Changed();
+  if (!setups_.empty()) table_->show();
+}
+
+void AnnotationLayer::HidePending(Setup& s) {
+  for (const auto& [k, row] : s.HideWhenDecoded)
+    if (k < s.Ids.size()) store_.SetRowHidden(s.Ids[k], row, true);
+  s.HideWhenDecoded.clear();
 }
 
 void AnnotationLayer::Jump(const AnnotationRef& a) { CursorsOnSpan(w_.Form(), {a.First, a.Last}); }

@@ -44,6 +44,17 @@ class AnnotationLayer : public QObject {
   void RemoveDecoder(AnnotationStore::RunId id);
   void SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden);
   void ShowAllRows();
+  // The setups as a session file keeps them: each one's line (ChoiceText)
+  // and the rows hidden, as (decoder of its stack, row).
+  struct SavedSetup {
+    DecoderChoice Decoder;
+    std::vector<std::pair<uint32_t, uint32_t>> HiddenRows;
+  };
+  std::vector<SavedSetup> SavedSetups() const;
+  // Every setup replaced by these (an opened session's), their rows hidden
+  // as their runs come; they decode with the next capture (the session's
+  // own, which follows at once). Remembered as the window's setups.
+  void ReplaceSetups(const std::vector<SavedSetup>& setups);
   // The add dialog, non-blocking (modal to the window).
   void OpenAddDialog();
   // Every decoder again over the capture in memory, for a new generation:
@@ -81,9 +92,11 @@ class AnnotationLayer : public QObject {
     std::vector<AnnotationStore::RunId> Ids;  // its runs (a sigrok stack: one per decoder)
     DecoderChoice Decoder;
     Failure Last;
-    uint64_t Pending = 0;  // the sigrok run going (0: none)
-    bool Added = true;     // false until a new sigrok stack's first run came back
+    uint64_t Pending = 0;                                        // the sigrok run going (0: none)
+    bool Added = true;                                           // false until a new sigrok stack's first run came back
+    std::vector<std::pair<uint32_t, uint32_t>> HideWhenDecoded;  // a session's hidden rows
   };
+  void HidePending(Setup& s);
   // Decodes one setup over the capture; its failure (empty text: none; a
   // sigrok stack's comes later).
   Failure Decode(Setup& s);

@@ -134,6 +134,13 @@ void PaintMarkers(QPainter& p, const PlotModel& m, int left, int width, int heig
     p.setPen(QPen(ToQColor(c.Color), 1));
     p.drawLine(QPointF(left + px + 0.5, 0), QPointF(left + px + 0.5, height));
   }
+  // The named markers, dashed as on the plot.
+  for (const PlotMark& mark : m.Marks) {
+    const double px = std::floor(PaneX(mark.X, m.XAxis.Min, m.XAxis.Span, width));
+    if (px < 0 || px >= width) continue;
+    p.setPen(QPen(ToQColor(mark.Color), mark.Selected ? 2 : 1, mark.Selected ? Qt::SolidLine : Qt::DashLine));
+    p.drawLine(QPointF(left + px + 0.5, 0), QPointF(left + px + 0.5, height));
+  }
 }
 
 }  // namespace

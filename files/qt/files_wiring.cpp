@@ -14,6 +14,7 @@
 #include "files/export.h"
 #include "files/file_dialogs.h"
 #include "files/interchange_commands.h"
+#include "files/session_file.h"
 #include "files/settings_file.h"
 #include "model/errors.h"
 #include "model/qt/local_path.h"
@@ -35,6 +36,18 @@ void SaveImage(WindowHost& w) {
 void PrintPlot(WindowHost& w) {
   QPrinter printer(QPrinter::HighResolution);
   w.Plot()->Print(printer);
+}
+
+std::function<void(const std::string&)>& SessionOpener() {
+  static std::function<void(const std::string&)> open;
+  return open;
+}
+
+// A session by its name through the session opener, any other capture file
+// as "打开" or "导入" would.
+void OpenAnyFile(MainForm& f, const std::string& path) {
+  if (IsSessionFileName(path) && SessionOpener()) SessionOpener()(path);
+  else OpenCaptureFile(f, path);
 }
 
 // The first local file of a drag (the file system's bytes), or "".
@@ -69,7 +82,7 @@ class DropOpener : public QObject {
         const std::string path = DroppedFile(e->mimeData());
         if (path.empty()) return false;
         e->acceptProposedAction();
-        w_.Run([this, path] { OpenCaptureFile(w_.Form(), path); });
+        w_.Run([this, path] { OpenAnyFile(w_.Form(), path); });
         return true;
       }
       default: return false;
@@ -120,10 +133,12 @@ void WireFiles(WindowHost& w) {
   w.Window()->installEventFilter(new DropOpener(w));
 }
 
+void SetSessionOpener(std::function<void(const std::string& path)> open) { SessionOpener() = std::move(open); }
+
 void OpenFromCommandLine(WindowHost& w, const std::vector<std::string>& arguments) {
   for (const std::string& path : arguments) {
     if (path.empty() || path[0] == '-') continue;
-    w.Run([&w, path] { OpenCaptureFile(w.Form(), path); });
+    w.Run([&w, path] { OpenAnyFile(w.Form(), path); });
     return;
   }
 }

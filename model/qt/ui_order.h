@@ -9,6 +9,8 @@ enum class UiOrder : int {
   MenuFile = 1000,
   MenuOpen = 1010,
   MenuSaveData = 1011,
+  MenuOpenSession = 1012,  // 打开会话… / 保存会话…
+  MenuSaveSession = 1013,
   MenuSaveImage = 1020,
   MenuPrint = 1021,
   MenuExport = 1030,
@@ -46,6 +48,9 @@ enum class UiOrder : int {
   MenuDecAddToWave = 5020,
   MenuDecTable = 5021,
   MenuMeasure = 5022,  // shows the 测量 dock
+  MenuMarkers = 5030,  // shows the 标记 dock
+  MenuAddMarker = 5031,
+  MenuCaptureNote = 5032,
   // Menu "帮助"
   MenuHelp = 6000,
   MenuAbout = 6010,

@@ -40,9 +40,9 @@ TEST(CliArgs, BadArgumentsGiveOneLineAndStatusTwo) {
       {{}, "zorvane-cli: Missing command (see 'zorvane-cli --help')\n"},
       {{"frobnicate"}, "zorvane-cli: Unknown command 'frobnicate' (see 'zorvane-cli --help')\n"},
 #ifdef ZORVANE_HAS_SIGROKDECODE
-      {{"decode"}, "zorvane-cli: Missing decode format (uart, i2c, spi, freq, pd)\n"},
+      {{"decode"}, "zorvane-cli: Missing decode format (uart, i2c, spi, freq, pd, session)\n"},
 #else
-      {{"decode"}, "zorvane-cli: Missing decode format (uart, i2c, spi, freq)\n"},
+      {{"decode"}, "zorvane-cli: Missing decode format (uart, i2c, spi, freq, session)\n"},
 #endif
       {{"export", "png", "a", "b"}, "zorvane-cli: Unknown export format 'png' (csv, bin, vcd, sr)\n"},
       {{"export", "vcd", sr}, "zorvane-cli: Missing OUT (usage: zorvane-cli export vcd FILE OUT [OPTION…])\n"},

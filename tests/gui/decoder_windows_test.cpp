@@ -72,8 +72,10 @@ class DecoderWindows : public guitest::MainWindowTest {
 TEST_F(DecoderWindows, MenuOpensEachWindowCentredAndDisablesTheMainWindowUntilClosed) {
   QStringList entries;
   for (QAction* a : DecodeMenu()->actions()) entries << a->text();
-  // The four windows, then (after a separator) the waveform's decoders and the docks.
-  EXPECT_EQ(entries, (QStringList{"RS232", "I2C", "SPI", "频率", "", "添加到波形…", "解码数据表", "测量"}));
+  // The four windows, then (after a separator) the waveform's decoders and the
+  // docks, then the markers.
+  EXPECT_EQ(entries, (QStringList{"RS232", "I2C", "SPI", "频率", "", "添加到波形…", "解码数据表", "测量", "", "标记",
+                                  "在光标处添加标记", "捕获备注…"}));
   struct Case {
     const char* caption;
     const char* name;

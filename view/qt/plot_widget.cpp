@@ -94,6 +94,24 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
     if (!qpoints_.empty()) p.drawPoints(qpoints_.data(), int(qpoints_.size()));
   }
 
+  // Named markers: a dashed line each, the name at the top.
+  if (!model_.Marks.empty()) {
+    p.setFont(PlotFont(kScaleFontPixels));
+    const QFontMetrics mfm(p.font());
+    for (const PlotMark& m : model_.Marks) {
+      const double px = (m.X - v.XMin) / v.XSpan * dv.Width;
+      if (px < -1 || px > dv.Width + 1) continue;
+      const int x = int(std::lround(px));
+      p.setPen(QPen(ToQColor(m.Color), m.Selected ? 2 : 1, m.Selected ? Qt::SolidLine : Qt::DashLine));
+      p.drawLine(x, 0, x, dv.Height - 1);
+      const QString label = QString::fromStdString(m.Label);
+      const QRect box(x + 3, 2, mfm.horizontalAdvance(label) + 4, mfm.height());
+      p.fillRect(box, Qt::black);
+      p.setPen(ToQColor(m.Color));
+      p.drawText(box, Qt::AlignCenter, label);
+    }
+  }
+
   // Annotations, centred on their anchor.
   int fontPixels = -1;
   for (int i = 0; i < model_.AnnotationCount(); ++i) {
