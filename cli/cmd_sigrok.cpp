@@ -75,7 +75,9 @@ struct Batch {
 };
 
 void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io) {
-  const LoadedCapture lc = LoadCapture(file, ReadPeriodOption(p), io.Err);
+  // A file without a rate decodes with the decoders that need none, as
+  // sigrok-cli does; the others say they need one.
+  const LoadedCapture lc = LoadCapture(file, ReadPeriodOption(p), io.Err, true);
   const CaptureState& st = *lc.St;
   sigrok::RunRequest req;
   std::vector<Shown> shown;
@@ -91,7 +93,14 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const sigrok::RunResult r = b.Engine.Start(std::move(req)).get();
-  if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
+  if (r.State != sigrok::RunResult::Status::Done) {
+    // A file that gives no rate, not a capture on the external clock.
+    const size_t needs = r.Error.find(": needs the sample rate");
+    if (needs != std::string::npos && !lc.Rate().HasTimeBase() && lc.Cap().Clock == CaptureClock::Internal) {
+      throw FileError(r.Error.substr(0, needs) + ": needs the sample rate, and the file gives none (give it with --period)");
+    }
+    throw FileError(r.Error);
+  }
   if (!b.Several) {
     PrintRun(b.Cat, r, shown, b.Format, io.Out);
     return;

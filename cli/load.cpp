@@ -4,9 +4,10 @@
 
 namespace zv::cli {
 
-LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes) {
+LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes, bool noRate) {
   LoadOptions options;
   options.Rate = period;
+  options.NoRate = noRate;
   LoadedCapture lc;
   try {
     lc = zv::LoadCapture(path, options);

@@ -1,9 +1,12 @@
-// zorvane-cli decode pd over several files, and what may reach the decoders'
-// interpreter as a decoder id.
+// zorvane-cli decode pd over several files, files without a sample rate,
+// and what may reach the decoders' interpreter as a decoder id.
 #include <gtest/gtest.h>
 
-
 #include "cli_test_util.h"
+#include "common/capture_edit.h"
+#include "common/run_command.h"
+#include "files/sigrok_session.h"
+#include "model/file_io.h"
 
 namespace zv {
 namespace {
@@ -36,6 +39,32 @@ TEST(CliSigrokBatch, EachFileIsDecodedAndNamedAndAFailingOneDoesNotEndTheBatch) 
   EXPECT_EQ(json.Status, 1);
   EXPECT_NE(json.Err.find("/nonexistent.sr"), std::string::npos) << json.Err;
   EXPECT_EQ(json.Out, named + named);
+}
+
+// A session without a rate and raw words without --period decode with the
+// decoders that need no rate, as with one; those that need one say so.
+TEST(CliSigrokBatch, AFileWithoutARateDecodesWithDecodersThatNeedNone) {
+  CaptureState st;
+  st.AddrEnd = 4095;
+  std::vector<uint16_t>& words = test::Samples(st);
+  for (size_t i = 0; i < 4096; ++i) words[i] = uint16_t((i / 10) ^ (i / 10) >> 1) & 0xF;  // a Gray counter
+  test::TempDir dir;
+  const std::string sr = dir.File("norate.sr"), bin = dir.File("words.bin");
+  WriteFileAtomically(sr, WriteSigrokSession(st, SampleRate()));
+  test::PutFile(bin, std::string(reinterpret_cast<const char*>(words.data()), 4096 * 2));
+  const std::string gray = "graycode:d0=1:d1=2:d2=3:d3=4";
+  // The counts (the intervals and averages need the rate).
+  const test::CliRun timed = test::Cli({"decode", "pd", bin, "--period", "1us", "-P", gray, "-A", "graycode=count"});
+  ASSERT_EQ(timed.Status, 0) << timed.Err;
+  ASSERT_NE(timed.Out, "");
+  for (const std::string& file : {sr, bin}) {
+    const test::CliRun r = test::Cli({"decode", "pd", file, "-P", gray, "-A", "graycode=count"});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(r.Out == timed.Out) << file;
+    const test::CliRun uart = test::Cli({"decode", "pd", file, "-P", "uart:rx=1"});
+    EXPECT_EQ(uart.Status, 1);
+    EXPECT_EQ(uart.Err, "Error: uart: needs the sample rate, and the file gives none (give it with --period)\n");
+  }
 }
 
 // The library imports a decoder id as a Python module: only its own
