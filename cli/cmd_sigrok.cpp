@@ -97,7 +97,8 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
     // A file that gives no rate, not a capture on the external clock.
     const size_t needs = r.Error.find(": needs the sample rate");
     if (needs != std::string::npos && !lc.Rate().HasTimeBase() && lc.Cap().Clock == CaptureClock::Internal) {
-      throw FileError(r.Error.substr(0, needs) + ": needs the sample rate, and the file gives none (give it with --period)");
+      throw FileError(r.Error.substr(0, needs) +
+                      ": needs the sample rate, and the file gives none (give it with --period)");
     }
     throw FileError(r.Error);
   }

@@ -38,7 +38,8 @@ bool AskForPrograms(Prompter& prompt, DecoderChoice& c) {
     for (const auto& [id, value] : d.Options) {
       if (sigrok::RunsProgram(d.Id, id) && !value.empty()) named += "\n  " + id + " = " + value;
     }
-    if (named.empty() || prompt.Confirm("记住的解码器“" + d.Id + "”会运行程序：" + named + "\n运行它吗？（否：去掉这些选项）"))
+    if (named.empty() ||
+        prompt.Confirm("记住的解码器“" + d.Id + "”会运行程序：" + named + "\n运行它吗？（否：去掉这些选项）"))
       continue;
     std::erase_if(d.Options, [&](const auto& o) { return sigrok::RunsProgram(d.Id, o.first); });
     changed = true;

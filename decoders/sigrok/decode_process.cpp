@@ -96,13 +96,20 @@ DecodeProcess::DecodeProcess(const std::atomic<bool>& stop) : stop_(stop) {
 
 DecodeProcess::~DecodeProcess() { Kill(); }
 
+bool DecodeProcess::Alive() {
+  if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    pid_ = -1;
+    Kill();
+  }
+  return pid_ > 0;
+}
+
 void DecodeProcess::Kill() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
   }
   pid_ = -1;
 }
@@ -112,8 +119,7 @@ std::string DecodeProcess::Ended() {
   fd_ = -1;
   int status = 0;
   pid_t got;
-  while ((got = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
-  }
+  while ((got = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {}
   pid_ = -1;
   if (got > 0 && WIFSIGNALED(status)) return "the decoder process ended (" + SignalName(WTERMSIG(status)) + ")";
   if (got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
@@ -261,8 +267,8 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
           }
         } else if (type == Type::Result) {
           const uint32_t state = r.U32();
-          result.State = state <= uint32_t(RunResult::Status::Cancelled) ? RunResult::Status(state)
-                                                                           : RunResult::Status::Failed;
+          result.State =
+              state <= uint32_t(RunResult::Status::Cancelled) ? RunResult::Status(state) : RunResult::Status::Failed;
           result.Error = r.Str();
           answered = true;
         }

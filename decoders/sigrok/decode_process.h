@@ -39,7 +39,8 @@ class DecodeProcess {
 
   // Why the library did not start in it, or "".
   const std::string& InitError() const { return initError_; }
-  bool Alive() const { return pid_ > 0; }
+  // False once it has ended (also while no run was going: it is reaped).
+  bool Alive();
   // Runs made in it.
   int Runs() const { return runs_; }
   pid_t Pid() const { return pid_; }
