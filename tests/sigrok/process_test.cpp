@@ -63,7 +63,9 @@ std::vector<pid_t> DecodeProcesses() {
   return pids;
 }
 
-TEST(SigrokProcess, AnSpiStackWithCsDecodesTwoThousandTimes) {
+// libsigrokdecode's has_channel() gives away a reference to True or False
+// with every call.
+TEST(SigrokProcess, AnSpiStackWithCsDecodesTwoThousandTimesAndGraycodeHundredsInOneProcess) {
   Engine& engine = Engine::Shared(Engine::Load::AsNeeded);
   const RunResult first = engine.Start(SpiStack()).get();
   ASSERT_EQ(first.State, RunResult::Status::Done) << first.Error;
@@ -77,6 +79,14 @@ TEST(SigrokProcess, AnSpiStackWithCsDecodesTwoThousandTimes) {
     const bool same = r.State == RunResult::Status::Done && r.Outputs.size() == 2 &&
                       r.Outputs[0].Annotations.size() == spi && r.Outputs[1].Annotations.size() == flash;
     if (!same && wrong++ == 0) ADD_FAILURE() << "run " << i << ": " << r.Error;
+  }
+  EXPECT_EQ(wrong, 0);
+  // graycode takes one of True's references every few samples: its
+  // interpreter would abort within the first hundred runs of a process.
+  const sigrok::RunRequest gray{{{"graycode", {{"d0", 1}, {"d1", 2}, {"d2", 3}}, {}}}, SpiWords(), 1000000};
+  for (int i = 0; i < 900; ++i) {
+    const RunResult r = engine.Start(gray).get();
+    if (r.State != RunResult::Status::Done && wrong++ == 0) ADD_FAILURE() << "graycode run " << i << ": " << r.Error;
   }
   EXPECT_EQ(wrong, 0);
 }
