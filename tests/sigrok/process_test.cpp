@@ -19,10 +19,11 @@ using sigrok::Engine;
 using sigrok::RunResult;
 using namespace std::chrono_literals;
 
-// CS on 1 (low during the transfer), CLK 2 (mode 0), MOSI 3, MISO 4: three
+// CS on 1 (low throughout: the transfer is still going at the end, as in
+// the window's continuous captures), CLK 2 (mode 0), MOSI 3, MISO 4: three
 // bytes, with idle samples around them.
 std::shared_ptr<const std::vector<uint16_t>> SpiWords() {
-  auto w = std::make_shared<std::vector<uint16_t>>(8, uint16_t(1));
+  auto w = std::make_shared<std::vector<uint16_t>>(8, uint16_t(0));
   for (const uint8_t b : {0x9F, 0x12, 0x34}) {
     for (int k = 7; k >= 0; --k) {
       const auto d = uint16_t(((b >> k) & 1) << 2 | ((~b >> k) & 1) << 3);
@@ -30,7 +31,7 @@ std::shared_ptr<const std::vector<uint16_t>> SpiWords() {
       w->insert(w->end(), 2, uint16_t(d | 2));
     }
   }
-  w->insert(w->end(), 8, uint16_t(1));
+  w->insert(w->end(), 8, uint16_t(0));
   return w;
 }
 
@@ -64,7 +65,8 @@ std::vector<pid_t> DecodeProcesses() {
 }
 
 // libsigrokdecode's has_channel() gives away a reference to True or False
-// with every call.
+// with every call: without them given back, a fresh process's interpreter
+// aborted at about the 60th spi run with CS and the 20th of graycode.
 TEST(SigrokProcess, AnSpiStackWithCsDecodesTwoThousandTimesAndGraycodeHundredsInOneProcess) {
   Engine& engine = Engine::Shared(Engine::Load::AsNeeded);
   const RunResult first = engine.Start(SpiStack()).get();
