@@ -36,7 +36,7 @@ bool AskForPrograms(Prompter& prompt, DecoderChoice& c) {
   for (StackedDecoder& d : c.Stack) {
     std::string named;
     for (const auto& [id, value] : d.Options) {
-      if (sigrok::RunsProgram(d.Id, id) && !value.empty()) named += "\n  " + id + " = " + value;
+      if (sigrok::RunsProgram(d.Id, id) && !value.empty()) named.append("\n  ").append(id).append(" = ").append(value);
     }
     if (named.empty() ||
         prompt.Confirm("记住的解码器“" + d.Id + "”会运行程序：" + named + "\n运行它吗？（否：去掉这些选项）"))

@@ -122,6 +122,7 @@ class Server {
   // process's library gave: its decoders are loaded here as well.
   std::vector<CheckedSetup> Stack(const std::vector<wire::RunLevel>& levels) {
     std::vector<std::string> ids;
+    ids.reserve(levels.size());
     for (const wire::RunLevel& l : levels) ids.push_back(l.Id);
     const Catalogue& cat = With(ids);
     if (!cat.Error.empty()) throw SetupError(cat.Error);
