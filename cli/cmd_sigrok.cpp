@@ -192,7 +192,8 @@ std::vector<Command> SigrokDecodeCommands() {
       "Several files are decoded one after the other: the text output names each file in a\n"
       "line \"==> FILE <==\" before its annotations, --json gives every object a \"file\"\n"
       "field and --csv every row a first column with the file; a file that fails is reported\n"
-      "and the others are decoded.\n"
+      "and the others are decoded. A file without a sample rate is decoded by the decoders\n"
+      "that need none; the others ask for --period.\n"
       "Exit status 2 for a bad SPEC, 1 when a file cannot be read or a decoder fails.";
   c.Options = {{"protocol-decoders", "SPEC", "The decoder stack", 'P'},
                {"annotations", "DECODER[=ROW…]", "The decoders' rows or classes to print [the top decoder's]", 'A'},
