@@ -8,7 +8,7 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
+#include <future>
 
 #include "decoders/sigrok/engine.h"
 
@@ -113,14 +113,13 @@ TEST(SigrokProcess, AStuckDecoderIsCancelledAndTheNextRunCompletes) {
 
 TEST(SigrokProcess, AProcessKilledMidRunGivesItsMessageAndTheNextRunWorks) {
   Engine& engine = Engine::Shared(Engine::Load::AsNeeded);
-  std::future<RunResult> f = engine.Start(StuckUart());
-  std::vector<pid_t> pids;
-  for (int i = 0; i < 400 && pids.empty(); ++i) {
-    std::this_thread::sleep_for(25ms);
-    pids = DecodeProcesses();
-  }
+  // The process started and uart loaded: the stuck run begins at once.
+  const RunResult warm = engine.Start({{{"uart", {{"rx", 1}}, {}}}, SpiWords(), 1000000}).get();
+  ASSERT_EQ(warm.State, RunResult::Status::Done) << warm.Error;
+  const std::vector<pid_t> pids = DecodeProcesses();
   ASSERT_EQ(pids.size(), 1u);
-  std::this_thread::sleep_for(200ms);  // well inside the run
+  std::future<RunResult> f = engine.Start(StuckUart());
+  EXPECT_EQ(f.wait_for(200ms), std::future_status::timeout);  // well inside the run
   ASSERT_EQ(::kill(pids[0], SIGKILL), 0);
   ASSERT_EQ(f.wait_for(20s), std::future_status::ready);
   const RunResult killed = f.get();
