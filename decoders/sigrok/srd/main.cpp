@@ -7,10 +7,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "decoders/sigrok/srd/serve.h"
+#include "model/version.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+    std::printf("zorvane-decode %s\n", zv::kZorvaneVersion);
+    return 0;
+  }
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf(
+        "Usage:\n  zorvane-decode\n\n"
+        "Runs sigrok's protocol decoders (libsigrokdecode) for the analyzer and zorvane-cli,\n"
+        "which start it beside themselves and talk to it over a socket on its fd 3. A decoder\n"
+        "that aborts or loops ends only this process; the program that started it starts another.\n");
+    return 0;
+  }
   struct stat st {};
   if (::fstat(3, &st) != 0 || !S_ISSOCK(st.st_mode)) {
     std::fputs("zorvane-decode runs sigrok's decoders for the analyzer and zorvane-cli, which start it.\n", stderr);
