@@ -79,7 +79,10 @@ Parsed ParseArgs(const Command& cmd, const std::vector<std::string>& args) {
   if (p.Positionals.size() < cmd.Positional.size()) {
     throw UsageError("Missing " + cmd.Positional[p.Positionals.size()] + " (usage: " + Usage(cmd) + ")");
   }
-  if (p.Positionals.size() > cmd.Positional.size()) {
+  // A last positional "FILE..." takes any number of them.
+  const bool more = !cmd.Positional.empty() && cmd.Positional.back().size() > 3 &&
+                    cmd.Positional.back().compare(cmd.Positional.back().size() - 3, 3, "...") == 0;
+  if (p.Positionals.size() > cmd.Positional.size() && !more) {
     throw UsageError("Unexpected argument '" + p.Positionals[cmd.Positional.size()] + "' (usage: " + Usage(cmd) + ")");
   }
   return p;

@@ -5,9 +5,10 @@
 
 namespace zv::cli {
 
-LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes) {
+LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes, bool noRate) {
   LoadOptions options;
   options.Rate = period;
+  options.NoRate = noRate;
   LoadedCapture lc;
   // A session's capture with its own channel table and exact period.
   if (IsSessionFileName(path) && !period.HasTimeBase()) return LoadSessionFile(path).Capture;

@@ -13,8 +13,9 @@ namespace zv::cli {
 // Reads path (a session file .zvs: its capture, unless a period is given).
 // period: --period (no time base = none). What a reader dropped is said
 // on notes, one line each. Throws FileError/ConversionError; a file without
-// a usable period asks for --period.
-LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes);
+// a usable period asks for --period, unless noRate: then it is read without
+// one (its rate unknown, as on the external clock).
+LoadedCapture LoadCapture(const std::string& path, const SampleRate& period, std::ostream& notes, bool noRate = false);
 
 // Saves lc as a capture file (.dat) with its box texts, atomically.
 void SaveCapture(const LoadedCapture& lc, const std::string& path);

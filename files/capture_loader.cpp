@@ -134,7 +134,7 @@ LoadedCapture LoadCapture(const std::string& path, const LoadOptions& options) {
   }
   // The samples take what the file's bytes leave of the memory.
   const uint64_t memory = options.MemoryLimit != 0 ? options.MemoryLimit : AvailableMemory();
-  const ImportOptions io{options.Rate, memory > bytes.size() ? memory - bytes.size() : 1};
+  const ImportOptions io{options.Rate, memory > bytes.size() ? memory - bytes.size() : 1, options.NoRate};
   // The readers say what is wrong; the message also names the file.
   auto named = [&](const FileError& e) { return e.Text() + (": " + path); };
   try {

@@ -49,6 +49,8 @@ struct LoadOptions {
   // The most bytes the file and its samples may take; 0: the memory the
   // system has available.
   uint64_t MemoryLimit = 0;
+  // A file without a rate is read without one (ImportOptions::NoRate).
+  bool NoRate = false;
 };
 
 // A capture read from a file.

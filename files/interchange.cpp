@@ -184,7 +184,7 @@ Said LeftOutNote(const ImportedCapture& in, const char* what) {
 }
 
 ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOptions& options) {
-  if (!options.Rate.HasTimeBase())
+  if (!options.Rate.HasTimeBase() && !options.NoRate)
     throw NoSamplePeriod(Said{"raw sample words carry no sample period", "原始采样字没有采样周期"});
   if (bytes.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
   if (bytes.size() % 2 != 0)

@@ -28,6 +28,10 @@ struct ImportOptions {
   // The most bytes the samples may take; 0: the memory the system has
   // available. A capture that needs more is refused before it is read.
   uint64_t MemoryLimit = 0;
+  // A file without a rate (.bin, a session with none or "0 Hz") is read
+  // without one, its samples counted only (as on the external clock),
+  // rather than refused.
+  bool NoRate = false;
 };
 
 struct ImportedCapture {

@@ -150,9 +150,14 @@ std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture&
     in.Rate = options.Rate;
   } else {
     const auto rate = keys.find("samplerate");
-    if (rate == keys.end())
+    // sigrok writes "samplerate=0 Hz" for samples it knows no rate of.
+    if (options.NoRate && (rate == keys.end() || ParseRate(rate->second).Num == 0)) {
+      in.Rate = SampleRate();
+    } else if (rate == keys.end()) {
       throw NoSamplePeriod(Said{"the sigrok session names no samplerate", "sigrok会话没有给出采样率"});
-    in.Rate = RateOf(ParseRate(rate->second), rate->second);
+    } else {
+      in.Rate = RateOf(ParseRate(rate->second), rate->second);
+    }
   }
 
   in.ChannelsInFile = std::min(probes, unitsize * 8);

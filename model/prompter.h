@@ -28,6 +28,8 @@ class Prompter {
   virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
   // Colour dialog opened on initial: the confirmed colour, or nothing.
   virtual std::optional<TColor> PickColor(TColor initial) = 0;
+  // A question answered yes or no (no is the default button).
+  virtual bool Confirm(const std::string& question) = 0;
 };
 
 }  // namespace zv

@@ -41,6 +41,13 @@ std::optional<std::string> QtPrompter::FileDialog(const FileDialogRequest& reque
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) { return FileDialog(request, false); }
 std::optional<std::string> QtPrompter::SaveFile(const FileDialogRequest& request) { return FileDialog(request, true); }
 
+bool QtPrompter::Confirm(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(question),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<TColor> QtPrompter::PickColor(TColor initial) {
   const QColor c = QColorDialog::getColor(QColor(Red(initial), Green(initial), Blue(initial)), parent_);
   if (!c.isValid()) return std::nullopt;

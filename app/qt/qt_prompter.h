@@ -16,6 +16,7 @@ class QtPrompter : public Prompter {
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
   std::optional<TColor> PickColor(TColor initial) override;
+  bool Confirm(const std::string& question) override;
 
  private:
   std::optional<std::string> FileDialog(const FileDialogRequest& request, bool save);

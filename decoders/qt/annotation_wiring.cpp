@@ -17,11 +17,36 @@
 #include "model/qt/window_host.h"
 #include "model/sample_period.h"
 
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include "decoders/sigrok/program_options.h"
+#endif
+
 namespace zv {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+#ifdef ZORVANE_HAS_SIGROKDECODE
+// A remembered stack whose options make a decoder run a program is not run
+// again without asking (the settings file is no place to take a command
+// from): refused, those options are dropped. True when c changed.
+bool AskForPrograms(Prompter& prompt, DecoderChoice& c) {
+  bool changed = false;
+  for (StackedDecoder& d : c.Stack) {
+    std::string named;
+    for (const auto& [id, value] : d.Options) {
+      if (sigrok::RunsProgram(d.Id, id) && !value.empty()) named.append("\n  ").append(id).append(" = ").append(value);
+    }
+    if (named.empty() ||
+        prompt.Confirm("记住的解码器“" + d.Id + "”会运行程序：" + named + "\n运行它吗？（否：去掉这些选项）"))
+      continue;
+    std::erase_if(d.Options, [&](const auto& o) { return sigrok::RunsProgram(d.Id, o.first); });
+    changed = true;
+  }
+  return changed;
+}
+#endif
 
 }  // namespace
 
@@ -249,12 +274,16 @@ void AnnotationLayer::Remember() const {
 }
 
 void AnnotationLayer::Restore() {
+  bool changed = false;
   for (const QString& line : QSettings().value(kSettingsKey).toStringList()) {
     DecoderChoice c;
     try {
       c = ParseChoice(line.toStdString());
       if (c.Builtin) CheckDecoder(*c.Builtin);
     } catch (const std::exception&) { continue; }  // not a setup this program wrote: left out
+#ifdef ZORVANE_HAS_SIGROKDECODE
+    changed = AskForPrograms(w_.Prompt(), c) || changed;
+#endif
     Setup s{nextKey_++, {}, c, {}, 0, true, {}};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
 #ifdef ZORVANE_HAS_SIGROKDECODE
@@ -263,6 +292,7 @@ void AnnotationLayer::Restore() {
     // (A build without sigrok's decoders keeps their setups for a build with them.)
     setups_.push_back(std::move(s));
   }
+  if (changed) Remember();
 #ifdef ZORVANE_HAS_SIGROKDECODE
   // The decoders load on the worker while the window starts.
   if (std::any_of(setups_.begin(), setups_.end(), [](const Setup& s) { return !s.Decoder.Builtin; }))

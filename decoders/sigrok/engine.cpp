@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "decoders/sigrok/srd_library.h"
+#include "decoders/sigrok/decode_process.h"
 
 namespace zv::sigrok {
 
@@ -39,18 +39,21 @@ struct Engine::Worker {
   std::shared_future<void> Loaded = LoadedPromise.get_future().share();
   Catalogue Cat;  // written by the worker before Loaded is ready, read-only after
 
-  // The worker's own: why the library did not start, whether Cat is loaded,
-  // and the decoders loaded one by one before that.
-  std::string InitError;
+  // The worker's own: whether Cat is loaded, the decoders described one by
+  // one before that, and the decode process.
   bool AllLoaded = false;
   Catalogue Some;
+  std::unique_ptr<DecodeProcess> Proc;
+  std::atomic<bool> StopFlag{false};  // ends the process's waits at exit
   std::thread Thread;
+
+  // A process serves this many runs, then the next takes over (the
+  // library's memory grows a little with every run).
+  static constexpr int kRunsPerProcess = 1000;
 
   Worker() : Thread([this] { Main(); }) {}
 
   void Main() {
-    InitError = srd::Init();
-    Some.Error = InitError;
     while (true) {
       Job job;
       {
@@ -71,7 +74,24 @@ struct Engine::Worker {
       }
       if (job.Done) job.Done(std::move(r));
     }
-    if (InitError.empty()) srd::Exit();
+    Proc.reset();
+  }
+
+  // The decode process, started when there is none (or the last one ended
+  // or has served its runs); null with error set when it cannot start or
+  // its library did not.
+  DecodeProcess* Process(std::string& error) {
+    if (Proc && (!Proc->Alive() || Proc->Runs() >= kRunsPerProcess)) Proc.reset();
+    if (!Proc) {
+      try {
+        Proc = std::make_unique<DecodeProcess>(StopFlag);
+      } catch (const ProcessEnded& e) {
+        error = std::string("sigrok decoders: ") + e.what();
+        return nullptr;
+      }
+    }
+    error = Proc->InitError();
+    return error.empty() ? Proc.get() : nullptr;
   }
 
   // Queues job; a run gets its id (0 for a task).
@@ -97,10 +117,17 @@ struct Engine::Worker {
     }
     Job job;
     job.Task = [this] {
-      if (InitError.empty()) {
-        Cat = srd::LoadAll();
-      } else {
-        Cat.Error = InitError;
+      // A second process when the first ends while loading.
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string error;
+        DecodeProcess* p = Process(error);
+        Cat = {};
+        Cat.Error = error;
+        if (p == nullptr) continue;
+        try {
+          Cat = p->LoadAll();
+          break;
+        } catch (const ProcessEnded& e) { Cat.Error = std::string("sigrok decoders: ") + e.what(); }
       }
       AllLoaded = true;
       LoadedPromise.set_value();
@@ -111,7 +138,24 @@ struct Engine::Worker {
   // On the worker: the catalogue that holds ids, loading them when needed.
   const Catalogue& With(const std::vector<std::string>& ids) {
     if (AllLoaded) return Cat;
-    if (InitError.empty()) srd::Load(ids, Some);
+    std::vector<std::string> missing;
+    for (const std::string& id : ids) {
+      if (Some.Find(id) == nullptr) missing.push_back(id);
+    }
+    Some.Error.clear();
+    if (missing.empty()) return Some;
+    DecodeProcess* p = Process(Some.Error);
+    if (p == nullptr) return Some;
+    try {
+      Catalogue got = p->Load(missing);
+      Some.Error = got.Error;
+      for (DecoderInfo& d : got.Decoders) {
+        if (Some.Find(d.Id) != nullptr) continue;
+        const auto at = std::upper_bound(Some.Decoders.begin(), Some.Decoders.end(), d,
+                                         [](const DecoderInfo& a, const DecoderInfo& b) { return a.Id < b.Id; });
+        Some.Decoders.insert(at, std::move(d));
+      }
+    } catch (const ProcessEnded& e) { Some.Error = std::string("sigrok decoders: ") + e.what(); }
     return Some;
   }
 
@@ -125,7 +169,10 @@ struct Engine::Worker {
       stack = CheckStack(With(ids), job.Request.Stack);
     } catch (const SetupError& e) { return {RunResult::Status::Failed, e.what(), {}}; }
     if (!job.Request.Samples) return {RunResult::Status::Failed, stack.front().Info->Id + ": no samples", {}};
-    return srd::Decode(stack, job.Request, *job.Cancelled);
+    std::string error;
+    DecodeProcess* p = Process(error);
+    if (p == nullptr) return {RunResult::Status::Failed, error, {}};
+    return p->Run(stack, job.Request, *job.Cancelled);
   }
 };
 
@@ -141,6 +188,7 @@ Engine::~Engine() {
   {
     std::lock_guard<std::mutex> lock(w_->Mutex);
     w_->Stopping = true;
+    w_->StopFlag.store(true);
     for (auto& [id, flag] : w_->Live) flag->store(true);
   }
   w_->Wake.notify_all();

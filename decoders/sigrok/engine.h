@@ -2,12 +2,17 @@
 // libsigrokdecode's protocol decoders over our 16-bit sample words.
 //
 // libsigrokdecode 0.5.3 is not safe for free use from several threads
-// (sessions made or destroyed while another decodes crash) and all its
-// decoders share one Python interpreter. So one worker thread of the process
-// owns the library: it initialises it, loads the decoders (every one once, or
-// only those a run names) and makes every call. Callers only queue runs and receive finished results (on the
-// worker thread through a callback, or through a future); a run can be
-// cancelled, and stops between chunks of samples.
+// (sessions made or destroyed while another decodes crash), all its decoders
+// share one Python interpreter, and a decoder can abort that interpreter or
+// loop inside a chunk. So the library runs in a decode process of its own
+// (zorvane-decode, one thread making every call; decode_process.h), which one
+// worker thread of the engine starts on demand, asks for the decoders (every
+// one once, or only those a run names) and hands the runs to. Callers only
+// queue runs and receive finished results (on the worker thread through a
+// callback, or through a future); a run can be cancelled: it stops between
+// chunks of samples, or its process is killed when it does not stop soon.
+// A process that ends fails its run with a message naming the decoder; the
+// next run starts another.
 #include <cstdint>
 #include <functional>
 #include <future>

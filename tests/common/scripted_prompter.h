@@ -27,6 +27,13 @@ class ScriptedPrompter : public Prompter {
     ColorDialogsOpenedOn.push_back(initial);
     return Pop(ColorAnswers);
   }
+  bool Confirm(const std::string& question) override {
+    Questions.push_back(question);
+    if (ConfirmAnswers.empty()) return false;
+    const bool yes = ConfirmAnswers.front();
+    ConfirmAnswers.pop_front();
+    return yes;
+  }
   void Clear() {
     Messages.clear();
     Errors.clear();
@@ -38,6 +45,8 @@ class ScriptedPrompter : public Prompter {
   std::vector<std::string> Errors;
   std::vector<FileDialogRequest> FileDialogs;
   std::vector<TColor> ColorDialogsOpenedOn;
+  std::vector<std::string> Questions;
+  std::deque<bool> ConfirmAnswers;  // no when empty
   std::deque<std::optional<std::string>> OpenAnswers;
   std::deque<std::optional<std::string>> SaveAnswers;
   std::deque<std::optional<TColor>> ColorAnswers;

@@ -347,6 +347,28 @@ TEST_F(SigrokLayerTest, AnInitialPinStateChosenInTheDialogIsDecodedAndRemembered
   EXPECT_TRUE(saved[0].contains(":p.sda=1")) << saved[0].toStdString();
 }
 
+// A settings file must not make the window run a command: a remembered
+// arm_itm set-up that would run objdump asks first; refused, it is kept
+// without those options.
+TEST_F(SigrokLayerTest, ARememberedSetupThatRunsAProgramAsksBeforeItRuns) {
+  CloseWindow();
+  const QString plain = "sigrok uart:c.rx=1,arm_itm";
+  const QString runs = "sigrok uart:c.rx=1,arm_itm:o.objdump=/bin/touch:o.elffile=/tmp/zv-pwned:o.objdump_opts=-a";
+  for (const bool yes : {true, false}) {
+    QSettings().setValue(AnnotationLayer::kSettingsKey, QStringList{plain, runs});
+    prompter.Questions.clear();
+    prompter.ConfirmAnswers = {yes};
+    Start();
+    ASSERT_EQ(prompter.Questions.size(), 1u);
+    EXPECT_NE(prompter.Questions[0].find("arm_itm"), std::string::npos);
+    EXPECT_NE(prompter.Questions[0].find("/bin/touch"), std::string::npos);
+    EXPECT_EQ(layer->Store().Entries().size(), 4u);
+    const QStringList kept = QSettings().value(AnnotationLayer::kSettingsKey).toStringList();
+    EXPECT_EQ(kept, (yes ? QStringList{plain, runs} : QStringList{plain, plain})) << kept.join(" | ").toStdString();
+    CloseWindow();
+  }
+}
+
 }  // namespace
 }  // namespace zv
 

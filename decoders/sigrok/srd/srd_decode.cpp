@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include "decoders/sigrok/srd_library.h"
-#include "decoders/sigrok/srd_log.h"
+#include "decoders/sigrok/srd/srd_library.h"
+#include "decoders/sigrok/srd/srd_log.h"
 
 namespace zv::sigrok::srd {
 
@@ -36,13 +36,13 @@ GVariant* ToVariant(const OptionValue& v) {
 }
 
 // What the annotation callback fills: the instance of each stack level.
-// The callback runs on the decoders' own threads while the worker waits in
-// the library; the mutex makes the hand-over of what they wrote explicit.
+// The callback runs on the decoders' own threads while the process's thread
+// waits in the library; the mutex makes the hand-over of what they wrote
+// explicit.
 struct Collect {
   std::mutex Mutex;
   std::vector<const srd_decoder_inst*> Instances;
-  std::vector<std::vector<int>> RowOfClass;
-  RunResult* Result = nullptr;
+  std::vector<std::pair<uint32_t, Annotation>> Pending;
 };
 
 void OnAnnotation(srd_proto_data* pdata, void* data) {
@@ -50,16 +50,14 @@ void OnAnnotation(srd_proto_data* pdata, void* data) {
   std::lock_guard<std::mutex> lock(c->Mutex);
   const auto it = std::find(c->Instances.begin(), c->Instances.end(), pdata->pdo->di);
   if (it == c->Instances.end()) return;
-  const size_t level = size_t(it - c->Instances.begin());
+  const auto level = uint32_t(it - c->Instances.begin());
   const auto* pda = static_cast<const srd_proto_data_annotation*>(pdata->data);
   Annotation a;
   a.Start = pdata->start_sample;
   a.End = pdata->end_sample;
   a.Class = pda->ann_class;
-  const std::vector<int>& rows = c->RowOfClass[level];
-  a.Row = a.Class >= 0 && size_t(a.Class) < rows.size() ? rows[size_t(a.Class)] : 0;
   for (char** t = pda->ann_text; t && *t; ++t) a.Texts.emplace_back(*t);
-  c->Result->Outputs[level].Annotations.push_back(std::move(a));
+  c->Pending.emplace_back(level, std::move(a));
 }
 
 // The decoder a library message names ("... instance uart-1 ..."), else the
@@ -107,17 +105,17 @@ srd_decoder_inst* NewInstance(srd_session* s, const CheckedSetup& c, const LogCa
   return di;
 }
 
-std::string RunError(const std::vector<CheckedSetup>& stack, const RunRequest& request, int rc, const LogCapture& log) {
+std::string RunError(const std::vector<CheckedSetup>& stack, uint64_t rateHz, int rc, const LogCapture& log) {
   const std::string who = Culprit(stack, log.Errors());
   const std::string detail = log.Detail();
-  if (request.SampleRateHz == 0 && detail.find("SamplerateError") != std::string::npos) {
+  if (rateHz == 0 && detail.find("SamplerateError") != std::string::npos) {
     return who + ": needs the sample rate, and this capture was sampled on an external clock (no known rate)";
   }
   return who + ": decoding failed" + (detail.empty() ? " (" + std::string(srd_strerror(rc)) + ")" : detail);
 }
 
 // Creates the instances of the stack in s, stacked, with the sample rate.
-void Build(srd_session* s, const std::vector<CheckedSetup>& stack, const RunRequest& request, const LogCapture& log,
+void Build(srd_session* s, const std::vector<CheckedSetup>& stack, uint64_t rateHz, const LogCapture& log,
            Collect& collect) {
   srd_decoder_inst* below = nullptr;
   for (const CheckedSetup& c : stack) {
@@ -127,41 +125,46 @@ void Build(srd_session* s, const std::vector<CheckedSetup>& stack, const RunRequ
     }
     below = di;
     collect.Instances.push_back(di);
-    collect.RowOfClass.push_back(RowOfClass(*c.Info));
-    collect.Result->Outputs.push_back({c.Info->Id, {}});
   }
   // The rate goes to the instances there are.
-  if (request.SampleRateHz != 0)
-    srd_session_metadata_set(s, SRD_CONF_SAMPLERATE, g_variant_new_uint64(request.SampleRateHz));
+  if (rateHz != 0) srd_session_metadata_set(s, SRD_CONF_SAMPLERATE, g_variant_new_uint64(rateHz));
   srd_pd_output_callback_add(s, SRD_OUTPUT_ANN, OnAnnotation, &collect);
 }
 
 }  // namespace
 
-RunResult Decode(const std::vector<CheckedSetup>& stack, const RunRequest& request, const std::atomic<bool>& cancel) {
-  RunResult result;
+RunResult Decode(const std::vector<CheckedSetup>& stack, uint64_t rateHz, const Feed& feed, const Flush& flush) {
   LogCapture log;
   Collect collect;  // outlives the session and its threads
-  collect.Result = &result;
+  auto hand = [&] {
+    std::vector<std::pair<uint32_t, Annotation>> taken;
+    {
+      std::lock_guard<std::mutex> lock(collect.Mutex);
+      taken.swap(collect.Pending);
+    }
+    if (!taken.empty()) flush(taken);
+  };
   int rc = SRD_OK;
+  bool cancelled = false;
   try {
     Session s;
-    Build(*s, stack, request, log, collect);
+    Build(*s, stack, rateHz, log, collect);
     rc = srd_session_start(*s);
-    const std::vector<uint16_t>& words = *request.Samples;
-    const size_t count = request.SampleCount != 0 ? std::min<size_t>(request.SampleCount, words.size()) : words.size();
-    const size_t chunk = std::max<size_t>(request.ChunkSamples, 1);
-    for (size_t at = 0; rc == SRD_OK && at < count; at += chunk) {
-      if (cancel.load()) return {RunResult::Status::Cancelled, "", {}};
-      const size_t n = std::min(chunk, count - at);
-      rc = srd_session_send(*s, at, at + n, reinterpret_cast<const uint8_t*>(words.data() + at), n * 2, 2);
+    std::string bytes;
+    for (uint64_t at = 0; rc == SRD_OK && feed(bytes, cancelled);) {
+      const uint64_t n = bytes.size() / 2;
+      if (n == 0) continue;
+      rc = srd_session_send(*s, at, at + n, reinterpret_cast<const uint8_t*>(bytes.data()), n * 2, 2);
+      at += n;
+      hand();
     }
     // The session ends here: a decoder's Python exception is logged when
     // its thread is joined.
   } catch (const Failure& f) { return {RunResult::Status::Failed, f.Message, {}}; }
-  if (rc != SRD_OK) return {RunResult::Status::Failed, RunError(stack, request, rc, log), {}};
-  std::lock_guard<std::mutex> lock(collect.Mutex);
-  return result;
+  if (cancelled) return {RunResult::Status::Cancelled, "", {}};
+  if (rc != SRD_OK) return {RunResult::Status::Failed, RunError(stack, rateHz, rc, log), {}};
+  hand();
+  return {};
 }
 
 }  // namespace zv::sigrok::srd

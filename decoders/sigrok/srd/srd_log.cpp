@@ -1,4 +1,4 @@
-#include "decoders/sigrok/srd_log.h"
+#include "decoders/sigrok/srd/srd_log.h"
 
 #include <libsigrokdecode/libsigrokdecode.h>
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "decoders/sigrok/srd_library.h"
-#include "decoders/sigrok/srd_log.h"
+#include "decoders/sigrok/srd/srd_library.h"
+#include "decoders/sigrok/srd/srd_log.h"
 
 namespace zv::sigrok::srd {
 
@@ -87,6 +87,25 @@ DecoderInfo Describe(const srd_decoder& d) {
 
 bool ById(const DecoderInfo& a, const DecoderInfo& b) { return a.Id < b.Id; }
 
+// The library imports an id as a Python module from its decoder folders
+// first, then from everywhere Python looks: only the name of a decoder's
+// folder there ("uart/pd.py") may reach it.
+bool IsDecoder(const std::string& id) {
+  const bool name = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  if (!name) return false;
+  GSList* paths = srd_searchpaths_get();
+  bool found = false;
+  for (const GSList* l = paths; l && !found; l = l->next) {
+    gchar* pd = g_build_filename(static_cast<const char*>(l->data), id.c_str(), "pd.py", nullptr);
+    found = g_file_test(pd, G_FILE_TEST_IS_REGULAR);
+    g_free(pd);
+  }
+  g_slist_free_full(paths, g_free);
+  return found;
+}
+
 }  // namespace
 
 std::string Init() {
@@ -111,21 +130,14 @@ Catalogue LoadAll() {
 }
 
 void Load(const std::vector<std::string>& ids, Catalogue& cat) {
-  LogCapture log;  // an unknown id's import error is not ours to print
+  LogCapture log;  // a decoder's import error is not ours to print
   for (const std::string& id : ids) {
-    // The library imports the id as a Python module: only a decoder's name
-    // may reach it.
-    const bool name = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
-    if (!name || cat.Find(id) != nullptr || srd_decoder_load(id.c_str()) != SRD_OK) continue;
+    if (!IsDecoder(id) || cat.Find(id) != nullptr || srd_decoder_load(id.c_str()) != SRD_OK) continue;
     const srd_decoder* d = srd_decoder_get_by_id(id.c_str());
     if (d == nullptr) continue;
     DecoderInfo info = Describe(*d);
     cat.Decoders.insert(std::upper_bound(cat.Decoders.begin(), cat.Decoders.end(), info, ById), std::move(info));
   }
 }
-
-void Exit() { srd_exit(); }
 
 }  // namespace zv::sigrok::srd
