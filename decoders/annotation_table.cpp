@@ -21,6 +21,28 @@ bool ContainsNoCase(std::string_view text, std::string_view lowered) {
   return false;
 }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+
+// Whether text holds `lowered` ("0x5a") as a whole number: "Data = 0x5A",
+// "0x5A" match, "0x5A3" and "10x5A" do not.
+bool ContainsHexToken(std::string_view text, std::string_view lowered) {
+  for (size_t i = 0; i + lowered.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < lowered.size() && Lower(text[i + k]) == lowered[k]) ++k;
+    if (k < lowered.size()) continue;
+    const bool before = i > 0 && (IsHex(text[i - 1]) || Lower(text[i - 1]) == 'x');
+    const bool after = i + k < text.size() && IsHex(text[i + k]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+// "5A", "01", "0x5A", "0x7": a text that is one byte in hex.
+std::optional<uint8_t> OneHexByte(std::string_view t) {
+  if (t.size() == 2 && IsHex(t[0]) && IsHex(t[1])) return HexByteQuery("0x" + std::string(t));
+  return HexByteQuery(t);
+}
+
 std::string CsvField(const std::string& s) {
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
@@ -54,6 +76,13 @@ std::optional<uint8_t> HexByteQuery(std::string_view q) {
     else return std::nullopt;
   }
   return uint8_t(v);
+}
+
+std::optional<uint8_t> AnnotationByte(const AnnotationRun& run, const AnnotationRef& a) {
+  if (a.Byte) return a.Byte;
+  for (size_t k = 0; k < run.TextCount(a.Texts); ++k)
+    if (const std::optional<uint8_t> b = OneHexByte(run.Text(a.Texts, k))) return b;
+  return std::nullopt;
 }
 
 void AnnotationTable::Build(const AnnotationStore& store) {
@@ -97,21 +126,23 @@ std::string AnnotationTable::Cell(size_t i, int c, const SampleRate& rate) const
   const Line& l = At(i);
   const AnnotationRun& run = RunOf(l);
   const AnnotationRef a = run.At(l.Row, l.Index);
+  const std::optional<uint8_t> b = c == kHex || c == kAscii ? AnnotationByte(run, a) : std::nullopt;
+  const int byte = b ? int(*b) : -1;  // -1: none
   switch (c) {
-    case kTime: return rate.HasTimeBase() ? FormatTime(a.First, rate) : std::string();
+    case kTime: return rate.HasTimeBase() ? rate.TimeText(int64_t(a.First) - origin_) : std::string();
     case kSample: return std::to_string(a.First);
     case kDecoder: return runs_[l.Run].Title;
     case kRow: return run.Row(l.Row).Name;
     case kText: return std::string(run.LongestText(a.Texts));
     case kHex: {
-      if (!a.Byte) return {};
+      if (byte < 0) return {};
       char b[8];
-      std::snprintf(b, sizeof b, "%02X", *a.Byte);
+      std::snprintf(b, sizeof b, "%02X", unsigned(byte));
       return b;
     }
     case kAscii:
-      if (!a.Byte) return {};
-      return *a.Byte >= 0x20 && *a.Byte < 0x7F ? std::string(1, char(*a.Byte)) : std::string(".");
+      if (byte < 0) return {};
+      return byte >= 0x20 && byte < 0x7F ? std::string(1, char(byte)) : std::string(".");
     default: return {};
   }
 }
@@ -126,9 +157,11 @@ long AnnotationTable::Find(std::string_view query, long from, bool forward) cons
     const Line& l = all_[shown_[size_t(i)]];
     const AnnotationRun& run = *runs_[l.Run].Run;
     const AnnotationRef a = run.At(l.Row, l.Index);
-    if (byte) return a.Byte == byte;
-    for (size_t k = 0; k < run.TextCount(a.Texts); ++k)
-      if (ContainsNoCase(run.Text(a.Texts, k), lowered)) return true;
+    if (byte && AnnotationByte(run, a) == byte) return true;
+    for (size_t k = 0; k < run.TextCount(a.Texts); ++k) {
+      const std::string_view t = run.Text(a.Texts, k);
+      if (byte ? ContainsHexToken(t, lowered) : ContainsNoCase(t, lowered)) return true;
+    }
     return false;
   };
   long i = std::clamp<long>(from, -1, n);

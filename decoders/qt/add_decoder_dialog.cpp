@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -254,10 +255,11 @@ void AddDecoderDialog::Chosen() {
     const sigrok::Catalogue& cat = *sigrok_->Decoders();
     const std::string id = kind_->currentData(kIdRole).toString().toStdString();
     const sigrok::DecoderInfo* d = cat.Find(id);
-    const std::vector<std::string>& ids = sigrokPage_->Ids();
-    if (d != nullptr && std::find(ids.begin(), ids.end(), id) == ids.end()) {
-      // A decoder that takes another's output comes on the first that
-      // takes samples and gives it.
+    if (d != nullptr && id != chosen_) {
+      // Picking a decoder replaces the stack with it; one that takes
+      // another's output comes on the first that takes samples and gives
+      // it. (The list refilled by the search keeps the decoder picked, and
+      // so the stack and its boxes.)
       const auto& in = d->Inputs;
       if (std::find(in.begin(), in.end(), "logic") != in.end()) {
         sigrokPage_->SetBottom(id);
@@ -276,17 +278,36 @@ void AddDecoderDialog::Chosen() {
   }
 #endif
   if (page < 0) desc_->setText(kind_->count() == 0 ? "没有匹配的解码器" : "");
+  chosen_ = kind_->currentIndex() < 0 ? std::string() : kind_->currentData(kIdRole).toString().toStdString();
 }
 
 void AddDecoderDialog::Confirm() {
-  bool added = false;
+  QPushButton* ok = findChild<QPushButton*>("BtnOk");
+  // While a sigrok stack's first run goes the dialog waits: a value the
+  // decoder cannot take leaves it open with everything as entered.
+  auto waiting = [ok](bool on) {
+    ok->setEnabled(!on);
+    ok->setText(on ? "解码中…" : "确定");
+  };
+  QPointer<AddDecoderDialog> self(this);
   host_.Run([&] {
     try {
       const DecoderChoice d = Setup();
-      added = OnAdd && OnAdd(d);
-    } catch (const DecodeRefused& e) { host_.Prompt().Message(e.what()); }
+      if (!OnAdd) return;
+      waiting(true);
+      OnAdd(d, [self, waiting](bool added) {
+        if (!self) return;
+        waiting(false);
+        if (added) self->accept();
+      });
+    } catch (const DecodeRefused& e) {
+      waiting(false);
+      host_.Prompt().Message(e.what());
+    } catch (...) {
+      waiting(false);
+      throw;
+    }
   });
-  if (added) accept();
 }
 
 }  // namespace zv

@@ -4,9 +4,11 @@
 // found by a search box over id, name and description; shows the chosen
 // one's description and setup, and hands the setup to OnAdd when "确定" is
 // pressed. The dialog closes only when OnAdd took it (a refused setup shows
-// its message and the dialog stays as it was).
+// its message and the dialog stays as it was, also when a sigrok decoder's
+// first run refuses a value).
 #include <QDialog>
 #include <functional>
+#include <string>
 
 #include "decoders/annotation_sources.h"
 #include "decoders/decoder_choice.h"
@@ -34,13 +36,18 @@ class AddDecoderDialog : public QDialog {
   // The setup of the controls. Throws ConversionError for an RS232 baud
   // rate that is no number.
   DecoderChoice Setup() const;
-  // "确定": Setup, then OnAdd inside the window's guard; closes on true.
+  // "确定": Setup, then OnAdd inside the window's guard; closes once OnAdd
+  // settles with true (meanwhile "确定" is disabled), stays on false or a
+  // refusal.
   void Confirm();
   // Picks a decoder of the list by its id ("RS232", "I2C", "SPI" or a
   // sigrok id) as a user's choice does; false when it is not listed.
   bool Choose(const QString& id);
 
-  std::function<bool(const DecoderChoice&)> OnAdd;
+  // Takes the setup (throws DecodeRefused to refuse it at once) and calls
+  // settled when it is added (true) or refused after all (false), now or
+  // later.
+  std::function<void(const DecoderChoice&, std::function<void(bool)> settled)> OnAdd;
 
  private:
   void FillList();
@@ -54,6 +61,7 @@ class AddDecoderDialog : public QDialog {
   WindowHost& host_;
   SigrokRunner* sigrok_;
   SigrokStackPage* sigrokPage_ = nullptr;
+  std::string chosen_;  // the id picked last: picking another one starts its stack anew
   QLineEdit* search_;
   QLabel* desc_;
   QComboBox* kind_;

@@ -23,6 +23,12 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+#ifdef ZORVANE_HAS_SIGROKDECODE
+// The engine's refusal of a decoder that needs a sample rate (an
+// external-clock capture).
+bool NeedsSampleRate(const std::string& error) { return error.find(": needs the sample rate") != std::string::npos; }
+#endif
+
 }  // namespace
 
 AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> centreOn)
@@ -48,7 +54,7 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
   progress_ = new DecodeProgress(w.Window(), w.ToolBar());
 #ifdef ZORVANE_HAS_SIGROKDECODE
   sigrok_ = new SigrokRunner(this);
-  connect(sigrok_, &SigrokRunner::Busy, progress_, &DecodeProgress::SetBusy);
+  connect(sigrok_, &SigrokRunner::Busy, this, &AnnotationLayer::ShowProgress);
 #endif
   Restore();
   w.AddSyncHook([this] {
@@ -58,7 +64,8 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
       Rerun();
     }
     // The plot is repainted after every handler (zoom, scroll, cursors):
-    // the rows on its axis with it.
+    // the rows on its axis with it. Times count from the status bar's origin.
+    table_->SetTimeOrigin(TimeOrigin(w_.Form()));
     pane_->update();
   });
 }
@@ -78,8 +85,12 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
   const uint64_t generation = store_.Generation();
   const size_t n = size_t(st.LastSample()) + 1;
   const SampleRate period = CapturePeriod();
+  if (!period.HasTimeBase() && NeedsTimeBase(d)) {
+    // Nothing to decode on this capture; the next timed one brings it back.
+    store_.SetNote(s.Ids.at(0), kTextNeedsTimeBaseNote);
+    return {};
+  }
   try {
-    if (!period.HasTimeBase() && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
     store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf().data(), n), period), generation);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
@@ -94,7 +105,8 @@ void AnnotationLayer::Show(const Failure& f) {
 
 bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   CheckDecoder(d);
-  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true};
+  if (NeedsTimeBase(d) && !CapturePeriod().HasTimeBase()) throw DecodeRefused(kTextRefusedWithoutTimeBase);
+  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true, {}};
   setups_.push_back(std::move(s));
   const Failure failure = Decode(setups_.back());
   setups_.back().Last = failure;
@@ -105,8 +117,12 @@ bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   return true;
 }
 
-bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
-  if (c.Builtin) return AddDecoder(*c.Builtin);
+bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<void(bool)> settled) {
+  if (c.Builtin) {
+    AddDecoder(*c.Builtin);
+    if (settled) settled(true);
+    return true;
+  }
 #ifdef ZORVANE_HAS_SIGROKDECODE
   const sigrok::Catalogue* cat = sigrok_->Decoders();
   if (cat == nullptr) throw DecodeRefused("sigrok解码器尚未加载完成，请稍候");
@@ -116,8 +132,9 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
     sigrok::CheckStack(*cat, stack);
     sigrok::CheckDistinctChannels(stack);
   } catch (const sigrok::SetupError& e) { throw DecodeRefused(e.what()); }
-  Setup s{nextKey_++, {}, c, {}, 0, false};
+  Setup s{nextKey_++, {}, c, {}, 0, false, {}};
   for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
+  s.Settled = std::move(settled);
   setups_.push_back(std::move(s));
   StartSigrok(setups_.back());
   Changed();
@@ -141,9 +158,33 @@ void AnnotationLayer::RemoveDecoder(AnnotationStore::RunId id) {
     return std::find(s.Ids.begin(), s.Ids.end(), id) != s.Ids.end();
   });
   if (it == setups_.end()) return;
-  Drop(it);
+  const size_t k = size_t(std::find(it->Ids.begin(), it->Ids.end(), id) - it->Ids.begin());
+  if (k == 0) {
+    Drop(it);  // the bottom one: what is stacked on it has no input left
+  } else {
+    // A stacked one goes with what is stacked on it; the decoders below
+    // keep their setup and their annotations.
+    for (size_t j = k; j < it->Ids.size(); ++j) store_.Remove(it->Ids[j]);
+    it->Ids.resize(k);
+    it->Decoder.Stack.resize(k);
+#ifdef ZORVANE_HAS_SIGROKDECODE
+    if (it->Pending != 0) {
+      sigrok_->Cancel(it->Pending);
+      it->Pending = 0;
+      StartSigrok(*it);
+    }
+#endif
+  }
   Remember();
   Changed();
+}
+
+size_t AnnotationLayer::StackedOn(AnnotationStore::RunId id) const {
+  for (const Setup& s : setups_) {
+    const auto at = std::find(s.Ids.begin(), s.Ids.end(), id);
+    if (at != s.Ids.end()) return size_t(s.Ids.end() - at) - 1;
+  }
+  return 0;
 }
 
 void AnnotationLayer::SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden) {
@@ -175,6 +216,7 @@ void AnnotationLayer::Rerun() {
   store_.NewCapture();
   std::vector<Failure> failures;
   for (Setup& s : setups_) {
+    for (AnnotationStore::RunId id : s.Ids) store_.SetNote(id, {});
     Failure f = Decode(s);
     if (!s.Decoder.Builtin) continue;  // its failure comes with its result
     // In continuous mode the same failure would come with every capture.
@@ -194,6 +236,15 @@ void AnnotationLayer::Rerun() {
 
 #ifdef ZORVANE_HAS_SIGROKDECODE
 
+void AnnotationLayer::ShowProgress() {
+  QStringList names;
+  for (const Setup& s : setups_) {
+    if (s.Pending == 0) continue;
+    for (const StackedDecoder& d : s.Decoder.Stack) names << Q(d.Id);
+  }
+  progress_->SetBusy(Busy(), names.join(", "));
+}
+
 void AnnotationLayer::StartSigrok(Setup& s) {
   const CaptureState& st = w_.Form().St;
   sigrok::RunRequest req;
@@ -206,18 +257,27 @@ void AnnotationLayer::StartSigrok(Setup& s) {
   s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
     w_.Run([&] { Finished(key, generation, r); });
   });
+  ShowProgress();
 }
 
 void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r) {
   const auto it = std::find_if(setups_.begin(), setups_.end(), [key](const Setup& s) { return s.Key == key; });
   if (it == setups_.end()) return;
   it->Pending = 0;
+  ShowProgress();
   if (r.Run.State == sigrok::RunResult::Status::Failed) {
     const Failure f{r.Run.Error, false};
     if (!it->Added) {
+      const std::function<void(bool)> settled = std::move(it->Settled);
       Drop(it);  // a new setup the decoder refused: nothing is added
       Changed();
       Show(f);
+      if (settled) settled(false);
+    } else if (!CapturePeriod().HasTimeBase() && NeedsSampleRate(f.Text)) {
+      // A remembered stack on an external-clock capture: noted in the
+      // pane, back with the next timed capture.
+      for (AnnotationStore::RunId id : it->Ids) store_.SetNote(id, kTextNeedsTimeBaseNote);
+      Changed();
     } else if (f != it->Last) {
       it->Last = f;
       Show(f);
@@ -228,11 +288,14 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
     if (r.Runs[k]) store_.SetRun(it->Ids[k], r.Runs[k], generation);
   }
   it->Last = {};
+  const std::function<void(bool)> settled = std::move(it->Settled);
+  it->Settled = nullptr;
   if (!it->Added) {
     it->Added = true;
     Remember();
   }
   Changed();
+  if (settled) settled(true);
 }
 
 #endif
@@ -252,7 +315,7 @@ void AnnotationLayer::Restore() {
       c = ParseChoice(line.toStdString());
       if (c.Builtin) CheckDecoder(*c.Builtin);
     } catch (const std::exception&) { continue; }  // not a setup this program wrote: left out
-    Setup s{nextKey_++, {}, c, {}, 0, true};
+    Setup s{nextKey_++, {}, c, {}, 0, true, {}};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
 #ifdef ZORVANE_HAS_SIGROKDECODE
     for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
@@ -277,7 +340,7 @@ void AnnotationLayer::Changed() {
 void AnnotationLayer::OpenAddDialog() {
   auto* dlg = new AddDecoderDialog(w_, sigrok_);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->OnAdd = [this](const DecoderChoice& c) { return AddDecoder(c); };
+  dlg->OnAdd = [this](const DecoderChoice& c, std::function<void(bool)> settled) { AddDecoder(c, std::move(settled)); };
   dlg->open();
 }
 
@@ -287,12 +350,17 @@ void AnnotationLayer::ContextMenu(QPoint globalPos, AnnotationStore::RunId id, i
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addAction("添加到波形…", this, [this] { w_.Run([this] { OpenAddDialog(); }); });
   const AnnotationStore::Entry* e = store_.Find(id);
-  if (e && e->Run && row >= 0) {
+  if (e && row >= 0) {
     menu->addSeparator();
-    const QString rowName = Q(e->Run->Row(size_t(row)).Name);
-    menu->addAction("隐藏行“" + rowName + "”", this,
-                    [this, id, row] { w_.Run([&] { SetRowHidden(id, uint16_t(row), true); }); });
-    menu->addAction("移除解码器“" + Q(e->Title) + "”", this, [this, id] { w_.Run([&] { RemoveDecoder(id); }); });
+    if (e->Run) {
+      const QString rowName = Q(e->Run->Row(size_t(row)).Name);
+      menu->addAction("隐藏行“" + rowName + "”", this,
+                      [this, id, row] { w_.Run([&] { SetRowHidden(id, uint16_t(row), true); }); });
+    }
+    // Removing a decoder takes what is stacked on it too: the entry says so.
+    const size_t above = StackedOn(id);
+    const QString with = above == 0 ? QString() : QString("（连同叠加于其上的%1个解码器）").arg(above);
+    menu->addAction("移除解码器“" + Q(e->Title) + "”" + with, this, [this, id] { w_.Run([&] { RemoveDecoder(id); }); });
   }
   const bool anyHidden = std::any_of(store_.Entries().begin(), store_.Entries().end(), [](const auto& en) {
     return std::find(en.HiddenRows.begin(), en.HiddenRows.end(), true) != en.HiddenRows.end();

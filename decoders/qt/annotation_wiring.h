@@ -38,10 +38,18 @@ class AnnotationLayer : public QObject {
   // stack is checked at once and decoded on the worker; when its first run
   // fails (a Python exception, no sample rate on an external clock) its
   // message is shown and it is taken out again.
+  // A decoder that needs a time base is refused on an external-clock
+  // capture. settled: called with true once the decoder is added (at once
+  // for a built-in one, with a sigrok stack's first run), with false when
+  // that run refused it (its message shown by then).
   bool AddDecoder(const BuiltinDecoder& d);
-  bool AddDecoder(const DecoderChoice& c);
-  // Removes the setup the run belongs to (every decoder of its stack).
+  bool AddDecoder(const DecoderChoice& c, std::function<void(bool)> settled = {});
+  // Removes the decoder the run belongs to and those stacked on it; the
+  // decoders it is stacked on stay (removing the bottom one removes the
+  // whole stack).
   void RemoveDecoder(AnnotationStore::RunId id);
+  // How many decoders are stacked on the run's.
+  size_t StackedOn(AnnotationStore::RunId id) const;
   void SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden);
   void ShowAllRows();
   // The add dialog, non-blocking (modal to the window).
@@ -81,14 +89,17 @@ class AnnotationLayer : public QObject {
     std::vector<AnnotationStore::RunId> Ids;  // its runs (a sigrok stack: one per decoder)
     DecoderChoice Decoder;
     Failure Last;
-    uint64_t Pending = 0;  // the sigrok run going (0: none)
-    bool Added = true;     // false until a new sigrok stack's first run came back
+    uint64_t Pending = 0;               // the sigrok run going (0: none)
+    bool Added = true;                  // false until a new sigrok stack's first run came back
+    std::function<void(bool)> Settled;  // a new sigrok stack's AddDecoder caller, until its first run
   };
   // Decodes one setup over the capture; its failure (empty text: none; a
   // sigrok stack's comes later).
   Failure Decode(Setup& s);
 #ifdef ZORVANE_HAS_SIGROKDECODE
   void StartSigrok(Setup& s);
+  // The busy bar and the names of the decoders running beside it.
+  void ShowProgress();
   void Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r);
 #endif
   void Drop(std::vector<Setup>::iterator s);
@@ -109,6 +120,12 @@ class AnnotationLayer : public QObject {
   DecoderPane* pane_ = nullptr;
   DecodedTableDock* table_ = nullptr;
 };
+
+// A decoder needing a time base: refused on an external-clock capture, and
+// its note in the pane while a remembered one waits for a timed capture.
+inline constexpr const char* kTextRefusedWithoutTimeBase =
+    "此解码器需要采样周期（时基），外部时钟采集的数据无法用它解码";
+inline constexpr const char* kTextNeedsTimeBaseNote = "需要时基";
 
 AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(SamplePos)> centreOn);
 

@@ -110,6 +110,14 @@ void DecodedTableDock::StoreChanged(const SampleRate& rate) {
   ApplyFilter();
 }
 
+void DecodedTableDock::SetTimeOrigin(int64_t origin) {
+  if (origin == table_.TimeOrigin()) return;
+  table_.SetTimeOrigin(origin);
+  if (table_.Size() > 0)
+    emit model_->dataChanged(model_->index(0, AnnotationTable::kTime),
+                             model_->index(int(table_.Size()) - 1, AnnotationTable::kTime));
+}
+
 // The decoder box lists the runs (the chosen one stays chosen while it is
 // there); the row box the rows of the chosen one.
 void DecodedTableDock::FillDecoders() {

@@ -44,6 +44,8 @@ class DecodedTableDock : public QDockWidget {
 
   // After the store changed (new runs, a removed one, a new capture).
   void StoreChanged(const SampleRate& rate);
+  // The times' origin (TimeOrigin): the time column redrawn when it moved.
+  void SetTimeOrigin(int64_t origin);
   const AnnotationTable& Table() const { return table_; }
   QTableView* View() const { return view_; }
 

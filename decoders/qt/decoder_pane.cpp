@@ -47,6 +47,7 @@ const AnnotationRun* DecoderPane::RunOf(AnnotationStore::RunId id) const {
 std::vector<DecoderPane::ShownRow> DecoderPane::Rows() const {
   std::vector<ShownRow> rows;
   for (const AnnotationStore::Entry& e : store_.Entries()) {
+    if (!e.Run && !e.Note.empty()) rows.push_back({e.Id, 0});  // one row saying why it has none
     if (!e.Run) continue;
     for (size_t r = 0; r < e.Run->RowCount(); ++r)
       if (!store_.RowHidden(e.Id, r)) rows.push_back({e.Id, uint16_t(r)});
@@ -82,7 +83,12 @@ QString DecoderPane::ToolTipAt(QPoint pos) const {
   const AnnotationRun& run = *RunOf(hit->Where.Id);
   const AnnotationRef a = run.At(hit->Where.Row, hit->Index);
   const SampleRate period = CaptureRate(host_.Form());
-  auto at = [&](SamplePos s) { return period.HasTimeBase() ? Q(FormatPosition(s, period)) : QString::number(s); };
+  // The sample index, and its time from the window's time origin.
+  const int64_t origin = TimeOrigin(host_.Form());
+  auto at = [&](SamplePos s) {
+    if (!period.HasTimeBase()) return QString::number(s);
+    return QString::number(s) + " / " + Q(period.TimeText(int64_t(s) - origin));
+  };
   return Q(run.LongestText(a.Texts)) + "\n开始：" + at(a.First) + "\n结束：" + at(a.Last);
 }
 
@@ -148,6 +154,14 @@ void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const Plo
   const int rowHeight = DecoderPane::kRowHeight;
   int top = 0;
   for (const AnnotationStore::Entry& e : store.Entries()) {
+    if (!e.Run && !e.Note.empty()) {
+      p.setPen(Qt::white);
+      p.drawText(QRect(4, top, left - 8, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, Q(e.Title));
+      p.fillRect(QRect(left, top, width, rowHeight).adjusted(0, 1, 0, -1), QColor(24, 24, 24));
+      p.setPen(QColor(255, 200, 60));
+      p.drawText(QRect(left + 8, top, width - 8, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, Q(e.Note));
+      top += rowHeight;
+    }
     if (!e.Run) continue;
     for (size_t r = 0; r < e.Run->RowCount(); ++r) {
       if (store.RowHidden(e.Id, r)) continue;

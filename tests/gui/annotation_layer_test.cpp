@@ -1,7 +1,8 @@
 // The annotation layer on the real main window: adding decoders through
 // "添加到波形…" (and refusing bad setups), the pane's rows, its pixels, a
 // click onto the cursors, the table's search, selection and export, a new
-// capture replacing every annotation, and the external clock.
+// capture replacing every annotation, and the external clock (a decoder
+// needing a time base refused, or waiting in the pane for a timed capture).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -333,7 +334,7 @@ TEST_F(AnnotationLayerTest, ANewCaptureReplacesEveryAnnotationAndOldResultsAreRe
   EXPECT_NE(layer->Store().Entries()[1].Run, nullptr);
 }
 
-TEST_F(AnnotationLayerTest, OnTheExternalClockI2cRunsAndRs232ShowsTheConversionErrorOnce) {
+TEST_F(AnnotationLayerTest, OnTheExternalClockRs232IsRefusedOrWaitsForATimedCaptureAndI2cRuns) {
   AddRs232AndI2c();
   prompter.Clear();
   CaptureState& st = w->Form().St;
@@ -341,22 +342,49 @@ TEST_F(AnnotationLayerTest, OnTheExternalClockI2cRunsAndRs232ShowsTheConversionE
   ++st.CaptureSerial;
   w->Sync();
   Pump();
+  // The RS232 decoder already added has nothing to decode: its row says
+  // why, no error box; I2C runs on samples alone.
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
   EXPECT_EQ(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_EQ(layer->Store().Entries()[0].Note, kTextNeedsTimeBaseNote);
   ASSERT_NE(layer->Store().Entries()[1].Run, nullptr);
   EXPECT_GT(RunAt(1).Count(0), 0u);
-  ASSERT_EQ(prompter.Errors.size(), 1u);
-  std::string conversion;
-  try {
-    PeriodNs(std::string(kTextExternalRising));
-  } catch (const ConversionError& e) {
-    conversion = e.what();  // what the decoder windows show on this capture
+  const std::vector<DecoderPane::ShownRow> rows = layer->Pane()->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Id, layer->Store().Entries()[0].Id);
+  EXPECT_TRUE(layer->Pane()->isVisible());
+  const QStringList remembered = QSettings().value(AnnotationLayer::kSettingsKey).toStringList();
+  ASSERT_EQ(remembered.size(), 2);
+
+  // Adding another RS232 decoder is refused in the dialog, which stays;
+  // nothing is stored.
+  struct Case {
+    int Kind;
+    const char* Message;  // nullptr: added
+  } cases[] = {{0, kTextRefusedWithoutTimeBase}, {1, nullptr}};
+  for (const Case& c : cases) {
+    prompter.Clear();
+    AddDecoderDialog* dlg = OpenDialog();
+    Confirm(dlg, c.Kind, {}, "115200");
+    EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+    if (c.Message) {
+      EXPECT_EQ(prompter.Messages, std::vector<std::string>{c.Message});
+      EXPECT_TRUE(dlg->isVisible());
+      EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(), remembered);
+      dlg->reject();
+    } else {
+      EXPECT_TRUE(prompter.Messages.empty());
+      EXPECT_EQ(layer->Store().Entries().size(), 3u);
+    }
   }
-  EXPECT_EQ(prompter.Errors[0], conversion);
-  EXPECT_FALSE(conversion.empty());
-  ++st.CaptureSerial;  // the next capture in continuous mode: no second box
-  w->Sync();
-  Pump();
-  EXPECT_EQ(prompter.Errors.size(), 1u);
+
+  // The next timed capture brings its annotations back.
+  NewCapture(2'800'000);
+  EXPECT_TRUE(prompter.Errors.empty());
+  ASSERT_NE(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_TRUE(layer->Store().Entries()[0].Note.empty());
+  EXPECT_EQ(RunAt(0).At(0, 0).Byte, 'H');  // "Hello from Zorvane" again
 }
 
 }  // namespace

@@ -191,34 +191,37 @@ TEST_F(SigrokLayerTest, RefusedSetupsShowTheEnginesMessageAndAddNothing) {
     const char* Decoder;
     std::function<void(AddDecoderDialog*)> Fill;
     const char* Message;
-    bool DialogStays;  // refused before the run, or by the run itself
   };
   const std::vector<Case> cases = {
       {"spi", [](AddDecoderDialog* d) { SetChannel(d, "clk", 2), SetChannel(d, "mosi", 2); },
-       "spi: channel 2 is given to both 'clk' and 'mosi'", true},
+       "spi: channel 2 is given to both 'clk' and 'mosi'"},
       {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "fast"); },
-       "uart: option 'baudrate': 'fast' is not a whole number", true},
+       "uart: option 'baudrate': 'fast' is not a whole number"},
       {"spi",
        [](AddDecoderDialog* d) {
          SetChannel(d, "mosi", 3);
          SetOption(d, "wordsize", "0");
        },
-       "spi: decoding failed: ValueError", false},
+       "spi: decoding failed: ValueError"},
+      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "0"); }, "uart: decoding failed: ZeroDivisionError"},
   };
   for (const Case& c : cases) {
     prompter.Clear();
     QPointer<AddDecoderDialog> dlg = OpenDialog();
     ASSERT_TRUE(dlg->Choose(c.Decoder));
     c.Fill(dlg);
+    const std::string entered = ChoiceText(dlg->Setup());
     dlg->findChild<QPushButton*>("BtnOk")->click();
     WaitForRuns();
     ASSERT_EQ(prompter.Messages.size(), 1u) << c.Message;
     EXPECT_NE(prompter.Messages[0].find(c.Message), std::string::npos) << prompter.Messages[0];
     EXPECT_TRUE(layer->Store().Entries().empty()) << c.Message;
-    // The dialog stays as it was for a setup refused at once; one the run
-    // refused closed with "确定".
-    EXPECT_EQ(dlg && dlg->isVisible(), c.DialogStays) << c.Message;
-    if (dlg) dlg->reject();
+    // The dialog stays as it was, whether the setup was refused at once or
+    // by its first run, for the user to mend the value.
+    ASSERT_TRUE(dlg && dlg->isVisible()) << c.Message;
+    EXPECT_TRUE(dlg->findChild<QPushButton*>("BtnOk")->isEnabled());
+    EXPECT_EQ(ChoiceText(dlg->Setup()), entered);
+    dlg->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(dlg.isNull());
   }
@@ -299,8 +302,8 @@ TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextC
   ASSERT_NE(layer->Store().Entries()[1].Run, nullptr);
   EXPECT_EQ(Printed(RunAt(1)), flash);
   EXPECT_NE(layer->Store().Entries()[2].Run, nullptr);
-  // Removing a decoder of the stack removes the stack and forgets it.
-  layer->RemoveDecoder(layer->Store().Entries()[1].Id);
+  // Removing the bottom decoder of the stack removes the stack and forgets it.
+  layer->RemoveDecoder(layer->Store().Entries()[0].Id);
   layer->RemoveDecoder(layer->Store().Entries().back().Id);
   EXPECT_TRUE(layer->Store().Entries().empty());
   EXPECT_TRUE(QSettings().value(AnnotationLayer::kSettingsKey).toStringList().isEmpty());

@@ -1,0 +1,205 @@
+// Stacks of sigrok's decoders as a user builds and takes them apart: what
+// picking decoders in "添加到波形…" one after the other (by the list or its
+// arrow keys, with a search between) leaves in the dialog and adds, and what
+// removing one decoder of a stack from the pane's context menu leaves.
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "decoders/qt/add_decoder_dialog.h"
+#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/decoded_table.h"
+#include "decoders/qt/decoder_pane.h"
+#include "gui/gui_fixture.h"
+
+namespace zv {
+namespace {
+
+const std::string kSpiFlash =
+    std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr";
+
+class DecoderStackTest : public guitest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    w = &OpenShown();
+    layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
+    ASSERT_NE(layer, nullptr);
+    prompter.OpenAnswers.push_back(kSpiFlash);
+    w->findChild<QAction*>("MenuImport")->trigger();
+    Pump();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->Sigrok()->Decoders() != nullptr; }, 10000));
+  }
+  AddDecoderDialog* OpenDialog() {
+    layer->OpenAddDialog();
+    Pump();
+    auto* dlg = w->findChild<AddDecoderDialog*>("DlgAddDecoder");
+    EXPECT_NE(dlg, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return List(dlg)->findData("spi") >= 0; }, 10000));
+    return dlg;
+  }
+  static QComboBox* List(AddDecoderDialog* dlg) { return dlg->findChild<QComboBox*>("CmbDecoder"); }
+  // The stack the dialog holds, bottom first.
+  static std::vector<std::string> Stack(AddDecoderDialog* dlg) {
+    std::vector<std::string> ids;
+    for (const StackedDecoder& d : dlg->Setup().Stack) ids.push_back(d.Id);
+    return ids;
+  }
+  void WaitForRuns() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->Busy(); }, 20000));
+    Pump();
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> t;
+    for (const auto& e : layer->Store().Entries()) t.push_back(e.Title);
+    return t;
+  }
+
+  TFrmMain* w = nullptr;
+  AnnotationLayer* layer = nullptr;
+};
+
+// One step of a user in the dialog.
+struct Step {
+  enum { Pick, Search, Down, Up, StackOn, Unstack } What;
+  const char* Arg = "";
+};
+
+TEST_F(DecoderStackTest, PickingADecoderReplacesTheStackWithItAndWhatItNeeds) {
+  using S = Step;
+  struct Case {
+    const char* Name;
+    std::vector<Step> Steps;
+    std::vector<std::string> Stack;
+  };
+  const std::vector<Case> cases = {
+      {"stacked, then its bottom", {{S::Pick, "sdcard_spi"}, {S::Pick, "spi"}}, {"spi"}},
+      {"a stacked one comes on its input", {{S::Pick, "sdcard_spi"}}, {"spi", "sdcard_spi"}},
+      {"one stacked by hand, then another", {{S::Pick, "spi"}, {S::StackOn, "spiflash"}, {S::Pick, "sdcard_spi"}},
+       {"spi", "sdcard_spi"}},
+      {"stacked by hand and kept", {{S::Pick, "spi"}, {S::StackOn, "spiflash"}}, {"spi", "spiflash"}},
+      {"stacked and unstacked", {{S::Pick, "spi"}, {S::StackOn, "spiflash"}, {S::Unstack}}, {"spi"}},
+      {"the search refilling the list keeps it", {{S::Pick, "sdcard_spi"}, {S::Search, "sd"}}, {"spi", "sdcard_spi"}},
+      {"arrow keys over a stacked one",
+       {{S::Search, "spi"}, {S::Pick, "sdcard_spi"}, {S::Down}, {S::Up}, {S::Pick, "spi"}},
+       {"spi"}},
+      {"over a built-in one and back", {{S::Pick, "sdcard_spi"}, {S::Pick, "RS232"}, {S::Pick, "spi"}}, {"spi"}},
+  };
+  for (const Case& c : cases) {
+    AddDecoderDialog* dlg = OpenDialog();
+    for (const Step& s : c.Steps) {
+      switch (s.What) {
+        case S::Pick: ASSERT_TRUE(dlg->Choose(s.Arg)) << c.Name << ": " << s.Arg; break;
+        case S::Search: dlg->findChild<QLineEdit*>("EdtSearch")->setText(s.Arg); break;
+        case S::Down: QTest::keyClick(List(dlg), Qt::Key_Down); break;
+        case S::Up: QTest::keyClick(List(dlg), Qt::Key_Up); break;
+        case S::StackOn: {
+          auto* choice = dlg->findChild<QComboBox*>("CmbStack");
+          choice->setCurrentIndex(choice->findData(QString(s.Arg)));
+          dlg->findChild<QPushButton*>("BtnStack")->click();
+          break;
+        }
+        case S::Unstack: dlg->findChild<QPushButton*>("BtnUnstack")->click(); break;
+      }
+    }
+    EXPECT_EQ(Stack(dlg), c.Stack) << c.Name;
+    // The boxes on the page are those of the stack and no others.
+    int groups = 0;
+    for (const QGroupBox* g : dlg->findChildren<QGroupBox*>())
+      groups += g->objectName().startsWith("GrpDecoder_") ? 1 : 0;
+    EXPECT_EQ(groups, int(c.Stack.size())) << c.Name;
+    dlg->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // What 确定 adds and remembers after the walk of the user.
+  AddDecoderDialog* dlg = OpenDialog();
+  dlg->findChild<QLineEdit*>("EdtSearch")->setText("spi");
+  ASSERT_TRUE(dlg->Choose("sdcard_spi"));
+  ASSERT_TRUE(dlg->Choose("spi"));
+  dlg->findChild<QComboBox*>("Chn_mosi")->setCurrentIndex(3);  // (无), then channels 1..16
+  dlg->findChild<QPushButton*>("BtnOk")->click();
+  WaitForRuns();
+  EXPECT_EQ(Titles(), std::vector<std::string>{"spi (clk 1, mosi 3)"});
+  EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(), QStringList{"sigrok spi:c.clk=1:c.mosi=3"});
+}
+
+TEST_F(DecoderStackTest, RemovingAStackedDecoderLeavesWhatItWasStackedOn) {
+  struct Case {
+    size_t Level;  // the row of the decoder whose context menu removes it
+    const char* Entry;
+    std::vector<std::string> Left;
+    const char* Remembered;  // nullptr: nothing
+  };
+  const Case cases[] = {
+      {1, "移除解码器“spiflash (叠加于 spi)”", {"spi (clk 2, mosi 3, miso 4, cs 1)"},
+       "sigrok spi:c.clk=2:c.mosi=3:c.miso=4:c.cs=1"},
+      {0, "移除解码器“spi (clk 2, mosi 3, miso 4, cs 1)”（连同叠加于其上的1个解码器）", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    DecoderChoice spiflash;
+    spiflash.Stack = {{"spi", {{"clk", 2}, {"mosi", 3}, {"miso", 4}, {"cs", 1}}, {}}, {"spiflash", {}, {}}};
+    layer->AddDecoder(spiflash);
+    WaitForRuns();
+    ASSERT_EQ(layer->Store().Entries().size(), 2u);
+    const auto spiRun = layer->Store().Entries()[0].Run;
+    ASSERT_NE(spiRun, nullptr);
+    // The table filtered to spi, as a user reading its lines would have it.
+    auto* filter = layer->Table()->findChild<QComboBox*>("CmbTableDecoder");
+    filter->setCurrentIndex(filter->findText("spi (clk 2, mosi 3, miso 4, cs 1)"));
+    const size_t spiLines = layer->Table()->Table().Size();
+
+    // The first shown row of the decoder at c.Level.
+    DecoderPane* pane = layer->Pane();
+    const AnnotationStore::RunId id = layer->Store().Entries()[c.Level].Id;
+    int y = -1;
+    const auto rows = pane->Rows();
+    for (size_t r = 0; r < rows.size() && y < 0; ++r)
+      if (rows[r].Id == id) y = int(r) * DecoderPane::kRowHeight + 5;
+    ASSERT_GE(y, 0);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(pane->DataLeft() + 5, y), pane->mapToGlobal(QPoint(5, y)));
+    QCoreApplication::sendEvent(pane, &e);
+    auto* menu = w->findChild<QMenu*>("MnuDecoderPane");
+    ASSERT_NE(menu, nullptr);
+    menu->setObjectName("");
+    QAction* remove = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith("移除解码器")) remove = a;
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text().toStdString(), c.Entry);
+    remove->trigger();
+    menu->close();
+    Pump();
+
+    EXPECT_EQ(Titles(), c.Left) << c.Entry;
+    const QStringList remembered = QSettings().value(AnnotationLayer::kSettingsKey).toStringList();
+    EXPECT_EQ(remembered, c.Remembered ? QStringList{c.Remembered} : QStringList{}) << c.Entry;
+    if (!c.Left.empty()) {
+      // spi keeps its annotations and its place in the table's filter.
+      EXPECT_EQ(layer->Store().Entries()[0].Run, spiRun);
+      EXPECT_EQ(filter->currentText().toStdString(), c.Left[0]);
+      EXPECT_EQ(layer->Table()->Table().Size(), spiLines);
+      // A new capture decodes the stack that is left.
+      prompter.OpenAnswers.push_back(kSpiFlash);
+      w->findChild<QAction*>("MenuImport")->trigger();
+      WaitForRuns();
+      EXPECT_EQ(Titles(), c.Left);
+      ASSERT_NE(layer->Store().Entries()[0].Run, nullptr);
+      EXPECT_EQ(layer->Store().Entries()[0].Run->TotalCount(), spiRun->TotalCount());
+      layer->RemoveDecoder(layer->Store().Entries()[0].Id);
+    }
+    EXPECT_TRUE(layer->Store().Entries().empty());
+  }
+  EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
+}
+
+}  // namespace
+}  // namespace zv
+#endif
