@@ -28,6 +28,7 @@
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
+#include "view/status_display.h"
 
 namespace zv {
 namespace {
@@ -292,6 +293,46 @@ TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
   const std::string csv(bytes.begin(), bytes.end());
   EXPECT_TRUE(csv.starts_with("时间,采样,解码器,行,文本,十六进制,ASCII\r\n"));
   EXPECT_NE(csv.find(",\"I2C (SCL 2, SDA 3)\",I2C: 数据,数据：0x5A 'Z',5A,Z\r\n"), std::string::npos);
+}
+
+TEST_F(AnnotationLayerTest, TableAndToolTipsCountTimeFromTheStatusBarsOrigin) {
+  AddRs232AndI2c();
+  DecodedTableDock* dock = layer->Table();
+  const AnnotationTable& t = dock->Table();
+  const long line = t.Find("0x5A", -1, true);
+  ASSERT_GE(line, 0);
+  const AnnotationRef a = t.Ref(size_t(line));
+  dock->Select(line);  // the cursors onto it
+  Pump();
+  ASSERT_EQ(w->Form().View.Cursor1Pos, a.First);
+  const SampleRate rate = layer->CapturePeriod();
+  const int64_t trigger = int64_t(w->Form().St.TrigPst);
+  ASSERT_GT(trigger, 0);
+  // Where the pane shows the item: its tool tip.
+  DecoderPane* pane = layer->Pane();
+  Show(a.First - 2000.0, 8000);
+  const int x = pane->DataLeft() + int(((a.First + a.Last) / 2.0 - (a.First - 2000.0)) / 8000 * pane->DataWidth());
+  int y = -1;
+  const auto rows = pane->Rows();
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (rows[r].Id == t.RunIdOf(size_t(line)) && rows[r].Row == a.Row) y = int(r) * DecoderPane::kRowHeight + 10;
+  ASSERT_GE(y, 0);
+  struct Case {
+    void (*Click)(MainForm&);
+    int64_t Origin;
+  } cases[] = {{MenuStaTrigClick, trigger}, {MenuStaZeroClick, 0}};
+  for (const Case& c : cases) {
+    w->Run([&] { c.Click(w->Form()); });
+    Pump();
+    const int64_t v = int64_t(a.First) - c.Origin;
+    EXPECT_EQ(w->Form().StbInf.Panel[0], "光标1: " + rate.CountedTime(v));
+    EXPECT_EQ(t.Cell(size_t(line), AnnotationTable::kTime, rate), rate.TimeText(v));
+    EXPECT_EQ(dock->View()->model()->index(int(line), AnnotationTable::kTime).data().toString().toStdString(),
+              rate.TimeText(v));
+    const QString tip = pane->ToolTipAt(QPoint(x, y));
+    EXPECT_TRUE(tip.contains(QString::fromStdString("开始：" + std::to_string(a.First) + " / " + rate.TimeText(v))))
+        << tip.toStdString();
+  }
 }
 
 TEST_F(AnnotationLayerTest, ANewCaptureReplacesEveryAnnotationAndOldResultsAreRefused) {

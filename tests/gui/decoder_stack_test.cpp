@@ -82,7 +82,8 @@ TEST_F(DecoderStackTest, PickingADecoderReplacesTheStackWithItAndWhatItNeeds) {
   const std::vector<Case> cases = {
       {"stacked, then its bottom", {{S::Pick, "sdcard_spi"}, {S::Pick, "spi"}}, {"spi"}},
       {"a stacked one comes on its input", {{S::Pick, "sdcard_spi"}}, {"spi", "sdcard_spi"}},
-      {"one stacked by hand, then another", {{S::Pick, "spi"}, {S::StackOn, "spiflash"}, {S::Pick, "sdcard_spi"}},
+      {"one stacked by hand, then another",
+       {{S::Pick, "spi"}, {S::StackOn, "spiflash"}, {S::Pick, "sdcard_spi"}},
        {"spi", "sdcard_spi"}},
       {"stacked by hand and kept", {{S::Pick, "spi"}, {S::StackOn, "spiflash"}}, {"spi", "spiflash"}},
       {"stacked and unstacked", {{S::Pick, "spi"}, {S::StackOn, "spiflash"}, {S::Unstack}}, {"spi"}},
@@ -128,7 +129,8 @@ TEST_F(DecoderStackTest, PickingADecoderReplacesTheStackWithItAndWhatItNeeds) {
   dlg->findChild<QPushButton*>("BtnOk")->click();
   WaitForRuns();
   EXPECT_EQ(Titles(), std::vector<std::string>{"spi (clk 1, mosi 3)"});
-  EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(), QStringList{"sigrok spi:c.clk=1:c.mosi=3"});
+  EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(),
+            QStringList{"sigrok spi:c.clk=1:c.mosi=3"});
 }
 
 TEST_F(DecoderStackTest, RemovingAStackedDecoderLeavesWhatItWasStackedOn) {
@@ -139,7 +141,9 @@ TEST_F(DecoderStackTest, RemovingAStackedDecoderLeavesWhatItWasStackedOn) {
     const char* Remembered;  // nullptr: nothing
   };
   const Case cases[] = {
-      {1, "移除解码器“spiflash (叠加于 spi)”", {"spi (clk 2, mosi 3, miso 4, cs 1)"},
+      {1,
+       "移除解码器“spiflash (叠加于 spi)”",
+       {"spi (clk 2, mosi 3, miso 4, cs 1)"},
        "sigrok spi:c.clk=2:c.mosi=3:c.miso=4:c.cs=1"},
       {0, "移除解码器“spi (clk 2, mosi 3, miso 4, cs 1)”（连同叠加于其上的1个解码器）", {}, nullptr},
   };

@@ -129,8 +129,14 @@ TEST_F(SigrokLayerTest, SpiflashOnSpiShowsWhatDecodePdPrintsInRowsAndTable) {
   // Queued to the worker: the window is not waiting, the busy bar shows.
   EXPECT_TRUE(layer->Busy());
   EXPECT_TRUE(w->findChild<QProgressBar*>("PrgDecode")->isVisible());
+  // A busy bar draws no text: what runs is said beside it.
+  auto* running = w->findChild<QLabel*>("LblDecode");
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(running->isVisible());
+  EXPECT_EQ(running->text(), "解码中：spi, spiflash");
   WaitForRuns();
   EXPECT_FALSE(w->findChild<QProgressBar*>("PrgDecode")->isVisible());
+  EXPECT_FALSE(running->isVisible());
   EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
   ASSERT_EQ(layer->Store().Entries().size(), 2u);
   EXPECT_EQ(layer->Store().Entries()[0].Title, "spi (clk 2, miso 4, mosi 3, cs 1)");
