@@ -2,7 +2,8 @@
 // "添加到波形": picks a decoder, the built-in ones (RS232, I2C, SPI, with
 // the same choices as their windows) first, then sigrok's (when built in),
 // found by a search box over id, name and description; shows the chosen
-// one's description and setup, and hands the setup to OnAdd when "确定" is
+// one's description and setup (its options scroll where the screen is too
+// small for them), and hands the setup to OnAdd when "确定" is
 // pressed. The dialog closes only when OnAdd took it (a refused setup shows
 // its message and the dialog stays as it was, also when a sigrok decoder's
 // first run refuses a value).
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "decoders/annotation_sources.h"
+#include "decoders/channel_names.h"
 #include "decoders/decoder_choice.h"
 
 class QButtonGroup;
@@ -18,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace zv {
@@ -49,7 +52,15 @@ class AddDecoderDialog : public QDialog {
   // later.
   std::function<void(const DecoderChoice&, std::function<void(bool)> settled)> OnAdd;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
  private:
+  // After the page's boxes changed: Tab in the order on screen, the dialog
+  // fitted to its screen.
+  void Relayout();
+  void FitToScreen();
   void FillList();
   void Chosen();
   BuiltinDecoder BuiltinSetup(BuiltinDecoder::Kind kind) const;
@@ -60,12 +71,15 @@ class AddDecoderDialog : public QDialog {
 
   WindowHost& host_;
   SigrokRunner* sigrok_;
+  ChannelNames names_;  // the label column's, for the channel boxes
   SigrokStackPage* sigrokPage_ = nullptr;
   std::string chosen_;  // the id picked last: picking another one starts its stack anew
   QLineEdit* search_;
   QLabel* desc_;
   QComboBox* kind_;
   QStackedWidget* pages_;
+  QScrollArea* scroll_;
+  bool relayoutQueued_ = false;
   QComboBox* uartChn_;
   QLineEdit* baud_;
   QComboBox* parity_;

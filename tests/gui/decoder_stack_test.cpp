@@ -1,7 +1,9 @@
 // Stacks of sigrok's decoders as a user builds and takes them apart: what
 // picking decoders in "添加到波形…" one after the other (by the list or its
 // arrow keys, with a search between) leaves in the dialog and adds, and what
-// removing one decoder of a stack from the pane's context menu leaves.
+// removing one decoder of a stack from the pane's context menu leaves; the
+// channel boxes on the capture's names; the dialog on a small screen and
+// its Tab order.
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "decoders/qt/add_decoder_dialog.h"
@@ -125,12 +130,45 @@ TEST_F(DecoderStackTest, PickingADecoderReplacesTheStackWithItAndWhatItNeeds) {
   dlg->findChild<QLineEdit*>("EdtSearch")->setText("spi");
   ASSERT_TRUE(dlg->Choose("sdcard_spi"));
   ASSERT_TRUE(dlg->Choose("spi"));
-  dlg->findChild<QComboBox*>("Chn_mosi")->setCurrentIndex(3);  // (无), then channels 1..16
   dlg->findChild<QPushButton*>("BtnOk")->click();
   WaitForRuns();
-  EXPECT_EQ(Titles(), std::vector<std::string>{"spi (clk 1, mosi 3)"});
+  EXPECT_EQ(Titles(), std::vector<std::string>{"spi (clk 2, miso 4, mosi 3, cs 1)"});
   EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(),
-            QStringList{"sigrok spi:c.clk=1:c.mosi=3"});
+            QStringList{"sigrok spi:c.clk=2:c.miso=4:c.mosi=3:c.cs=1"});
+}
+
+TEST_F(DecoderStackTest, ChannelBoxesShowTheCapturesNamesAndStartOnTheChannelOfTheirName) {
+  // The session names its channels CS, CLK, MOSI, MISO (1..4).
+  struct Case {
+    const char* Decoder;
+    std::vector<std::pair<const char*, const char*>> Boxes;  // box -> its text
+  };
+  const std::vector<Case> cases = {
+      {"spi",
+       {{"Chn_clk", "Channel 2 (CLK)"},
+        {"Chn_mosi", "Channel 3 (MOSI)"},
+        {"Chn_miso", "Channel 4 (MISO)"},
+        {"Chn_cs", "Channel 1 (CS)"}}},
+      {"SPI",
+       {{"CmbChnCs", "Channel 1 (CS)"},
+        {"CmbChnSck", "Channel 2 (CLK)"},
+        {"CmbChnMosi", "Channel 3 (MOSI)"},
+        {"CmbChnMiso", "Channel 4 (MISO)"}}},
+      // Names it does not have: the first channels, optional ones empty.
+      {"i2c", {{"Chn_scl", "Channel 1 (CS)"}, {"Chn_sda", "Channel 2 (CLK)"}}},
+      {"uart", {{"Chn_rx", "（无）"}, {"Chn_tx", "（无）"}}},
+  };
+  for (const Case& c : cases) {
+    AddDecoderDialog* dlg = OpenDialog();
+    ASSERT_TRUE(dlg->Choose(c.Decoder));
+    for (auto [name, text] : c.Boxes) {
+      auto* box = dlg->findChild<QComboBox*>(name);
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_EQ(box->currentText().toStdString(), text) << c.Decoder << " " << name;
+    }
+    dlg->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(DecoderStackTest, RemovingAStackedDecoderLeavesWhatItWasStackedOn) {
@@ -202,6 +240,45 @@ TEST_F(DecoderStackTest, RemovingAStackedDecoderLeavesWhatItWasStackedOn) {
     EXPECT_TRUE(layer->Store().Entries().empty());
   }
   EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
+}
+
+TEST_F(DecoderStackTest, TheDialogFitsItsScreenItsOptionsScrollAndTabFollowsTheScreen) {
+  AddDecoderDialog* dlg = OpenDialog();
+  ASSERT_TRUE(dlg->Choose("modbus"));  // on uart: two decoders' options
+  Pump();
+  ASSERT_NE(dlg->findChild<QGroupBox*>("GrpDecoder_modbus"), nullptr);
+  const QRect screen = dlg->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(dlg->frameGeometry())) << dlg->frameGeometry().height() << " in " << screen.height();
+  auto* scroll = dlg->findChild<QScrollArea*>("ScrOptions");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);  // more options than the screen holds
+  EXPECT_TRUE(dlg->findChild<QPushButton*>("BtnOk")->isVisible());
+
+  // Tab from the search box: the list, every box of the stack top to
+  // bottom, the stacking row, then 确定 and 取消.
+  std::vector<std::string> order;
+  QWidget* at = dlg->findChild<QLineEdit*>("EdtSearch");
+  for (int guard = 0; guard < 200 && (order.empty() || at->objectName() != "EdtSearch"); ++guard) {
+    if (at->isVisibleTo(dlg) && (at->focusPolicy() & Qt::TabFocus) && at->window() == dlg)
+      order.push_back(at->objectName().toStdString());
+    at = at->nextInFocusChain();
+  }
+  auto pos = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  ASSERT_EQ(order.front(), "EdtSearch");
+  EXPECT_EQ(order[1], "CmbDecoder");
+  EXPECT_EQ(order[2], "Chn_rx");
+  EXPECT_LT(pos("Chn_tx"), pos("Opt_baudrate"));
+  EXPECT_LT(pos("Opt_baudrate"), pos("BtnStack"));
+  EXPECT_LT(pos("CmbStack"), pos("BtnStack"));
+  EXPECT_LT(pos("BtnUnstack"), pos("BtnOk"));
+  EXPECT_EQ(order[order.size() - 2], "BtnOk");
+  EXPECT_EQ(order.back(), "BtnCancel");
+  // Every option of both decoders lies between the list and the stacking row.
+  for (const QWidget* w : dlg->findChildren<QWidget*>()) {
+    if (!w->objectName().startsWith("Opt_")) continue;
+    EXPECT_GT(pos(w->objectName().toStdString()), pos("CmbDecoder")) << w->objectName().toStdString();
+    EXPECT_LT(pos(w->objectName().toStdString()), pos("CmbStack")) << w->objectName().toStdString();
+  }
 }
 
 }  // namespace

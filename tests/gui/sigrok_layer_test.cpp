@@ -82,7 +82,7 @@ class SigrokLayerTest : public guitest::MainWindowTest {
   static void SetChannel(AddDecoderDialog* dlg, const char* id, int channel) {
     auto* box = dlg->findChild<QComboBox*>(QString("Chn_") + id);
     ASSERT_NE(box, nullptr) << id;
-    box->setCurrentIndex(box->findText(QString("Channel %1").arg(channel)));
+    box->setCurrentIndex(box->findData(channel));
   }
   static void SetOption(AddDecoderDialog* dlg, const char* id, const QString& value) {
     QWidget* box = dlg->findChild<QWidget*>(QString("Opt_") + id);

@@ -21,7 +21,7 @@ const std::string kCaptures = std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures
 
 struct Case {
   const char* File;
-  const char* Spec;                      // sigrok's stack, our channel numbers
+  const char* Spec;                       // sigrok's stack, our channel numbers
   std::optional<BuiltinDecoder> Builtin;  // the built-in decoder of the same bus
   const char* Query;
   const char* Hex;    // the hex column of every line found
@@ -56,7 +56,8 @@ TEST(TableSearch, ByteQueriesFindBuiltinAndSigrokBytesAlike) {
     std::ostringstream notes;
     const LoadedCapture lc = cli::LoadCapture(kCaptures + c.File, 0, notes);
     const size_t n = size_t(lc.St->AddrEnd) + 1;
-    auto words = std::make_shared<std::vector<uint16_t>>(lc.St->SampleBuf().begin(), lc.St->SampleBuf().begin() + long(n));
+    auto words =
+        std::make_shared<std::vector<uint16_t>>(lc.St->SampleBuf().begin(), lc.St->SampleBuf().begin() + long(n));
     const auto stack = sigrok::ResolveStackSpec(cat, sigrok::ParseStackSpec(c.Spec), {});
     const sigrok::RunResult r = engine.Start({stack, words, lc.Rate().RoundedHz()}).get();
     ASSERT_EQ(r.State, sigrok::RunResult::Status::Done) << r.Error;
