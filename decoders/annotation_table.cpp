@@ -43,6 +43,23 @@ std::optional<uint8_t> OneHexByte(std::string_view t) {
   return HexByteQuery(t);
 }
 
+// v samples from the origin in seconds, as a plain number exact to the
+// picosecond: "0.00010214", "-0.0000617", "0"; empty without a time base.
+std::string Seconds(int64_t v, const SampleRate& rate) {
+  if (!rate.HasTimeBase()) return {};
+  const uint64_t ps = rate.TimePs(v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v));
+  char b[48];
+  std::snprintf(b, sizeof b, "%s%llu.%012llu", v < 0 && ps > 0 ? "-" : "",
+                static_cast<unsigned long long>(ps / 1000000000000ULL),
+                static_cast<unsigned long long>(ps % 1000000000000ULL));
+  std::string out = b;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
+constexpr const char* kExportTitles[] = {"结束采样", "开始(秒)", "结束(秒)"};
+
 std::string CsvField(const std::string& s) {
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
@@ -172,12 +189,24 @@ long AnnotationTable::Find(std::string_view query, long from, bool forward) cons
   return -1;
 }
 
+std::vector<std::string> AnnotationTable::ExportFields(size_t i, const SampleRate& rate) const {
+  std::vector<std::string> out;
+  for (int c = 0; c < kColumns; ++c) out.push_back(Cell(i, c, rate));
+  const AnnotationRef a = Ref(i);
+  out.push_back(std::to_string(a.Last));
+  out.push_back(Seconds(int64_t(a.First) - origin_, rate));
+  out.push_back(Seconds(int64_t(a.Last) - origin_, rate));
+  return out;
+}
+
 std::string AnnotationTable::Csv(const SampleRate& rate) const {
-  std::string s;
+  std::string s = "\xEF\xBB\xBF";  // UTF-8's byte-order mark: spreadsheet programs read the file as UTF-8
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "," : "") + ColumnTitle(c);
+  for (const char* t : kExportTitles) s += std::string(",") + t;
   s += "\r\n";
   for (size_t i = 0; i < Size(); ++i) {
-    for (int c = 0; c < kColumns; ++c) s += (c ? "," : "") + CsvField(Cell(i, c, rate));
+    const std::vector<std::string> f = ExportFields(i, rate);
+    for (size_t c = 0; c < f.size(); ++c) s += (c ? "," : "") + CsvField(f[c]);
     s += "\r\n";
   }
   return s;
@@ -186,11 +215,16 @@ std::string AnnotationTable::Csv(const SampleRate& rate) const {
 std::string AnnotationTable::Text(const SampleRate& rate) const {
   std::string s;
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "\t" : "") + ColumnTitle(c);
+  for (const char* t : kExportTitles) s += std::string("\t") + t;
   s += "\n";
-  for (size_t i = 0; i < Size(); ++i) {
-    for (int c = 0; c < kColumns; ++c) s += (c ? "\t" : "") + TextField(Cell(i, c, rate));
-    s += "\n";
-  }
+  for (size_t i = 0; i < Size(); ++i) s += LineText(i, rate) + "\n";
+  return s;
+}
+
+std::string AnnotationTable::LineText(size_t i, const SampleRate& rate) const {
+  std::string s;
+  const std::vector<std::string> f = ExportFields(i, rate);
+  for (size_t c = 0; c < f.size(); ++c) s += (c ? "\t" : "") + TextField(f[c]);
   return s;
 }
 

@@ -62,12 +62,20 @@ class AnnotationTable {
   // matches nothing.
   long Find(std::string_view query, long from, bool forward) const;
 
-  // The shown lines with a header line: CSV (UTF-8, RFC 4180 quoting, CRLF)
-  // and text (tab-separated, UTF-8, LF).
+  // The shown lines with a header line: the columns, then the end sample
+  // and start and end in seconds from the time origin as plain numbers
+  // ("0.00010214"; empty without a time base). CSV: UTF-8 with its
+  // byte-order mark (decoders' texts hold any character; the mark makes
+  // spreadsheet programs read it as UTF-8), RFC 4180 quoting, CRLF. Text:
+  // tab-separated, UTF-8, LF.
   std::string Csv(const SampleRate& rate) const;
   std::string Text(const SampleRate& rate) const;
+  // Line i as the text export writes it (the clipboard's copy of a line).
+  std::string LineText(size_t i, const SampleRate& rate) const;
 
  private:
+  std::vector<std::string> ExportFields(size_t i, const SampleRate& rate) const;
+
   std::vector<RunInfo> runs_;
   std::vector<Line> all_;
   std::vector<uint32_t> shown_;  // indexes into all_

@@ -1,18 +1,22 @@
 #include "decoders/qt/annotation_wiring.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
+#include "decoders/annotation_table.h"
 #include "decoders/cursor_jump.h"
 #include "decoders/qt/add_decoder_dialog.h"
 #include "decoders/qt/decode_progress.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
 #include "model/errors.h"
+#include "model/file_io.h"
 #include "model/form_reads.h"
 #include "model/qt/window_host.h"
 #include "model/sample_period.h"
@@ -330,6 +334,14 @@ void AnnotationLayer::Restore() {
 #endif
 }
 
+AnnotationTable AnnotationLayer::RowTable(AnnotationStore::RunId id, uint16_t row) const {
+  AnnotationTable t;
+  t.Build(store_);
+  t.SetFilter(id, row);
+  t.SetTimeOrigin(TimeOrigin(w_.Form()));
+  return t;
+}
+
 void AnnotationLayer::Jump(const AnnotationRef& a) { CursorsOnSpan(w_.Form(), {a.First, a.Last}); }
 
 void AnnotationLayer::Changed() {
@@ -356,6 +368,15 @@ void AnnotationLayer::ContextMenu(QPoint globalPos, AnnotationStore::RunId id, i
       const QString rowName = Q(e->Run->Row(size_t(row)).Name);
       menu->addAction("隐藏行“" + rowName + "”", this,
                       [this, id, row] { w_.Run([&] { SetRowHidden(id, uint16_t(row), true); }); });
+      menu->addAction("复制行“" + rowName + "”的注释", this, [this, id, row] {
+        w_.Run([&] { QGuiApplication::clipboard()->setText(Q(RowTable(id, uint16_t(row)).Text(CapturePeriod()))); });
+      });
+      menu->addAction("导出行“" + rowName + "”的注释…", this, [this, id, row] {
+        w_.Run([&] {
+          const std::optional<std::string> path = w_.Prompt().SaveFile({"CSV文件(*.csv)", "csv", "导出CSV", ""});
+          if (path) WriteFileAtomically(*path, RowTable(id, uint16_t(row)).Csv(CapturePeriod()));
+        });
+      });
     }
     // Removing a decoder takes what is stacked on it too: the entry says so.
     const size_t above = StackedOn(id);

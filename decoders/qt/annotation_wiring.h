@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "decoders/annotation_sources.h"
+#include "decoders/annotation_table.h"
 #include "decoders/annotations.h"
 #include "decoders/decoder_choice.h"
 #ifdef ZORVANE_HAS_SIGROKDECODE
@@ -108,6 +109,8 @@ class AnnotationLayer : public QObject {
   void Show(const Failure& f);
   void Changed();
   void ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row);
+  // The table of one row's annotations (its copy and export).
+  AnnotationTable RowTable(AnnotationStore::RunId id, uint16_t row) const;
 
   WindowHost& w_;
   std::function<void(SamplePos)> centreOn_;

@@ -1,8 +1,12 @@
 #include "decoders/qt/decoded_table.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -73,6 +77,15 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   view_->verticalHeader()->setDefaultSectionSize(20);
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // no per-line measuring
   view_->horizontalHeader()->setStretchLastSection(true);
+  // The selected line to the clipboard, as the text export writes it.
+  auto* copy = new QAction("复制此行", view_);
+  copy->setObjectName("ActCopyLine");
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  view_->addAction(copy);
+  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(copy, &QAction::triggered, this, [this] { CopyLine(); });
+  view_->installEventFilter(this);  // the view's own Ctrl+C copies one cell only
   auto* layout = new QVBoxLayout(body);
   layout->addLayout(bar);
   layout->addWidget(view_, 1);
@@ -169,6 +182,20 @@ void DecodedTableDock::FindNext(bool forward) {
     return;
   }
   Select(found);
+}
+
+bool DecodedTableDock::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == view_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+    CopyLine();
+    return true;
+  }
+  return QDockWidget::eventFilter(watched, e);
+}
+
+void DecodedTableDock::CopyLine() {
+  const QModelIndex i = view_->currentIndex();
+  if (!i.isValid() || size_t(i.row()) >= table_.Size()) return;
+  QGuiApplication::clipboard()->setText(Q(table_.LineText(size_t(i.row()), period_)));
 }
 
 void DecodedTableDock::ExportCsv() {

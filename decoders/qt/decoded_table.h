@@ -1,8 +1,8 @@
 #pragma once
 // The decoded-data table dock ("解码数据表"): a model over AnnotationTable
 // (no widget per line, so 100,000 lines scroll as ten do), filters by
-// decoder and row, a search with next and previous, and the CSV and text
-// exports. Selecting a line hands it to OnSelect.
+// decoder and row, a search with next and previous, the CSV and text
+// exports and a line's copy. Selecting a line hands it to OnSelect.
 #include <QAbstractTableModel>
 #include <QDockWidget>
 #include <functional>
@@ -52,11 +52,16 @@ class DecodedTableDock : public QDockWidget {
   // "下一个" / "上一个": the next line matching the search box from the
   // selected one, selected (and so handed to OnSelect); a message when none.
   void FindNext(bool forward);
+  // The selected line to the clipboard (Ctrl+C, the view's context menu).
+  void CopyLine();
   void ExportCsv();
   void ExportText();
   void Select(long line);
 
   std::function<void(const AnnotationRef& a)> OnSelect;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void FillDecoders();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -291,8 +293,44 @@ TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
   dock->findChild<QPushButton*>("BtnTableCsv")->click();
   const std::vector<uint8_t> bytes = ReadWholeFile(dir.File("t.csv"));
   const std::string csv(bytes.begin(), bytes.end());
-  EXPECT_TRUE(csv.starts_with("时间,采样,解码器,行,文本,十六进制,ASCII\r\n"));
-  EXPECT_NE(csv.find(",\"I2C (SCL 2, SDA 3)\",I2C: 数据,数据：0x5A 'Z',5A,Z\r\n"), std::string::npos);
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF时间,采样,解码器,行,文本,十六进制,ASCII,结束采样,开始(秒),结束(秒)\r\n"));
+  const std::string line = std::to_string(a.Last) + ",";
+  EXPECT_NE(csv.find(",\"I2C (SCL 2, SDA 3)\",I2C: 数据,数据：0x5A 'Z',5A,Z," + line), std::string::npos);
+
+  // Ctrl+C copies the selected line as the text export writes it.
+  dock->Select(t.Find("0x5A", -1, true));
+  QApplication::clipboard()->clear();
+  QTest::keyClick(dock->View(), Qt::Key_C, Qt::ControlModifier);
+  const size_t sel = size_t(dock->View()->currentIndex().row());
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), t.LineText(sel, layer->CapturePeriod()));
+  EXPECT_NE(QApplication::clipboard()->text().indexOf("\t5A\tZ\t"), -1);
+
+  // The pane's context menu copies and exports one row's annotations.
+  DecoderPane* pane = layer->Pane();
+  auto rowEntry = [&](const QString& prefix) -> QAction* {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(pane->DataLeft() + 5, 2 * DecoderPane::kRowHeight + 5),
+                        pane->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(pane, &e);
+    auto* menu = w->findChild<QMenu*>("MnuDecoderPane");
+    if (!menu) return nullptr;
+    menu->setObjectName("");
+    for (QAction* act : menu->actions())
+      if (act->text().startsWith(prefix)) return act;
+    return nullptr;
+  };
+  QAction* copyRow = rowEntry("复制行“I2C: 数据”的注释");
+  ASSERT_NE(copyRow, nullptr);
+  copyRow->trigger();
+  const QStringList copied = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(size_t(copied.size()), RunAt(1).Count(0) + 1);  // the header and every item of the row
+  QAction* exportRow = rowEntry("导出行“I2C: 数据”的注释…");
+  ASSERT_NE(exportRow, nullptr);
+  prompter.SaveAnswers.push_back(dir.File("row.csv"));
+  exportRow->trigger();
+  const std::vector<uint8_t> rowBytes = ReadWholeFile(dir.File("row.csv"));
+  const std::string rowCsv(rowBytes.begin(), rowBytes.end());
+  EXPECT_EQ(size_t(std::count(rowCsv.begin(), rowCsv.end(), '\n')), RunAt(1).Count(0) + 1);
+  EXPECT_EQ(rowCsv.find("I2C: 地址"), std::string::npos);
 }
 
 TEST_F(AnnotationLayerTest, TableAndToolTipsCountTimeFromTheStatusBarsOrigin) {
