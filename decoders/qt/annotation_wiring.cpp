@@ -1,10 +1,8 @@
 #include "decoders/qt/annotation_wiring.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -16,7 +14,6 @@
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
 #include "model/errors.h"
-#include "model/file_io.h"
 #include "model/form_reads.h"
 #include "model/qt/window_host.h"
 #include "model/sample_period.h"
@@ -43,15 +40,37 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
   w.AddPlotPane(pane_);
   pane_->OnClick = [this](const DecoderPane::Hit& h) {
     const AnnotationStore::Entry* e = store_.Find(h.Where.Id);
-    if (e && e->Run) w_.Run([&] { Jump(e->Run->At(h.Where.Row, h.Index)); });
+    if (!e || !e->Run) return;
+    w_.Run([&] {
+      const AnnotationRef a = e->Run->At(h.Where.Row, h.Index);
+      // An item the keyboard went to beyond the view: the view follows.
+      const PlotAxis& x = w_.Form().PlotLogic.XAxis;
+      if ((double(a.Last) < x.Min || double(a.First) > x.Max()) && centreOn_)
+        centreOn_(a.First + (a.Last - a.First) / 2);
+      Jump(a);
+    });
   };
-  pane_->OnContextMenu = [this](QPoint at, std::optional<DecoderPane::ShownRow> row) {
-    ContextMenu(at, row ? row->Id : 0, row ? int(row->Row) : -1);
+  pane_->OnContextMenu = [this](QPoint at, std::optional<DecoderPane::ShownRow> row) { ContextMenu(at, row); };
+  pane_->OnRowKey = [this](const QKeySequence& key, const DecoderPane::ShownRow& row) {
+    if (key == QKeySequence(Qt::Key_Insert)) {
+      w_.Run([this] { OpenAddDialog(); });
+      return true;
+    }
+    for (const RowAction& a : RowActions(row)) {
+      if (a.Key.isEmpty() || a.Key != key) continue;
+      w_.Run(a.Run);
+      return true;
+    }
+    return false;
   };
   table_ = new DecodedTableDock(w, store_);
   table_->OnSelect = [this](const AnnotationRef& a) {
     if (centreOn_) centreOn_(a.First + (a.Last - a.First) / 2);
     Jump(a);
+    // Its row into the pane's sight.
+    const QModelIndex at = table_->View()->currentIndex();
+    if (at.isValid() && size_t(at.row()) < table_->Table().Size())
+      pane_->ShowRow(table_->Table().RunIdOf(size_t(at.row())), a.Row);
   };
   w.AddDockWidget(table_);
   table_->hide();
@@ -334,14 +353,6 @@ void AnnotationLayer::Restore() {
 #endif
 }
 
-AnnotationTable AnnotationLayer::RowTable(AnnotationStore::RunId id, uint16_t row) const {
-  AnnotationTable t;
-  t.Build(store_);
-  t.SetFilter(id, row);
-  t.SetTimeOrigin(TimeOrigin(w_.Form()));
-  return t;
-}
-
 void AnnotationLayer::Jump(const AnnotationRef& a) { CursorsOnSpan(w_.Form(), {a.First, a.Last}); }
 
 void AnnotationLayer::Changed() {
@@ -354,40 +365,6 @@ void AnnotationLayer::OpenAddDialog() {
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->OnAdd = [this](const DecoderChoice& c, std::function<void(bool)> settled) { AddDecoder(c, std::move(settled)); };
   dlg->open();
-}
-
-void AnnotationLayer::ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row) {
-  auto* menu = new QMenu(w_.Window());
-  menu->setObjectName("MnuDecoderPane");
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->addAction("添加到波形…", this, [this] { w_.Run([this] { OpenAddDialog(); }); });
-  const AnnotationStore::Entry* e = store_.Find(id);
-  if (e && row >= 0) {
-    menu->addSeparator();
-    if (e->Run) {
-      const QString rowName = Q(e->Run->Row(size_t(row)).Name);
-      menu->addAction("隐藏行“" + rowName + "”", this,
-                      [this, id, row] { w_.Run([&] { SetRowHidden(id, uint16_t(row), true); }); });
-      menu->addAction("复制行“" + rowName + "”的注释", this, [this, id, row] {
-        w_.Run([&] { QGuiApplication::clipboard()->setText(Q(RowTable(id, uint16_t(row)).Text(CapturePeriod()))); });
-      });
-      menu->addAction("导出行“" + rowName + "”的注释…", this, [this, id, row] {
-        w_.Run([&] {
-          const std::optional<std::string> path = w_.Prompt().SaveFile({"CSV文件(*.csv)", "csv", "导出CSV", ""});
-          if (path) WriteFileAtomically(*path, RowTable(id, uint16_t(row)).Csv(CapturePeriod()));
-        });
-      });
-    }
-    // Removing a decoder takes what is stacked on it too: the entry says so.
-    const size_t above = StackedOn(id);
-    const QString with = above == 0 ? QString() : QString("（连同叠加于其上的%1个解码器）").arg(above);
-    menu->addAction("移除解码器“" + Q(e->Title) + "”" + with, this, [this, id] { w_.Run([&] { RemoveDecoder(id); }); });
-  }
-  const bool anyHidden = std::any_of(store_.Entries().begin(), store_.Entries().end(), [](const auto& en) {
-    return std::find(en.HiddenRows.begin(), en.HiddenRows.end(), true) != en.HiddenRows.end();
-  });
-  if (anyHidden) menu->addAction("显示全部行", this, [this] { w_.Run([this] { ShowAllRows(); }); });
-  menu->popup(globalPos);
 }
 
 AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(SamplePos)> centreOn) {

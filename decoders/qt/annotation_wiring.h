@@ -7,7 +7,9 @@
 // (a busy bar over the plot meanwhile) and a new capture cancels them. The
 // setups are remembered across restarts (QSettings) and decode again with
 // the next capture.
+#include <QKeySequence>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "decoders/annotation_table.h"
 #include "decoders/annotations.h"
 #include "decoders/decoder_choice.h"
+#include "decoders/qt/decoder_pane.h"
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include "decoders/sigrok/qt/sigrok_runner.h"
 #endif
@@ -24,7 +27,6 @@ namespace zv {
 
 class DecodedTableDock;
 class DecodeProgress;
-class DecoderPane;
 class SigrokRunner;
 class WindowHost;
 
@@ -108,7 +110,15 @@ class AnnotationLayer : public QObject {
   void Restore();
   void Show(const Failure& f);
   void Changed();
-  void ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row);
+  // The pane's context menu (pane_menu.cpp): a row's entries, each with
+  // its shortcut, and the pane's own.
+  struct RowAction {
+    QString Text;
+    QKeySequence Key;  // empty: none
+    std::function<void()> Run;
+  };
+  std::vector<RowAction> RowActions(const DecoderPane::ShownRow& row);
+  void ContextMenu(QPoint globalPos, std::optional<DecoderPane::ShownRow> row);
   // The table of one row's annotations (its copy and export).
   AnnotationTable RowTable(AnnotationStore::RunId id, uint16_t row) const;
 
