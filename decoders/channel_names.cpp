@@ -15,7 +15,11 @@ std::string Folded(std::string_view s) {
 
 }  // namespace
 
-bool IsGivenName(std::string_view name) { return !Folded(name).empty() && name != "Channel"; }
+bool IsGivenName(std::string_view name) {
+  // sigrok calls a channel it has no name for by its number ("4").
+  const std::string f = Folded(name);
+  return !f.empty() && name != "Channel" && f.find_first_not_of("0123456789") != std::string::npos;
+}
 
 int ChannelNamed(const ChannelNames& names, std::initializer_list<std::string_view> wanted) {
   for (std::string_view w : wanted) {

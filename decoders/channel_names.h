@@ -14,8 +14,8 @@ namespace zv {
 
 using ChannelNames = std::array<std::string, kChannels>;
 
-// Whether channel name is one a capture gave ("Channel", the default, and
-// empty ones are not).
+// Whether channel name is one a capture gave ("Channel", the default,
+// empty ones and bare numbers, sigrok's default, are not).
 bool IsGivenName(std::string_view name);
 // The channel (0..15) whose given name equals one of `names`, ignoring case
 // and anything but letters and digits; -1 for none.

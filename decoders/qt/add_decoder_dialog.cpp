@@ -152,6 +152,7 @@ AddDecoderDialog::AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok)
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidget(pages_);
   pages_->installEventFilter(this);
+  for (int k = 0; k < pages_->count(); ++k) pages_->widget(k)->installEventFilter(this);
   FillList();
   connect(search_, &QLineEdit::textChanged, this, &AddDecoderDialog::FillList);
   connect(kind_, &QComboBox::currentIndexChanged, this, &AddDecoderDialog::Chosen);
@@ -178,7 +179,8 @@ AddDecoderDialog::AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok)
 
 bool AddDecoderDialog::eventFilter(QObject* watched, QEvent* e) {
   // A page's boxes came or went (a decoder picked, stacked, unstacked).
-  if (watched == pages_ && e->type() == QEvent::LayoutRequest && !relayoutQueued_) {
+  const bool page = watched == pages_ || (watched->isWidgetType() && watched->parent() == pages_);
+  if (page && e->type() == QEvent::LayoutRequest && !relayoutQueued_) {
     relayoutQueued_ = true;
     QTimer::singleShot(0, this, [this] {
       relayoutQueued_ = false;
@@ -201,6 +203,10 @@ void AddDecoderDialog::Relayout() {
   chain.push_back(findChild<QPushButton*>("BtnOk"));
   chain.push_back(findChild<QPushButton*>("BtnCancel"));
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  // The option area's wish follows its page (the layout keeps the old one
+  // otherwise).
+  scroll_->updateGeometry();
+  layout()->activate();
   if (isVisible()) FitToScreen();
 }
 
@@ -317,6 +323,7 @@ void AddDecoderDialog::FillList() {
     if (!sigrokPage_) {
       sigrokPage_ = new SigrokStackPage(*cat);
       sigrokPage_->SetChannelNames(names_);
+      sigrokPage_->installEventFilter(this);
       pages_->addWidget(sigrokPage_);
     }
     for (const sigrok::DecoderInfo& d : cat->Decoders) {

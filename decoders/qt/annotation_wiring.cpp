@@ -161,7 +161,6 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<void(bool
   setups_.push_back(std::move(s));
   StartSigrok(setups_.back());
   Changed();
-  table_->show();
   return true;
 #else
   throw DecodeRefused("此版本不含sigrok解码器");
@@ -316,6 +315,7 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
   if (!it->Added) {
     it->Added = true;
     Remember();
+    table_->show();  // a new stack's lines, once the decoders took it
   }
   Changed();
   if (settled) settled(true);

@@ -37,30 +37,28 @@ std::vector<AnnotationLayer::RowAction> AnnotationLayer::RowActions(const Decode
   if (e->Run) {
     const QString rowName = Q(e->Run->Row(row).Name);
     const QString title = Q(e->Title.empty() ? e->Run->DecoderName() : e->Title);
-    if (!r.Collapsed) out.push_back({"隐藏行“" + rowName + "”", QKeySequence(Qt::Key_H), [this, id, row] {
-                                       SetRowHidden(id, row, true);
-                                     }});
+    if (!r.Collapsed)
+      out.push_back(
+          {"隐藏行“" + rowName + "”", QKeySequence(Qt::Key_H), [this, id, row] { SetRowHidden(id, row, true); }});
     if (r.Collapsed || e->Run->RowCount() > 1) {
       const bool fold = !r.Collapsed;
-      out.push_back({(fold ? "折叠“" : "展开“") + title + "”的行", QKeySequence(Qt::Key_Space), [this, id, fold] {
-                       pane_->SetCollapsed(id, fold);
-                     }});
+      out.push_back({(fold ? "折叠“" : "展开“") + title + "”的行", QKeySequence(Qt::Key_Space),
+                     [this, id, fold] { pane_->SetCollapsed(id, fold); }});
     }
     out.push_back({"复制行“" + rowName + "”的注释", QKeySequence::Copy, [this, id, row] {
                      QGuiApplication::clipboard()->setText(Q(RowTable(id, row).Text(CapturePeriod())));
                    }});
-    out.push_back({"导出行“" + rowName + "”的注释…", QKeySequence(Qt::CTRL | Qt::Key_E), [this, id, row] {
-                     const std::optional<std::string> path =
-                         w_.Prompt().SaveFile({"CSV文件(*.csv)", "csv", "导出CSV", ""});
-                     if (path) WriteFileAtomically(*path, RowTable(id, row).Csv(CapturePeriod()));
-                   }});
+    out.push_back(
+        {"导出行“" + rowName + "”的注释…", QKeySequence(Qt::CTRL | Qt::Key_E), [this, id, row] {
+           const std::optional<std::string> path = w_.Prompt().SaveFile({"CSV文件(*.csv)", "csv", "导出CSV", ""});
+           if (path) WriteFileAtomically(*path, RowTable(id, row).Csv(CapturePeriod()));
+         }});
   }
   // Removing a decoder takes what is stacked on it too: the entry says so.
   const size_t above = StackedOn(id);
   const QString with = above == 0 ? QString() : QString("（连同叠加于其上的%1个解码器）").arg(above);
-  out.push_back({"移除解码器“" + Q(e->Title) + "”" + with, QKeySequence(Qt::Key_Delete), [this, id] {
-                   RemoveDecoder(id);
-                 }});
+  out.push_back(
+      {"移除解码器“" + Q(e->Title) + "”" + with, QKeySequence(Qt::Key_Delete), [this, id] { RemoveDecoder(id); }});
   return out;
 }
 

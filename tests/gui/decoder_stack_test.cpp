@@ -251,7 +251,11 @@ TEST_F(DecoderStackTest, TheDialogFitsItsScreenItsOptionsScrollAndTabFollowsTheS
   EXPECT_TRUE(screen.contains(dlg->frameGeometry())) << dlg->frameGeometry().height() << " in " << screen.height();
   auto* scroll = dlg->findChild<QScrollArea*>("ScrOptions");
   ASSERT_NE(scroll, nullptr);
-  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);  // more options than the screen holds
+  EXPECT_GT(dlg->height(), 600);  // grown to show the options, as far as the screen lets it
+  // Made smaller than its options: they scroll, the buttons stay in sight.
+  dlg->resize(dlg->width(), 400);
+  Pump();
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
   EXPECT_TRUE(dlg->findChild<QPushButton*>("BtnOk")->isVisible());
 
   // Tab from the search box: the list, every box of the stack top to
