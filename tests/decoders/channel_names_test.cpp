@@ -19,8 +19,8 @@ TEST(ChannelNames, DecoderChannelsFindTheCaptureChannelOfTheirName) {
     std::initializer_list<std::string_view> Wanted;
     int Channel;
   } cases[] = {
-      {{"cs", "CS#"}, 0},   {{"clk", "CLK"}, 1}, {{"SCK", "CLK"}, 1}, {{"mosi"}, 2},
-      {{"miso", "MISO"}, -1}, {{"4"}, -1},       {{"rw"}, 5},         {{"Channel"}, -1},
+      {{"cs", "CS#"}, 0},     {{"clk", "CLK"}, 1}, {{"SCK", "CLK"}, 1}, {{"mosi"}, 2},
+      {{"miso", "MISO"}, -1}, {{"4"}, -1},         {{"rw"}, 5},         {{"Channel"}, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(ChannelNamed(names, c.Wanted), c.Channel) << *c.Wanted.begin();
   EXPECT_EQ(ChannelBoxText(names, 0), "Channel 1 (CS)");

@@ -181,6 +181,8 @@ TEST_F(AnnotationLayerTest, PanePixelsBoxesInClassColoursErrorsRedMergedMarksAnd
   run->Add(100, 399, 0, 0, {"Data = 0x5A", "5A"});
   run->Add(500, 549, 1, 0, {"E"});
   for (uint32_t k = 0; k < 2000; ++k) run->Add(1000 + k / 2 * 2, 1000 + k / 2 * 2, 0, 0, {"n"});
+  run->Add(3200, 3399, 0, 0, {"x"});  // two back to back
+  run->Add(3400, 3599, 0, 0, {"y"});
   run->Finish();
   AnnotationStore store;
   store.SetRun(store.Add(), run, store.Generation());
@@ -205,6 +207,10 @@ TEST_F(AnnotationLayerTest, PanePixelsBoxesInClassColoursErrorsRedMergedMarksAnd
   // The cursor line runs through the pane.
   const PlotChannel& c1 = w->Form().PlotLogic.Channel[PlotModel::kCursor1Line];
   EXPECT_EQ(img.pixelColor(px(3000), y), QColor(Red(c1.Color), Green(c1.Color), Blue(c1.Color)));
+  // Back-to-back boxes keep a pixel of the ground between them.
+  int ground = 0;
+  for (int x = px(3250); x <= px(3550); ++x) ground += img.pixelColor(x, 4) == QColor(24, 24, 24) ? 1 : 0;
+  EXPECT_EQ(ground, 1);
   // The label left of the data area.
   bool labelInk = false;
   for (int x = 4; x < left - 4; ++x) labelInk |= img.pixelColor(x, y) != QColor(Qt::black);
