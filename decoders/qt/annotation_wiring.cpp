@@ -9,6 +9,7 @@
 
 #include "decoders/annotation_table.h"
 #include "decoders/cursor_jump.h"
+#include "decoders/engine_messages.h"
 #include "decoders/qt/add_decoder_dialog.h"
 #include "decoders/qt/decode_progress.h"
 #include "decoders/qt/decoded_table.h"
@@ -154,7 +155,7 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<void(bool
   try {
     sigrok::CheckStack(*cat, stack);
     sigrok::CheckDistinctChannels(stack);
-  } catch (const sigrok::SetupError& e) { throw DecodeRefused(e.what()); }
+  } catch (const sigrok::SetupError& e) { throw DecodeRefused(EngineMessageZh(e.what())); }
   Setup s{nextKey_++, {}, c, {}, 0, false, {}};
   for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
   s.Settled = std::move(settled);
@@ -288,14 +289,14 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
   it->Pending = 0;
   ShowProgress();
   if (r.Run.State == sigrok::RunResult::Status::Failed) {
-    const Failure f{r.Run.Error, false};
+    const Failure f{EngineMessageZh(r.Run.Error), false};  // the window's language
     if (!it->Added) {
       const std::function<void(bool)> settled = std::move(it->Settled);
       Drop(it);  // a new setup the decoder refused: nothing is added
       Changed();
       Show(f);
       if (settled) settled(false);
-    } else if (!CapturePeriod().HasTimeBase() && NeedsSampleRate(f.Text)) {
+    } else if (!CapturePeriod().HasTimeBase() && NeedsSampleRate(r.Run.Error)) {
       // A remembered stack on an external-clock capture: noted in the
       // pane, back with the next timed capture.
       for (AnnotationStore::RunId id : it->Ids) store_.SetNote(id, kTextNeedsTimeBaseNote);

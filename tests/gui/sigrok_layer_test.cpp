@@ -200,16 +200,15 @@ TEST_F(SigrokLayerTest, RefusedSetupsShowTheEnginesMessageAndAddNothing) {
   };
   const std::vector<Case> cases = {
       {"spi", [](AddDecoderDialog* d) { SetChannel(d, "clk", 2), SetChannel(d, "mosi", 2); },
-       "spi: channel 2 is given to both 'clk' and 'mosi'"},
-      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "fast"); },
-       "uart: option 'baudrate': 'fast' is not a whole number"},
+       "spi：通道2同时分配给了“clk”和“mosi”"},
+      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "fast"); }, "uart：选项“baudrate”的值“fast”不是整数"},
       {"spi",
        [](AddDecoderDialog* d) {
          SetChannel(d, "mosi", 3);
          SetOption(d, "wordsize", "0");
        },
-       "spi: decoding failed: ValueError"},
-      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "0"); }, "uart: decoding failed: ZeroDivisionError"},
+       "spi：解码失败：ValueError"},
+      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "0"); }, "uart：解码失败：ZeroDivisionError"},
   };
   for (const Case& c : cases) {
     prompter.Clear();
@@ -247,8 +246,33 @@ TEST_F(SigrokLayerTest, UartNeedsTheSampleRateAndIsRefusedOnTheExternalClock) {
   dlg->findChild<QPushButton*>("BtnOk")->click();
   WaitForRuns();
   ASSERT_EQ(prompter.Messages.size(), 1u);
-  EXPECT_NE(prompter.Messages[0].find("uart: needs the sample rate"), std::string::npos) << prompter.Messages[0];
+  EXPECT_NE(prompter.Messages[0].find("uart：需要采样率，而此数据以外部时钟采集"), std::string::npos)
+      << prompter.Messages[0];
   EXPECT_TRUE(layer->Store().Entries().empty());
+  dlg->reject();
+
+  // One added on a timed capture waits through an external-clock one with
+  // a note in the pane, no message, and decodes again with the next timed one.
+  prompter.Clear();
+  Import(kSpiFlash);
+  DecoderChoice uart;
+  uart.Stack = {{"uart", {{"rx", 3}}, {{"baudrate", "1000000"}}}};
+  layer->AddDecoder(uart);
+  WaitForRuns();
+  ASSERT_EQ(layer->Store().Entries().size(), 1u);
+  ASSERT_NE(layer->Store().Entries()[0].Run, nullptr);
+  test::SetCapturePeriod(st, SamplePeriodIndex(std::string(kTextExternalRising)));
+  ++st.CaptureSerial;
+  w->Sync();
+  WaitForRuns();
+  EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
+  EXPECT_EQ(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_EQ(layer->Store().Entries()[0].Note, kTextNeedsTimeBaseNote);
+  EXPECT_EQ(layer->Pane()->Rows().size(), 1u);
+  Import(kSpiFlash);
+  WaitForRuns();
+  EXPECT_NE(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_TRUE(layer->Store().Entries()[0].Note.empty());
 }
 
 TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
