@@ -52,7 +52,10 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   decoder_ = new QComboBox;
   decoder_->setObjectName("CmbTableDecoder");
   decoder_->setAccessibleName("解码器筛选");
+  // Both filters as wide as their longest entry.
+  decoder_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row_ = new QComboBox;
+  row_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row_->setObjectName("CmbTableRow");
   row_->setAccessibleName("行筛选");
   search_ = new QLineEdit;
@@ -121,6 +124,9 @@ void DecodedTableDock::StoreChanged(const SampleRate& rate) {
   FillDecoders();
   FillRows();
   ApplyFilter();
+  // Columns as wide as the lines in sight need (decoder names, times at
+  // any rate), the last one taking the rest.
+  view_->resizeColumnsToContents();
 }
 
 void DecodedTableDock::SetTimeOrigin(int64_t origin) {

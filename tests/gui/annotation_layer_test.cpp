@@ -290,8 +290,12 @@ TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
   dock->findChild<QPushButton*>("BtnTableNext")->click();
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{kTextNotFound});
 
-  // Filter to the I2C row, export CSV.
+  // Columns and filters wide enough for what they show.
+  const QFontMetrics fm(dock->View()->font());
+  EXPECT_GE(dock->View()->columnWidth(AnnotationTable::kDecoder), fm.horizontalAdvance("RS232 (通道1, 115200)"));
   auto* decoder = dock->findChild<QComboBox*>("CmbTableDecoder");
+  EXPECT_GE(decoder->sizeHint().width(), decoder->fontMetrics().horizontalAdvance("RS232 (通道1, 115200)"));
+  // Filter to the I2C row, export CSV.
   decoder->setCurrentIndex(decoder->findText("I2C (SCL 2, SDA 3)"));
   EXPECT_EQ(t.Size(), RunAt(1).TotalCount());
   test::TempDir dir;
