@@ -20,7 +20,8 @@ std::string EngineMessageZh(const std::string& message) {
       {std::regex(R"(^([\w]+): option '([^']*)': '([^']*)' is not a number$)"), "$1：选项“$2”的值“$3”不是数字"},
       {std::regex(R"(^([\w]+): option '([^']*)': '([^']*)' is not one of (.*)$)"),
        "$1：选项“$2”的值“$3”不在可选值（$4）之中"},
-      {std::regex(R"(^([\w]+): needs the sample rate, and this capture was sampled on an external clock \(no known rate\)$)"),
+      {std::regex(
+           R"(^([\w]+): needs the sample rate, and this capture was sampled on an external clock \(no known rate\)$)"),
        "$1：需要采样率，而此数据以外部时钟采集（采样率未知）"},
       {std::regex(R"(^([\w]+): decoding failed: ([\s\S]*)$)"), "$1：解码失败：$2"},
       {std::regex(R"(^([\w]+): decoding failed \(([^)]*)\)$)"), "$1：解码失败（$2）"},
