@@ -1,5 +1,6 @@
 #include "decoders/qt/decoder_pane.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -42,6 +43,7 @@ std::vector<DecoderPane::ShownRow> PaneRows(const AnnotationStore& store,
 
 DecoderPane::DecoderPane(WindowHost& host, const AnnotationStore& store, QWidget* parent)
     : QWidget(parent), host_(host), store_(store) {
+  InstallPaneAccessibility();  // before anything asks for the pane's interface
   setObjectName("PnlDecoders");
   setAccessibleName("解码行");
   setMouseTracking(true);
@@ -245,7 +247,15 @@ void DecoderPane::MoveFocusItem(int step) {
   }
   focusItem_ = size_t(k);
   if (OnClick) OnClick(Hit{r, size_t(k)});
+  FocusMoved();
   update();
+}
+
+void DecoderPane::FocusMoved() {
+  if (!QAccessible::isActive() || focusRow_ < 0) return;
+  QAccessibleEvent e(this, QAccessible::Focus);
+  e.setChild(focusRow_);
+  QAccessible::updateAccessibility(&e);
 }
 
 void DecoderPane::keyPressEvent(QKeyEvent* e) {
@@ -259,6 +269,7 @@ void DecoderPane::keyPressEvent(QKeyEvent* e) {
       focusRow_ = to;
       const ShownRow r = Rows()[size_t(to)];
       ShowRow(r.Id, r.Row);
+      FocusMoved();
       update();
       return;
     }

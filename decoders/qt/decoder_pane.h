@@ -63,6 +63,12 @@ class DecoderPane : public QWidget {
   int FocusRow() const { return focusRow_; }
   std::optional<size_t> FocusItem() const { return focusItem_; }
 
+  // For assistive tools (pane_accessible.cpp): a row's label, "12个注释"
+  // (or its note), item k's longest text.
+  QString RowLabel(const ShownRow& r) const;
+  QString RowSummary(const ShownRow& r) const;
+  QString ItemText(const ShownRow& r, size_t k) const;
+
   // The data area: the plot's data view, in pane pixels.
   int DataLeft() const;
   int DataWidth() const;
@@ -97,6 +103,8 @@ class DecoderPane : public QWidget {
   const AnnotationRun* RunOf(AnnotationStore::RunId id) const;
   void PlaceBar();
   void MoveFocusItem(int step);
+  // Tells assistive tools where the keyboard is.
+  void FocusMoved();
 
   WindowHost& host_;
   const AnnotationStore& store_;
@@ -107,6 +115,9 @@ class DecoderPane : public QWidget {
   int focusRow_ = -1;
   std::optional<size_t> focusItem_;
 };
+
+// The pane's accessible interface (a list of its rows), installed once.
+void InstallPaneAccessibility();
 
 // Fill colour of class c of a run: errors red, the others from a palette
 // without red.

@@ -5,6 +5,7 @@
 // context menu's entries.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -188,6 +189,27 @@ TEST_F(DecoderPaneTest, TheKeyboardMovesOverRowsAndItemsOpensTheMenuAndRunsItsEn
   QTest::keyClick(pane, Qt::Key_Delete);
   EXPECT_EQ(layer->Store().Entries().size(), 4u);
   EXPECT_EQ(pane->Rows().size(), 7u);
+}
+
+TEST_F(DecoderPaneTest, AssistiveToolsSeeAListOfRowsAndTheKeyboardsItem) {
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(pane);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->text(QAccessible::Name), "解码行");
+  ASSERT_EQ(list->childCount(), 9);
+  QAccessibleInterface* first = list->child(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->role(), QAccessible::ListItem);
+  EXPECT_EQ(first->text(QAccessible::Name), "RS232: 数据");
+  EXPECT_EQ(first->text(QAccessible::Description), QString("%1个注释").arg(RunOf(pane->Rows()[0].Id).Count(0)));
+  EXPECT_EQ(list->indexOfChild(first), 0);
+  EXPECT_TRUE(list->child(8)->state().offscreen);  // below the six in sight
+  pane->setFocus();
+  w->Form().PlotLogic.XAxis.SetMinSpan(0, 8000000);
+  QTest::keyClick(pane, Qt::Key_Right);
+  EXPECT_EQ(list->focusChild(), first);
+  EXPECT_TRUE(first->state().focused);
+  EXPECT_TRUE(first->text(QAccessible::Value).startsWith("数据："));
 }
 
 }  // namespace
