@@ -404,9 +404,10 @@ void AddDecoderDialog::Confirm() {
       if (!OnAdd) return;
       waiting(true);
       OnAdd(d, [self, waiting](bool added) {
-        if (!self) return;
+        if (!self || !self->isVisible()) return false;  // cancelled meanwhile
         waiting(false);
         if (added) self->accept();
+        return true;
       });
     } catch (const DecodeRefused& e) {
       waiting(false);

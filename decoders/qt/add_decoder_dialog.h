@@ -49,8 +49,8 @@ class AddDecoderDialog : public QDialog {
 
   // Takes the setup (throws DecodeRefused to refuse it at once) and calls
   // settled when it is added (true) or refused after all (false), now or
-  // later.
-  std::function<void(const DecoderChoice&, std::function<void(bool)> settled)> OnAdd;
+  // later; settled answers false when the dialog was cancelled meanwhile.
+  std::function<void(const DecoderChoice&, std::function<bool(bool)> settled)> OnAdd;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

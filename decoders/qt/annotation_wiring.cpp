@@ -141,7 +141,7 @@ bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   return true;
 }
 
-bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<void(bool)> settled) {
+bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<bool(bool)> settled) {
   if (c.Builtin) {
     AddDecoder(*c.Builtin);
     if (settled) settled(true);
@@ -291,7 +291,7 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
   if (r.Run.State == sigrok::RunResult::Status::Failed) {
     const Failure f{EngineMessageZh(r.Run.Error), false};  // the window's language
     if (!it->Added) {
-      const std::function<void(bool)> settled = std::move(it->Settled);
+      const std::function<bool(bool)> settled = std::move(it->Settled);
       Drop(it);  // a new setup the decoder refused: nothing is added
       Changed();
       Show(f);
@@ -307,19 +307,24 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
     }
     return;
   }
+  const std::function<bool(bool)> settled = std::move(it->Settled);
+  it->Settled = nullptr;
+  if (!it->Added && settled && !settled(true)) {
+    // The dialog was cancelled while the first run went: nothing is added.
+    Drop(it);
+    Changed();
+    return;
+  }
   for (size_t k = 0; k < r.Runs.size() && k < it->Ids.size(); ++k) {
     if (r.Runs[k]) store_.SetRun(it->Ids[k], r.Runs[k], generation);
   }
   it->Last = {};
-  const std::function<void(bool)> settled = std::move(it->Settled);
-  it->Settled = nullptr;
   if (!it->Added) {
     it->Added = true;
     Remember();
     table_->show();  // a new stack's lines, once the decoders took it
   }
   Changed();
-  if (settled) settled(true);
 }
 
 #endif
@@ -364,7 +369,7 @@ void AnnotationLayer::Changed() {
 void AnnotationLayer::OpenAddDialog() {
   auto* dlg = new AddDecoderDialog(w_, sigrok_);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->OnAdd = [this](const DecoderChoice& c, std::function<void(bool)> settled) { AddDecoder(c, std::move(settled)); };
+  dlg->OnAdd = [this](const DecoderChoice& c, std::function<bool(bool)> settled) { AddDecoder(c, std::move(settled)); };
   dlg->open();
 }
 

@@ -44,9 +44,11 @@ class AnnotationLayer : public QObject {
   // A decoder that needs a time base is refused on an external-clock
   // capture. settled: called with true once the decoder is added (at once
   // for a built-in one, with a sigrok stack's first run), with false when
-  // that run refused it (its message shown by then).
+  // that run refused it (its message shown by then); its answer to true
+  // says whether the caller still wants it (false: a dialog cancelled
+  // meanwhile, and nothing is added).
   bool AddDecoder(const BuiltinDecoder& d);
-  bool AddDecoder(const DecoderChoice& c, std::function<void(bool)> settled = {});
+  bool AddDecoder(const DecoderChoice& c, std::function<bool(bool)> settled = {});
   // Removes the decoder the run belongs to and those stacked on it; the
   // decoders it is stacked on stay (removing the bottom one removes the
   // whole stack).
@@ -94,7 +96,7 @@ class AnnotationLayer : public QObject {
     Failure Last;
     uint64_t Pending = 0;               // the sigrok run going (0: none)
     bool Added = true;                  // false until a new sigrok stack's first run came back
-    std::function<void(bool)> Settled;  // a new sigrok stack's AddDecoder caller, until its first run
+    std::function<bool(bool)> Settled;  // a new sigrok stack's AddDecoder caller, until its first run
   };
   // Decodes one setup over the capture; its failure (empty text: none; a
   // sigrok stack's comes later).

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -135,6 +136,19 @@ TEST_F(DecoderStackTest, PickingADecoderReplacesTheStackWithItAndWhatItNeeds) {
   EXPECT_EQ(Titles(), std::vector<std::string>{"spi (clk 2, miso 4, mosi 3, cs 1)"});
   EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(),
             QStringList{"sigrok spi:c.clk=2:c.miso=4:c.mosi=3:c.cs=1"});
+}
+
+TEST_F(DecoderStackTest, CancellingWhileTheFirstRunGoesAddsNothing) {
+  QPointer<AddDecoderDialog> dlg = OpenDialog();
+  ASSERT_TRUE(dlg->Choose("spiflash"));
+  dlg->findChild<QPushButton*>("BtnOk")->click();
+  EXPECT_FALSE(dlg->findChild<QPushButton*>("BtnOk")->isEnabled());  // waiting for the run
+  EXPECT_TRUE(dlg->findChild<QPushButton*>("BtnCancel")->isEnabled());
+  dlg->findChild<QPushButton*>("BtnCancel")->click();
+  WaitForRuns();
+  EXPECT_TRUE(layer->Store().Entries().empty());
+  EXPECT_TRUE(QSettings().value(AnnotationLayer::kSettingsKey).toStringList().isEmpty());
+  EXPECT_TRUE(prompter.Messages.empty());
 }
 
 TEST_F(DecoderStackTest, ChannelBoxesShowTheCapturesNamesAndStartOnTheChannelOfTheirName) {
