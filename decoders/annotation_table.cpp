@@ -22,6 +22,45 @@ bool ContainsNoCase(std::string_view text, std::string_view lowered) {
   return false;
 }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+
+// Whether text holds `lowered` ("0x5a") as a whole number: "Data = 0x5A",
+// "0x5A" match, "0x5A3" and "10x5A" do not.
+bool ContainsHexToken(std::string_view text, std::string_view lowered) {
+  for (size_t i = 0; i + lowered.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < lowered.size() && Lower(text[i + k]) == lowered[k]) ++k;
+    if (k < lowered.size()) continue;
+    const bool before = i > 0 && (IsHex(text[i - 1]) || Lower(text[i - 1]) == 'x');
+    const bool after = i + k < text.size() && IsHex(text[i + k]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+// "5A", "01", "0x5A", "0x7": a text that is one byte in hex.
+std::optional<uint8_t> OneHexByte(std::string_view t) {
+  if (t.size() == 2 && IsHex(t[0]) && IsHex(t[1])) return HexByteQuery("0x" + std::string(t));
+  return HexByteQuery(t);
+}
+
+// v samples from the origin in seconds, as a plain number exact to the
+// picosecond: "0.00010214", "-0.0000617", "0"; empty without a time base.
+std::string Seconds(int64_t v, const SampleRate& rate) {
+  if (!rate.HasTimeBase()) return {};
+  const uint64_t ps = rate.TimePs(v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v));
+  char b[48];
+  std::snprintf(b, sizeof b, "%s%llu.%012llu", v < 0 && ps > 0 ? "-" : "",
+                static_cast<unsigned long long>(ps / 1000000000000ULL),
+                static_cast<unsigned long long>(ps % 1000000000000ULL));
+  std::string out = b;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
+constexpr const char* kExportTitles[] = {"结束采样", "开始(秒)", "结束(秒)"};
+
 std::string CsvField(const std::string& s) {
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
@@ -54,6 +93,13 @@ std::optional<uint8_t> HexByteQuery(std::string_view q) {
     else return std::nullopt;
   }
   return uint8_t(v);
+}
+
+std::optional<uint8_t> AnnotationByte(const AnnotationRun& run, const AnnotationRef& a) {
+  if (a.Byte) return a.Byte;
+  for (size_t k = 0; k < run.TextCount(a.Texts); ++k)
+    if (const std::optional<uint8_t> b = OneHexByte(run.Text(a.Texts, k))) return b;
+  return std::nullopt;
 }
 
 void AnnotationTable::Build(const AnnotationStore& store) {
@@ -97,21 +143,23 @@ std::string AnnotationTable::Cell(size_t i, int c, const SampleRate& rate) const
   const Line& l = At(i);
   const AnnotationRun& run = RunOf(l);
   const AnnotationRef a = run.At(l.Row, l.Index);
+  const std::optional<uint8_t> b = c == kHex || c == kAscii ? AnnotationByte(run, a) : std::nullopt;
+  const int byte = b ? int(*b) : -1;  // -1: none
   switch (c) {
-    case kTime: return rate.HasTimeBase() ? FormatTime(a.First, rate) : std::string();
+    case kTime: return rate.HasTimeBase() ? rate.TimeText(int64_t(a.First) - origin_) : std::string();
     case kSample: return std::to_string(a.First);
     case kDecoder: return runs_[l.Run].Title;
     case kRow: return run.Row(l.Row).Name;
     case kText: return std::string(run.LongestText(a.Texts));
     case kHex: {
-      if (!a.Byte) return {};
+      if (byte < 0) return {};
       char b[8];
-      std::snprintf(b, sizeof b, "%02X", *a.Byte);
+      std::snprintf(b, sizeof b, "%02X", unsigned(byte));
       return b;
     }
     case kAscii:
-      if (!a.Byte) return {};
-      return *a.Byte >= 0x20 && *a.Byte < 0x7F ? std::string(1, char(*a.Byte)) : std::string(".");
+      if (byte < 0) return {};
+      return byte >= 0x20 && byte < 0x7F ? std::string(1, char(byte)) : std::string(".");
     default: return {};
   }
 }
@@ -126,9 +174,11 @@ long AnnotationTable::Find(std::string_view query, long from, bool forward) cons
     const Line& l = all_[shown_[size_t(i)]];
     const AnnotationRun& run = *runs_[l.Run].Run;
     const AnnotationRef a = run.At(l.Row, l.Index);
-    if (byte) return a.Byte == byte;
-    for (size_t k = 0; k < run.TextCount(a.Texts); ++k)
-      if (ContainsNoCase(run.Text(a.Texts, k), lowered)) return true;
+    if (byte && AnnotationByte(run, a) == byte) return true;
+    for (size_t k = 0; k < run.TextCount(a.Texts); ++k) {
+      const std::string_view t = run.Text(a.Texts, k);
+      if (byte ? ContainsHexToken(t, lowered) : ContainsNoCase(t, lowered)) return true;
+    }
     return false;
   };
   long i = std::clamp<long>(from, -1, n);
@@ -139,12 +189,24 @@ long AnnotationTable::Find(std::string_view query, long from, bool forward) cons
   return -1;
 }
 
+std::vector<std::string> AnnotationTable::ExportFields(size_t i, const SampleRate& rate) const {
+  std::vector<std::string> out;
+  for (int c = 0; c < kColumns; ++c) out.push_back(Cell(i, c, rate));
+  const AnnotationRef a = Ref(i);
+  out.push_back(std::to_string(a.Last));
+  out.push_back(Seconds(int64_t(a.First) - origin_, rate));
+  out.push_back(Seconds(int64_t(a.Last) - origin_, rate));
+  return out;
+}
+
 std::string AnnotationTable::Csv(const SampleRate& rate) const {
-  std::string s;
+  std::string s = "\xEF\xBB\xBF";  // UTF-8's byte-order mark: spreadsheet programs read the file as UTF-8
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "," : "") + ColumnTitle(c);
+  for (const char* t : kExportTitles) s += std::string(",") + t;
   s += "\r\n";
   for (size_t i = 0; i < Size(); ++i) {
-    for (int c = 0; c < kColumns; ++c) s += (c ? "," : "") + CsvField(Cell(i, c, rate));
+    const std::vector<std::string> f = ExportFields(i, rate);
+    for (size_t c = 0; c < f.size(); ++c) s += (c ? "," : "") + CsvField(f[c]);
     s += "\r\n";
   }
   return s;
@@ -153,11 +215,16 @@ std::string AnnotationTable::Csv(const SampleRate& rate) const {
 std::string AnnotationTable::Text(const SampleRate& rate) const {
   std::string s;
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "\t" : "") + ColumnTitle(c);
+  for (const char* t : kExportTitles) s += std::string("\t") + t;
   s += "\n";
-  for (size_t i = 0; i < Size(); ++i) {
-    for (int c = 0; c < kColumns; ++c) s += (c ? "\t" : "") + TextField(Cell(i, c, rate));
-    s += "\n";
-  }
+  for (size_t i = 0; i < Size(); ++i) s += LineText(i, rate) + "\n";
+  return s;
+}
+
+std::string AnnotationTable::LineText(size_t i, const SampleRate& rate) const {
+  std::string s;
+  const std::vector<std::string> f = ExportFields(i, rate);
+  for (size_t c = 0; c < f.size(); ++c) s += (c ? "\t" : "") + TextField(f[c]);
   return s;
 }
 

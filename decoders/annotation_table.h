@@ -46,30 +46,49 @@ class AnnotationTable {
   };
   const std::vector<RunInfo>& Runs() const { return runs_; }
 
-  // Column c of line i; the time in the capture's unit (empty without a
-  // sample period), hex and ASCII empty where the annotation carries no byte.
+  // Column c of line i; the time in the capture's unit from the time
+  // origin (empty without a sample period), hex and ASCII empty where the
+  // annotation stands for no byte (AnnotationByte).
   std::string Cell(size_t i, int c, const SampleRate& rate) const;
+  // The sample times count from (TimeOrigin of the window; 0 at first).
+  void SetTimeOrigin(int64_t origin) { origin_ = origin; }
+  int64_t TimeOrigin() const { return origin_; }
 
   // The next line after `from` (before it, backwards) that matches, round
   // the end; -1 for none. A query "0x5A" (one or two hex digits) matches
-  // the lines carrying that byte; any other query is found in a line's
-  // texts, ignoring the case of ASCII letters. An empty query matches
-  // nothing.
+  // the lines carrying that byte (AnnotationByte) and those whose texts
+  // hold it as a number ("Address: 0x5A"); any other query is found in a
+  // line's texts, ignoring the case of ASCII letters. An empty query
+  // matches nothing.
   long Find(std::string_view query, long from, bool forward) const;
 
-  // The shown lines with a header line: CSV (UTF-8, RFC 4180 quoting, CRLF)
-  // and text (tab-separated, UTF-8, LF; control characters as the visible
-  // escapes of OneLine: "\t", "\n", "\x1b").
+  // The shown lines with a header line: the columns, then the end sample
+  // and start and end in seconds from the time origin as plain numbers
+  // ("0.00010214"; empty without a time base). CSV: UTF-8 with its
+  // byte-order mark (decoders' texts hold any character; the mark makes
+  // spreadsheet programs read it as UTF-8), RFC 4180 quoting, CRLF. Text:
+  // tab-separated, UTF-8, LF; control characters as the visible
+  // escapes of OneLine: "\t", "\n", "\x1b".
   std::string Csv(const SampleRate& rate) const;
   std::string Text(const SampleRate& rate) const;
+  // Line i as the text export writes it (the clipboard's copy of a line).
+  std::string LineText(size_t i, const SampleRate& rate) const;
 
  private:
+  std::vector<std::string> ExportFields(size_t i, const SampleRate& rate) const;
+
   std::vector<RunInfo> runs_;
   std::vector<Line> all_;
   std::vector<uint32_t> shown_;  // indexes into all_
   std::optional<AnnotationStore::RunId> filterRun_;
   std::optional<uint16_t> filterRow_;
+  int64_t origin_ = 0;
 };
+
+// The byte an annotation stands for: the one it carries (the built-in
+// decoders), else that of a text that is one hex byte ("5A", "0x5A": the
+// data of sigrok's uart, spi and i2c, a modbus field); nothing otherwise.
+std::optional<uint8_t> AnnotationByte(const AnnotationRun& run, const AnnotationRef& a);
 
 // "0x5A", "0X5a", "0x7": the byte; anything else: nothing.
 std::optional<uint8_t> HexByteQuery(std::string_view q);

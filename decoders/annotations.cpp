@@ -192,6 +192,15 @@ bool AnnotationStore::SetRun(RunId id, std::shared_ptr<const AnnotationRun> run,
   const size_t rows = run ? run->RowCount() : 0;
   e->HiddenRows.resize(std::max(rows, e->HiddenRows.size()), false);
   e->Run = std::move(run);
+  e->Note.clear();
+  ++revision_;
+  return true;
+}
+
+bool AnnotationStore::SetNote(RunId id, std::string note) {
+  Entry* e = FindMutable(id);
+  if (e == nullptr) return false;
+  e->Note = std::move(note);
   ++revision_;
   return true;
 }

@@ -188,6 +188,9 @@ class AnnotationStore {
     std::shared_ptr<const AnnotationRun> Run;  // null until its first decode
     std::string Title;                         // "RS232 (通道1, 115200)"; the run's decoder name when empty
     std::vector<bool> HiddenRows;
+    // Why it has no run for this capture ("需要时基"), shown in place of its
+    // rows; cleared by the next run.
+    std::string Note;
   };
 
   // A new entry (its decode still to come when run is null).
@@ -204,6 +207,8 @@ class AnnotationStore {
   // The result of a decode started at `generation`; false (and nothing
   // changed) when the capture has changed since or the entry is gone.
   bool SetRun(RunId id, std::shared_ptr<const AnnotationRun> run, uint64_t generation);
+  // The entry's note (see Entry::Note); false when it is gone.
+  bool SetNote(RunId id, std::string note);
   bool SetRowHidden(RunId id, size_t row, bool hidden);
   bool RowHidden(RunId id, size_t row) const;
 

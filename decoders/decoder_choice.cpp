@@ -146,10 +146,15 @@ DecoderChoice ParseChoice(const std::string& text) {
 
 std::string StackTitle(const std::vector<StackedDecoder>& stack, size_t k) {
   const StackedDecoder& d = stack.at(k);
-  if (k > 0) return d.Id + " (叠加于 " + stack[k - 1].Id + ")";
-  std::string channels;
-  for (const auto& [id, ch] : d.Channels) channels += (channels.empty() ? "" : ", ") + id + " " + std::to_string(ch);
-  return channels.empty() ? d.Id : d.Id + " (" + channels + ")";
+  std::string inside;
+  if (k > 0) inside = "叠加于 " + stack[k - 1].Id;
+  for (const auto& [id, ch] : d.Channels) inside += (inside.empty() ? "" : ", ") + id + " " + std::to_string(ch);
+  // The options set (the others are at their defaults) tell two of the
+  // same decoder apart.
+  std::string options;
+  for (const auto& [id, v] : d.Options) options += (options.empty() ? "" : ", ") + id + "=" + v;
+  if (!options.empty()) inside += (inside.empty() ? "" : "; ") + options;
+  return inside.empty() ? d.Id : d.Id + " (" + inside + ")";
 }
 
 }  // namespace zv

@@ -35,8 +35,9 @@ std::string ChoiceText(const DecoderChoice& c);
 // Throws std::invalid_argument for a line ChoiceText did not write.
 DecoderChoice ParseChoice(const std::string& text);
 
-// "spi (cs 1, clk 2, miso 3, mosi 4)", "spiflash (叠加于 spi)": the
-// decoder pane's title of decoder k of a stack.
+// "spi (cs 1, clk 2, miso 3, mosi 4)", "spiflash (叠加于 spi)",
+// "eeprom24xx (叠加于 i2c; chip=onsemi_cat24c256)": the decoder pane's
+// title of decoder k of a stack, with the options set.
 std::string StackTitle(const std::vector<StackedDecoder>& stack, size_t k);
 
 }  // namespace zv

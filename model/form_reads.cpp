@@ -20,6 +20,8 @@ std::string CapturePeriodText(const MainForm& f) {
   return f.TbCmbFre.Text();
 }
 
+int64_t TimeOrigin(const MainForm& f) { return f.MenuStaZero ? 0 : int64_t(f.St.TrigPst); }
+
 SampleRate ReadSamplePeriod(const MainForm& f) {
   const SampleRate rate = CaptureRate(f);
   if (!rate.HasTimeBase()) PeriodNs(CapturePeriodText(f));  // throws the conversion error of the text

@@ -14,6 +14,11 @@ SampleRate CaptureRate(const MainForm& f);
 // yet, the period box's item.
 std::string CapturePeriodText(const MainForm& f);
 
+// The sample the window's times count from: 0 with "起始为0", else the
+// trigger position (the status bar, the decoder pane's tool tips and the
+// decoded-data table alike).
+int64_t TimeOrigin(const MainForm& f);
+
 // The capture's sample period (CaptureRate) for a figure that needs a time
 // base. Throws ConversionError for an external-clock period.
 SampleRate ReadSamplePeriod(const MainForm& f);

@@ -25,7 +25,12 @@ namespace {
 // cycles whole cycles over span samples.
 std::string FrequencyText(uint64_t cycles, uint64_t span, const SampleRate& rate) {
   if (!rate.HasTimeBase()) return "需要时基";
-  return FormatFrequency(1e9 * double(cycles) / (double(span) * rate.NsF()));
+  // At a unit's step the measurements take the larger unit ("1MHz"; the
+  // frequency panel keeps its own "1000KHz").
+  const std::string text = FormatFrequency(1e9 * double(cycles) / (double(span) * rate.NsF()));
+  if (text == "1000KHz") return "1MHz";
+  if (text == "1000Hz") return "1KHz";
+  return text;
 }
 
 std::string WidthText(const Pulse& p, const SampleRate& periodNs) {

@@ -15,9 +15,8 @@ std::string Num(int64_t v) { return std::to_string(v); }
 }  // namespace
 
 void StatusDisplay(MainForm& f) {
-  const CaptureState& st = f.St;
   const PlotModel& plot = f.PlotLogic;
-  const int64_t origin = f.MenuStaZero ? 0 : int64_t(st.TrigPst);
+  const int64_t origin = TimeOrigin(f);
   const int64_t c1 = plot.MarkerPos(PlotModel::kCursor1Line);
   const int64_t c2 = plot.MarkerPos(PlotModel::kCursor2Line);
   const int64_t m = plot.MarkerPos(PlotModel::kMoveCursorLine);

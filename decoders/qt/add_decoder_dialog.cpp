@@ -2,14 +2,20 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,12 +49,16 @@ constexpr Builtin kBuiltins[] = {
     {"SPI", "内置SPI解码器：CS有效期间SCK沿上的MOSI和MISO字"},
 };
 
-QComboBox* ChannelBox(QFormLayout* form, const QString& label, const char* name, int index) {
+// A channel box of a built-in decoder, on the capture's channel named as
+// one of `names` (else on channel index 0..15).
+QComboBox* ChannelBox(QFormLayout* form, const QString& label, const char* name, int index,
+                      const ChannelNames& channels, std::initializer_list<std::string_view> names) {
   auto* box = new QComboBox;
   box->setObjectName(name);
   box->setAccessibleName(label);
-  box->addItems(ChannelItems());
-  box->setCurrentIndex(index);
+  for (int i = 0; i < kChannels; ++i) box->addItem(QString::fromStdString(ChannelBoxText(channels, i)));
+  const int named = ChannelNamed(channels, names);
+  box->setCurrentIndex(named >= 0 ? named : index);
   form->addRow(label, box);
   return box;
 }
@@ -72,10 +82,45 @@ QRadioButton* Pair(QFormLayout* form, const QString& title, const char* first, c
   return a;
 }
 
+// The option area: as tall as its page wants (the dialog caps it at the
+// screen), scrolling beyond.
+class OptionScroll : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    const int f = 2 * frameWidth();
+    const QSize inner = widget() ? widget()->sizeHint() : QSize();
+    return {inner.width() + f + verticalScrollBar()->sizeHint().width(), inner.height() + f};
+  }
+};
+
+// The widgets taking focus by Tab in layout order, the current page only
+// of a stacked widget.
+void FocusOrder(QLayout* layout, std::vector<QWidget*>& out);
+void FocusOrder(QWidget* w, std::vector<QWidget*>& out) {
+  if (w->isHidden()) return;
+  if (auto* stack = qobject_cast<QStackedWidget*>(w)) {
+    if (stack->currentWidget()) FocusOrder(stack->currentWidget(), out);
+    return;
+  }
+  if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+    if (scroll->widget()) FocusOrder(scroll->widget(), out);
+    return;
+  }
+  if (w->focusPolicy() & Qt::TabFocus) out.push_back(w);
+  if (w->layout()) FocusOrder(w->layout(), out);
+}
+void FocusOrder(QLayout* layout, std::vector<QWidget*>& out) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* it = layout->itemAt(i);
+    if (it->widget()) FocusOrder(it->widget(), out);
+    else if (it->layout()) FocusOrder(it->layout(), out);
+  }
+}
+
 }  // namespace
 
 AddDecoderDialog::AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok)
-    : QDialog(host.Window()), host_(host), sigrok_(sigrok) {
+    : QDialog(host.Window()), host_(host), sigrok_(sigrok), names_(host.Form().St.Channels.ChnName) {
   setObjectName("DlgAddDecoder");
   setWindowTitle("添加到波形");
   setAccessibleName("添加到波形");
@@ -99,6 +144,15 @@ AddDecoderDialog::AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok)
   pages_->addWidget(UartPage());
   pages_->addWidget(I2cPage());
   pages_->addWidget(SpiPage());
+  scroll_ = new OptionScroll;
+  scroll_->setObjectName("ScrOptions");
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // Tab goes to its boxes, which it scrolls into sight
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidget(pages_);
+  pages_->installEventFilter(this);
+  for (int k = 0; k < pages_->count(); ++k) pages_->widget(k)->installEventFilter(this);
   FillList();
   connect(search_, &QLineEdit::textChanged, this, &AddDecoderDialog::FillList);
   connect(kind_, &QComboBox::currentIndexChanged, this, &AddDecoderDialog::Chosen);
@@ -118,14 +172,67 @@ AddDecoderDialog::AddDecoderDialog(WindowHost& host, SigrokRunner* sigrok)
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(pages_);
+  layout->addWidget(scroll_, 1);
   layout->addWidget(buttons);
+  Relayout();
+}
+
+bool AddDecoderDialog::eventFilter(QObject* watched, QEvent* e) {
+  // A page's boxes came or went (a decoder picked, stacked, unstacked).
+  const bool page = watched == pages_ || (watched->isWidgetType() && watched->parent() == pages_);
+  if (page && e->type() == QEvent::LayoutRequest && !relayoutQueued_) {
+    relayoutQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      relayoutQueued_ = false;
+      Relayout();
+    });
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void AddDecoderDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FitToScreen();
+}
+
+void AddDecoderDialog::Relayout() {
+  // Tab follows the screen: the search, the list, the page's boxes top to
+  // bottom, then the buttons.
+  std::vector<QWidget*> chain{search_, kind_};
+  if (!scroll_->isHidden()) FocusOrder(scroll_, chain);
+  chain.push_back(findChild<QPushButton*>("BtnOk"));
+  chain.push_back(findChild<QPushButton*>("BtnCancel"));
+  for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  // The option area's wish follows its page (the layout keeps the old one
+  // otherwise).
+  scroll_->updateGeometry();
+  layout()->activate();
+  if (isVisible()) FitToScreen();
+}
+
+void AddDecoderDialog::FitToScreen() {
+  const QScreen* s = screen();
+  if (s == nullptr) return;
+  const QRect avail = s->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  const QSize want = sizeHint();
+  // Grown to what the page wants, never past the screen: beyond, the
+  // options scroll.
+  const int w = std::min(std::max(width(), want.width()), avail.width() - frame.width());
+  const int h = std::min(std::max(height(), want.height()), avail.height() - frame.height());
+  if (w != width() || h != height()) resize(w, h);
+  QRect f = frameGeometry();
+  f.moveBottom(std::min(f.bottom(), avail.bottom()));
+  f.moveRight(std::min(f.right(), avail.right()));
+  f.moveTop(std::max(f.top(), avail.top()));
+  f.moveLeft(std::max(f.left(), avail.left()));
+  if (f.topLeft() != frameGeometry().topLeft()) move(f.topLeft());
 }
 
 QWidget* AddDecoderDialog::UartPage() {
   auto* page = new QWidget;
   auto* f = new QFormLayout(page);
-  uartChn_ = ChannelBox(f, "通道", "CmbChn", 0);
+  uartChn_ = ChannelBox(f, "通道", "CmbChn", 0, names_, {"RX", "RXD", "TX", "TXD"});
   baud_ = new QLineEdit("9600");
   baud_->setObjectName("EdtBound");
   baud_->setAccessibleName("波特率");
@@ -147,18 +254,18 @@ QWidget* AddDecoderDialog::UartPage() {
 QWidget* AddDecoderDialog::I2cPage() {
   auto* page = new QWidget;
   auto* f = new QFormLayout(page);
-  scl_ = ChannelBox(f, "SCL", "CmbChnScl", 0);
-  sda_ = ChannelBox(f, "SDA", "CmbChnSda", 1);
+  scl_ = ChannelBox(f, "SCL", "CmbChnScl", 0, names_, {"SCL"});
+  sda_ = ChannelBox(f, "SDA", "CmbChnSda", 1, names_, {"SDA"});
   return page;
 }
 
 QWidget* AddDecoderDialog::SpiPage() {
   auto* page = new QWidget;
   auto* f = new QFormLayout(page);
-  cs_ = ChannelBox(f, "CS", "CmbChnCs", 0);
-  sck_ = ChannelBox(f, "SCK", "CmbChnSck", 1);
-  miso_ = ChannelBox(f, "MISO", "CmbChnMiso", 2);
-  mosi_ = ChannelBox(f, "MOSI", "CmbChnMosi", 3);
+  cs_ = ChannelBox(f, "CS", "CmbChnCs", 0, names_, {"CS", "NSS", "SS"});
+  sck_ = ChannelBox(f, "SCK", "CmbChnSck", 1, names_, {"SCK", "CLK", "SCLK"});
+  miso_ = ChannelBox(f, "MISO", "CmbChnMiso", 2, names_, {"MISO"});
+  mosi_ = ChannelBox(f, "MOSI", "CmbChnMosi", 3, names_, {"MOSI"});
   msb_ = Pair(f, "数据格式", "MSB First", "RdbMSB", "LSB First", "RdbLSB");
   rising_ = Pair(f, "采样沿", "上升沿", "RdbRising", "下降沿", "RdbFalling");
   return page;
@@ -215,6 +322,8 @@ void AddDecoderDialog::FillList() {
   if (const sigrok::Catalogue* cat = sigrok_ ? sigrok_->Decoders() : nullptr) {
     if (!sigrokPage_) {
       sigrokPage_ = new SigrokStackPage(*cat);
+      sigrokPage_->SetChannelNames(names_);
+      sigrokPage_->installEventFilter(this);
       pages_->addWidget(sigrokPage_);
     }
     for (const sigrok::DecoderInfo& d : cat->Decoders) {
@@ -244,7 +353,7 @@ bool AddDecoderDialog::Choose(const QString& id) {
 
 void AddDecoderDialog::Chosen() {
   const int page = kind_->currentIndex() < 0 ? -1 : kind_->currentData(kPageRole).toInt();
-  pages_->setVisible(page >= 0);
+  scroll_->setVisible(page >= 0);
   if (page >= 0 && page < 3) {
     pages_->setCurrentIndex(page);
     desc_->setText(kBuiltins[page].Desc);
@@ -254,10 +363,11 @@ void AddDecoderDialog::Chosen() {
     const sigrok::Catalogue& cat = *sigrok_->Decoders();
     const std::string id = kind_->currentData(kIdRole).toString().toStdString();
     const sigrok::DecoderInfo* d = cat.Find(id);
-    const std::vector<std::string>& ids = sigrokPage_->Ids();
-    if (d != nullptr && std::find(ids.begin(), ids.end(), id) == ids.end()) {
-      // A decoder that takes another's output comes on the first that
-      // takes samples and gives it.
+    if (d != nullptr && id != chosen_) {
+      // Picking a decoder replaces the stack with it; one that takes
+      // another's output comes on the first that takes samples and gives
+      // it. (The list refilled by the search keeps the decoder picked, and
+      // so the stack and its boxes.)
       const auto& in = d->Inputs;
       if (std::find(in.begin(), in.end(), "logic") != in.end()) {
         sigrokPage_->SetBottom(id);
@@ -276,17 +386,37 @@ void AddDecoderDialog::Chosen() {
   }
 #endif
   if (page < 0) desc_->setText(kind_->count() == 0 ? "没有匹配的解码器" : "");
+  chosen_ = kind_->currentIndex() < 0 ? std::string() : kind_->currentData(kIdRole).toString().toStdString();
 }
 
 void AddDecoderDialog::Confirm() {
-  bool added = false;
+  QPushButton* ok = findChild<QPushButton*>("BtnOk");
+  // While a sigrok stack's first run goes the dialog waits: a value the
+  // decoder cannot take leaves it open with everything as entered.
+  auto waiting = [ok](bool on) {
+    ok->setEnabled(!on);
+    ok->setText(on ? "解码中…" : "确定");
+  };
+  QPointer<AddDecoderDialog> self(this);
   host_.Run([&] {
     try {
       const DecoderChoice d = Setup();
-      added = OnAdd && OnAdd(d);
-    } catch (const DecodeRefused& e) { host_.Prompt().Message(e.what()); }
+      if (!OnAdd) return;
+      waiting(true);
+      OnAdd(d, [self, waiting](bool added) {
+        if (!self || !self->isVisible()) return false;  // cancelled meanwhile
+        waiting(false);
+        if (added) self->accept();
+        return true;
+      });
+    } catch (const DecodeRefused& e) {
+      waiting(false);
+      host_.Prompt().Message(e.what());
+    } catch (...) {
+      waiting(false);
+      throw;
+    }
   });
-  if (added) accept();
 }
 
 }  // namespace zv

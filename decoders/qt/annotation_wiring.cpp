@@ -1,13 +1,15 @@
 #include "decoders/qt/annotation_wiring.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
+#include "decoders/annotation_table.h"
 #include "decoders/cursor_jump.h"
+#include "decoders/engine_messages.h"
 #include "decoders/qt/add_decoder_dialog.h"
 #include "decoders/qt/decode_progress.h"
 #include "decoders/qt/decoded_table.h"
@@ -46,6 +48,9 @@ bool AskForPrograms(Prompter& prompt, DecoderChoice& c) {
   }
   return changed;
 }
+// The engine's refusal of a decoder that needs a sample rate (an
+// external-clock capture).
+bool NeedsSampleRate(const std::string& error) { return error.find(": needs the sample rate") != std::string::npos; }
 #endif
 
 }  // namespace
@@ -58,15 +63,37 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
   w.AddPlotPane(pane_);
   pane_->OnClick = [this](const DecoderPane::Hit& h) {
     const AnnotationStore::Entry* e = store_.Find(h.Where.Id);
-    if (e && e->Run) w_.Run([&] { Jump(e->Run->At(h.Where.Row, h.Index)); });
+    if (!e || !e->Run) return;
+    w_.Run([&] {
+      const AnnotationRef a = e->Run->At(h.Where.Row, h.Index);
+      // An item the keyboard went to beyond the view: the view follows.
+      const PlotAxis& x = w_.Form().PlotLogic.XAxis;
+      if ((double(a.Last) < x.Min || double(a.First) > x.Max()) && centreOn_)
+        centreOn_(a.First + (a.Last - a.First) / 2);
+      Jump(a);
+    });
   };
-  pane_->OnContextMenu = [this](QPoint at, std::optional<DecoderPane::ShownRow> row) {
-    ContextMenu(at, row ? row->Id : 0, row ? int(row->Row) : -1);
+  pane_->OnContextMenu = [this](QPoint at, std::optional<DecoderPane::ShownRow> row) { ContextMenu(at, row); };
+  pane_->OnRowKey = [this](const QKeySequence& key, const DecoderPane::ShownRow& row) {
+    if (key == QKeySequence(Qt::Key_Insert)) {
+      w_.Run([this] { OpenAddDialog(); });
+      return true;
+    }
+    for (const RowAction& a : RowActions(row)) {
+      if (a.Key.isEmpty() || a.Key != key) continue;
+      w_.Run(a.Run);
+      return true;
+    }
+    return false;
   };
   table_ = new DecodedTableDock(w, store_);
   table_->OnSelect = [this](const AnnotationRef& a) {
     if (centreOn_) centreOn_(a.First + (a.Last - a.First) / 2);
     Jump(a);
+    // Its row into the pane's sight.
+    const QModelIndex at = table_->View()->currentIndex();
+    if (at.isValid() && size_t(at.row()) < table_->Table().Size())
+      pane_->ShowRow(table_->Table().RunIdOf(size_t(at.row())), a.Row);
   };
   table_->OnMatches = [this] { pane_->SetMarks(table_->Matches() ? MatchMarks(*table_->Matches()) : MatchMarks()); };
   w.AddDockWidget(table_);
@@ -74,7 +101,7 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
   progress_ = new DecodeProgress(w.Window(), w.ToolBar());
 #ifdef ZORVANE_HAS_SIGROKDECODE
   sigrok_ = new SigrokRunner(this);
-  connect(sigrok_, &SigrokRunner::Busy, progress_, &DecodeProgress::SetBusy);
+  connect(sigrok_, &SigrokRunner::Busy, this, &AnnotationLayer::ShowProgress);
 #endif
   Restore();
   w.AddSyncHook([this] {
@@ -84,7 +111,8 @@ AnnotationLayer::AnnotationLayer(WindowHost& w, std::function<void(SamplePos)> c
       Rerun();
     }
     // The plot is repainted after every handler (zoom, scroll, cursors):
-    // the rows on its axis with it.
+    // the rows on its axis with it. Times count from the status bar's origin.
+    table_->SetTimeOrigin(TimeOrigin(w_.Form()));
     pane_->update();
   });
 }
@@ -104,8 +132,12 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
   const uint64_t generation = store_.Generation();
   const size_t n = size_t(st.LastSample()) + 1;
   const SampleRate period = CapturePeriod();
+  if (!period.HasTimeBase() && NeedsTimeBase(d)) {
+    // Nothing to decode on this capture; the next timed one brings it back.
+    store_.SetNote(s.Ids.at(0), kTextNeedsTimeBaseNote);
+    return {};
+  }
   try {
-    if (!period.HasTimeBase() && NeedsTimeBase(d)) PeriodNs(CapturePeriodText(w_.Form()));  // throws its error
     store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf().data(), n), period), generation);
     HidePending(s);
     return {};
@@ -121,7 +153,8 @@ void AnnotationLayer::Show(const Failure& f) {
 
 bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   CheckDecoder(d);
-  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true, {}};
+  if (NeedsTimeBase(d) && !CapturePeriod().HasTimeBase()) throw DecodeRefused(kTextRefusedWithoutTimeBase);
+  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true, {}, {}};
   setups_.push_back(std::move(s));
   const Failure failure = Decode(setups_.back());
   setups_.back().Last = failure;
@@ -132,8 +165,12 @@ bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   return true;
 }
 
-bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
-  if (c.Builtin) return AddDecoder(*c.Builtin);
+bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<bool(bool)> settled) {
+  if (c.Builtin) {
+    AddDecoder(*c.Builtin);
+    if (settled) settled(true);
+    return true;
+  }
 #ifdef ZORVANE_HAS_SIGROKDECODE
   const sigrok::Catalogue* cat = sigrok_->Decoders();
   if (cat == nullptr) throw DecodeRefused("sigrok解码器尚未加载完成，请稍候");
@@ -142,13 +179,13 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c) {
   try {
     sigrok::CheckStack(*cat, stack);
     sigrok::CheckDistinctChannels(stack);
-  } catch (const sigrok::SetupError& e) { throw DecodeRefused(e.what()); }
-  Setup s{nextKey_++, {}, c, {}, 0, false, {}};
+  } catch (const sigrok::SetupError& e) { throw DecodeRefused(EngineMessageZh(e.what())); }
+  Setup s{nextKey_++, {}, c, {}, 0, false, {}, {}};
   for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
+  s.Settled = std::move(settled);
   setups_.push_back(std::move(s));
   StartSigrok(setups_.back());
   Changed();
-  table_->show();
   return true;
 #else
   throw DecodeRefused("此版本不含sigrok解码器");
@@ -168,9 +205,33 @@ void AnnotationLayer::RemoveDecoder(AnnotationStore::RunId id) {
     return std::find(s.Ids.begin(), s.Ids.end(), id) != s.Ids.end();
   });
   if (it == setups_.end()) return;
-  Drop(it);
+  const size_t k = size_t(std::find(it->Ids.begin(), it->Ids.end(), id) - it->Ids.begin());
+  if (k == 0) {
+    Drop(it);  // the bottom one: what is stacked on it has no input left
+  } else {
+    // A stacked one goes with what is stacked on it; the decoders below
+    // keep their setup and their annotations.
+    for (size_t j = k; j < it->Ids.size(); ++j) store_.Remove(it->Ids[j]);
+    it->Ids.resize(k);
+    it->Decoder.Stack.resize(k);
+#ifdef ZORVANE_HAS_SIGROKDECODE
+    if (it->Pending != 0) {
+      sigrok_->Cancel(it->Pending);
+      it->Pending = 0;
+      StartSigrok(*it);
+    }
+#endif
+  }
   Remember();
   Changed();
+}
+
+size_t AnnotationLayer::StackedOn(AnnotationStore::RunId id) const {
+  for (const Setup& s : setups_) {
+    const auto at = std::find(s.Ids.begin(), s.Ids.end(), id);
+    if (at != s.Ids.end()) return size_t(s.Ids.end() - at) - 1;
+  }
+  return 0;
 }
 
 void AnnotationLayer::SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden) {
@@ -202,6 +263,7 @@ void AnnotationLayer::Rerun() {
   store_.NewCapture();
   std::vector<Failure> failures;
   for (Setup& s : setups_) {
+    for (AnnotationStore::RunId id : s.Ids) store_.SetNote(id, {});
     Failure f = Decode(s);
     if (!s.Decoder.Builtin) continue;  // its failure comes with its result
     // In continuous mode the same failure would come with every capture.
@@ -221,6 +283,15 @@ void AnnotationLayer::Rerun() {
 
 #ifdef ZORVANE_HAS_SIGROKDECODE
 
+void AnnotationLayer::ShowProgress() {
+  QStringList names;
+  for (const Setup& s : setups_) {
+    if (s.Pending == 0) continue;
+    for (const StackedDecoder& d : s.Decoder.Stack) names << Q(d.Id);
+  }
+  progress_->SetBusy(Busy(), names.join(", "));
+}
+
 void AnnotationLayer::StartSigrok(Setup& s) {
   const CaptureState& st = w_.Form().St;
   sigrok::RunRequest req;
@@ -233,22 +304,39 @@ void AnnotationLayer::StartSigrok(Setup& s) {
   s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
     w_.Run([&] { Finished(key, generation, r); });
   });
+  ShowProgress();
 }
 
 void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r) {
   const auto it = std::find_if(setups_.begin(), setups_.end(), [key](const Setup& s) { return s.Key == key; });
   if (it == setups_.end()) return;
   it->Pending = 0;
+  ShowProgress();
   if (r.Run.State == sigrok::RunResult::Status::Failed) {
-    const Failure f{r.Run.Error, false};
+    const Failure f{EngineMessageZh(r.Run.Error), false};  // the window's language
     if (!it->Added) {
+      const std::function<bool(bool)> settled = std::move(it->Settled);
       Drop(it);  // a new setup the decoder refused: nothing is added
       Changed();
       Show(f);
+      if (settled) settled(false);
+    } else if (!CapturePeriod().HasTimeBase() && NeedsSampleRate(r.Run.Error)) {
+      // A remembered stack on an external-clock capture: noted in the
+      // pane, back with the next timed capture.
+      for (AnnotationStore::RunId id : it->Ids) store_.SetNote(id, kTextNeedsTimeBaseNote);
+      Changed();
     } else if (f != it->Last) {
       it->Last = f;
       Show(f);
     }
+    return;
+  }
+  const std::function<bool(bool)> settled = std::move(it->Settled);
+  it->Settled = nullptr;
+  if (!it->Added && settled && !settled(true)) {
+    // The dialog was cancelled while the first run went: nothing is added.
+    Drop(it);
+    Changed();
     return;
   }
   for (size_t k = 0; k < r.Runs.size() && k < it->Ids.size(); ++k) {
@@ -259,6 +347,7 @@ void AnnotationLayer::Finished(uint64_t key, uint64_t generation, const SigrokRu
   if (!it->Added) {
     it->Added = true;
     Remember();
+    table_->show();  // a new stack's lines, once the decoders took it
   }
   Changed();
 }
@@ -284,7 +373,7 @@ void AnnotationLayer::Restore() {
 #ifdef ZORVANE_HAS_SIGROKDECODE
     changed = AskForPrograms(w_.Prompt(), c) || changed;
 #endif
-    Setup s{nextKey_++, {}, c, {}, 0, true, {}};
+    Setup s{nextKey_++, {}, c, {}, 0, true, {}, {}};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
 #ifdef ZORVANE_HAS_SIGROKDECODE
     for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
@@ -320,7 +409,7 @@ void AnnotationLayer::ReplaceSetups(const std::vector<SavedSetup>& setups) {
   while (!setups_.empty()) Drop(setups_.begin());
   for (const SavedSetup& saved : setups) {
     const DecoderChoice& c = saved.Decoder;
-    Setup s{nextKey_++, {}, c, {}, 0, true, saved.HiddenRows};
+    Setup s{nextKey_++, {}, c, {}, 0, true, {}, saved.HiddenRows};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
     for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
     setups_.push_back(std::move(s));
@@ -346,28 +435,8 @@ void AnnotationLayer::Changed() {
 void AnnotationLayer::OpenAddDialog() {
   auto* dlg = new AddDecoderDialog(w_, sigrok_);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->OnAdd = [this](const DecoderChoice& c) { return AddDecoder(c); };
+  dlg->OnAdd = [this](const DecoderChoice& c, std::function<bool(bool)> settled) { AddDecoder(c, std::move(settled)); };
   dlg->open();
-}
-
-void AnnotationLayer::ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row) {
-  auto* menu = new QMenu(w_.Window());
-  menu->setObjectName("MnuDecoderPane");
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->addAction("添加到波形…", this, [this] { w_.Run([this] { OpenAddDialog(); }); });
-  const AnnotationStore::Entry* e = store_.Find(id);
-  if (e && e->Run && row >= 0) {
-    menu->addSeparator();
-    const QString rowName = Q(e->Run->Row(size_t(row)).Name);
-    menu->addAction("隐藏行“" + rowName + "”", this,
-                    [this, id, row] { w_.Run([&] { SetRowHidden(id, uint16_t(row), true); }); });
-    menu->addAction("移除解码器“" + Q(e->Title) + "”", this, [this, id] { w_.Run([&] { RemoveDecoder(id); }); });
-  }
-  const bool anyHidden = std::any_of(store_.Entries().begin(), store_.Entries().end(), [](const auto& en) {
-    return std::find(en.HiddenRows.begin(), en.HiddenRows.end(), true) != en.HiddenRows.end();
-  });
-  if (anyHidden) menu->addAction("显示全部行", this, [this] { w_.Run([this] { ShowAllRows(); }); });
-  menu->popup(globalPos);
 }
 
 AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(SamplePos)> centreOn) {

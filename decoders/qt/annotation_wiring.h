@@ -7,14 +7,18 @@
 // (a busy bar over the plot meanwhile) and a new capture cancels them. The
 // setups are remembered across restarts (QSettings) and decode again with
 // the next capture.
+#include <QKeySequence>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "decoders/annotation_sources.h"
+#include "decoders/annotation_table.h"
 #include "decoders/annotations.h"
 #include "decoders/decoder_choice.h"
+#include "decoders/qt/decoder_pane.h"
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include "decoders/sigrok/qt/sigrok_runner.h"
 #endif
@@ -23,7 +27,6 @@ namespace zv {
 
 class DecodedTableDock;
 class DecodeProgress;
-class DecoderPane;
 class SigrokRunner;
 class WindowHost;
 
@@ -38,10 +41,20 @@ class AnnotationLayer : public QObject {
   // stack is checked at once and decoded on the worker; when its first run
   // fails (a Python exception, no sample rate on an external clock) its
   // message is shown and it is taken out again.
+  // A decoder that needs a time base is refused on an external-clock
+  // capture. settled: called with true once the decoder is added (at once
+  // for a built-in one, with a sigrok stack's first run), with false when
+  // that run refused it (its message shown by then); its answer to true
+  // says whether the caller still wants it (false: a dialog cancelled
+  // meanwhile, and nothing is added).
   bool AddDecoder(const BuiltinDecoder& d);
-  bool AddDecoder(const DecoderChoice& c);
-  // Removes the setup the run belongs to (every decoder of its stack).
+  bool AddDecoder(const DecoderChoice& c, std::function<bool(bool)> settled = {});
+  // Removes the decoder the run belongs to and those stacked on it; the
+  // decoders it is stacked on stay (removing the bottom one removes the
+  // whole stack).
   void RemoveDecoder(AnnotationStore::RunId id);
+  // How many decoders are stacked on the run's.
+  size_t StackedOn(AnnotationStore::RunId id) const;
   void SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden);
   void ShowAllRows();
   // The setups as a session file keeps them: each one's line (ChoiceText)
@@ -92,8 +105,9 @@ class AnnotationLayer : public QObject {
     std::vector<AnnotationStore::RunId> Ids;  // its runs (a sigrok stack: one per decoder)
     DecoderChoice Decoder;
     Failure Last;
-    uint64_t Pending = 0;                                        // the sigrok run going (0: none)
-    bool Added = true;                                           // false until a new sigrok stack's first run came back
+    uint64_t Pending = 0;               // the sigrok run going (0: none)
+    bool Added = true;                  // false until a new sigrok stack's first run came back
+    std::function<bool(bool)> Settled;  // a new sigrok stack's AddDecoder caller, until its first run
     std::vector<std::pair<uint32_t, uint32_t>> HideWhenDecoded;  // a session's hidden rows
   };
   void HidePending(Setup& s);
@@ -102,6 +116,8 @@ class AnnotationLayer : public QObject {
   Failure Decode(Setup& s);
 #ifdef ZORVANE_HAS_SIGROKDECODE
   void StartSigrok(Setup& s);
+  // The busy bar and the names of the decoders running beside it.
+  void ShowProgress();
   void Finished(uint64_t key, uint64_t generation, const SigrokRunner::Result& r);
 #endif
   void Drop(std::vector<Setup>::iterator s);
@@ -109,7 +125,17 @@ class AnnotationLayer : public QObject {
   void Restore();
   void Show(const Failure& f);
   void Changed();
-  void ContextMenu(QPoint globalPos, AnnotationStore::RunId id, int row);
+  // The pane's context menu (pane_menu.cpp): a row's entries, each with
+  // its shortcut, and the pane's own.
+  struct RowAction {
+    QString Text;
+    QKeySequence Key;  // empty: none
+    std::function<void()> Run;
+  };
+  std::vector<RowAction> RowActions(const DecoderPane::ShownRow& row);
+  void ContextMenu(QPoint globalPos, std::optional<DecoderPane::ShownRow> row);
+  // The table of one row's annotations (its copy and export).
+  AnnotationTable RowTable(AnnotationStore::RunId id, uint16_t row) const;
 
   WindowHost& w_;
   std::function<void(SamplePos)> centreOn_;
@@ -122,6 +148,12 @@ class AnnotationLayer : public QObject {
   DecoderPane* pane_ = nullptr;
   DecodedTableDock* table_ = nullptr;
 };
+
+// A decoder needing a time base: refused on an external-clock capture, and
+// its note in the pane while a remembered one waits for a timed capture.
+inline constexpr const char* kTextRefusedWithoutTimeBase =
+    "此解码器需要采样周期（时基），外部时钟采集的数据无法用它解码";
+inline constexpr const char* kTextNeedsTimeBaseNote = "需要时基";
 
 AnnotationLayer* WireAnnotations(WindowHost& w, std::function<void(SamplePos)> centreOn);
 

@@ -20,6 +20,8 @@ QComboBox* AddChannelBox(QGridLayout* grid, int row, const char* label, const ch
   l->setObjectName(labelName);
   auto* box = new QComboBox;
   box->setObjectName(name);
+  box->setAccessibleName(label);  // its own name, not the channel it shows
+  l->setBuddy(box);
   box->addItems(ChannelItems());
   box->setCurrentIndex(defaultIndex);
   grid->addWidget(l, row, 0);
@@ -34,6 +36,8 @@ TFrmDecUART::TFrmDecUART(WindowHost& host) : TDecoderWindow(host, "TFrmDecUART",
   l2->setObjectName("Label2");
   edtBound_ = new QLineEdit("9600");
   edtBound_->setObjectName("EdtBound");
+  edtBound_->setAccessibleName("波特率");
+  l2->setBuddy(edtBound_);
   edtBound_->installEventFilter(this);
   g->addWidget(l2, 1, 0);
   g->addWidget(edtBound_, 1, 1);
@@ -41,6 +45,8 @@ TFrmDecUART::TFrmDecUART(WindowHost& host) : TDecoderWindow(host, "TFrmDecUART",
   l3->setObjectName("Label3");
   cmbParity_ = new QComboBox;
   cmbParity_->setObjectName("CmbParity");
+  cmbParity_->setAccessibleName("校验位");
+  l3->setBuddy(cmbParity_);
   cmbParity_->addItems({"无校验", "奇校验", "偶校验"});
   g->addWidget(l3, 2, 0);
   g->addWidget(cmbParity_, 2, 1);
@@ -48,6 +54,8 @@ TFrmDecUART::TFrmDecUART(WindowHost& host) : TDecoderWindow(host, "TFrmDecUART",
   l4->setObjectName("Label4");
   cmbDatBit_ = new QComboBox;
   cmbDatBit_->setObjectName("CmbDatBit");
+  cmbDatBit_->setAccessibleName("数据位");
+  l4->setBuddy(cmbDatBit_);
   cmbDatBit_->addItems({"6", "7", "8", "9"});
   cmbDatBit_->setCurrentIndex(2);
   g->addWidget(l4, 3, 0);

@@ -1,6 +1,7 @@
 #include "decoders/qt/decode_progress.h"
 
 #include <QEvent>
+#include <QLabel>
 
 namespace zv {
 
@@ -11,16 +12,27 @@ DecodeProgress::DecodeProgress(QWidget* over, QWidget* below) : QProgressBar(ove
   setFormat("解码中…");
   setTextVisible(true);
   setFixedSize(140, 18);
+  label_ = new QLabel(over);
+  label_->setObjectName("LblDecode");
+  label_->setAutoFillBackground(true);
+  label_->setContentsMargins(4, 0, 4, 0);
+  label_->setFixedHeight(18);
   over->installEventFilter(this);
   hide();
+  label_->hide();
 }
 
-void DecodeProgress::SetBusy(bool busy) {
+void DecodeProgress::SetBusy(bool busy, const QString& what) {
+  label_->setText(what.isEmpty() ? QString("解码中…") : "解码中：" + what);
+  setAccessibleDescription(label_->text());
   if (busy) {
+    label_->adjustSize();
     Place();
     raise();
+    label_->raise();
   }
   setVisible(busy);
+  label_->setVisible(busy);
 }
 
 bool DecodeProgress::eventFilter(QObject* watched, QEvent* e) {
@@ -32,6 +44,7 @@ void DecodeProgress::Place() {
   const QWidget* over = parentWidget();
   const int top = below_ ? below_->mapTo(over, QPoint(0, below_->height())).y() : 0;
   move(std::max(0, over->width() - width() - 8), top + 6);
+  label_->move(std::max(0, x() - label_->width() - 4), top + 6);
 }
 
 }  // namespace zv

@@ -1,9 +1,13 @@
 #include "decoders/qt/decoded_table.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,7 +56,10 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   decoder_ = new QComboBox;
   decoder_->setObjectName("CmbTableDecoder");
   decoder_->setAccessibleName("解码器筛选");
+  // Both filters as wide as their longest entry.
+  decoder_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row_ = new QComboBox;
+  row_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row_->setObjectName("CmbTableRow");
   row_->setAccessibleName("行筛选");
   search_ = new QLineEdit;
@@ -95,6 +102,15 @@ DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& stor
   view_->verticalHeader()->setDefaultSectionSize(20);
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // no per-line measuring
   view_->horizontalHeader()->setStretchLastSection(true);
+  // The selected line to the clipboard, as the text export writes it.
+  auto* copy = new QAction("复制此行", view_);
+  copy->setObjectName("ActCopyLine");
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  view_->addAction(copy);
+  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(copy, &QAction::triggered, this, [this] { CopyLine(); });
+  view_->installEventFilter(this);  // the view's own Ctrl+C copies one cell only
   auto* layout = new QVBoxLayout(body);
   layout->addLayout(bar);
   layout->addWidget(view_, 1);
@@ -132,6 +148,17 @@ void DecodedTableDock::StoreChanged(const SampleRate& rate) {
   FillDecoders();
   FillRows();
   ApplyFilter();
+  // Columns as wide as the lines in sight need (decoder names, times at
+  // any rate), the last one taking the rest.
+  view_->resizeColumnsToContents();
+}
+
+void DecodedTableDock::SetTimeOrigin(int64_t origin) {
+  if (origin == table_.TimeOrigin()) return;
+  table_.SetTimeOrigin(origin);
+  if (table_.Size() > 0)
+    emit model_->dataChanged(model_->index(0, AnnotationTable::kTime),
+                             model_->index(int(table_.Size()) - 1, AnnotationTable::kTime));
 }
 
 // The decoder box lists the runs (the chosen one stays chosen while it is
@@ -253,6 +280,20 @@ void DecodedTableDock::ExportBytes(bool ofMatch, bool hex) {
   if (!path) return;
   if (hex) WriteFileAtomically(*path, HexText(bytes));
   else WriteFileAtomically(*path, bytes);
+}
+
+bool DecodedTableDock::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == view_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+    CopyLine();
+    return true;
+  }
+  return QDockWidget::eventFilter(watched, e);
+}
+
+void DecodedTableDock::CopyLine() {
+  const QModelIndex i = view_->currentIndex();
+  if (!i.isValid() || size_t(i.row()) >= table_.Size()) return;
+  QGuiApplication::clipboard()->setText(Q(table_.LineText(size_t(i.row()), period_)));
 }
 
 void DecodedTableDock::ExportCsv() {

@@ -1,8 +1,8 @@
 #pragma once
 // The decoded-data table dock ("解码数据表"): a model over AnnotationTable
 // (no widget per line, so 100,000 lines scroll as ten do), filters by
-// decoder and row, a search with next and previous, and the CSV and text
-// exports. Selecting a line hands it to OnSelect.
+// decoder and row, a search with next and previous, the CSV and text
+// exports and a line's copy. Selecting a line hands it to OnSelect.
 #include <QAbstractTableModel>
 #include <QDockWidget>
 #include <functional>
@@ -48,6 +48,8 @@ class DecodedTableDock : public QDockWidget {
 
   // After the store changed (new runs, a removed one, a new capture).
   void StoreChanged(const SampleRate& rate);
+  // The times' origin (TimeOrigin): the time column redrawn when it moved.
+  void SetTimeOrigin(int64_t origin);
   const AnnotationTable& Table() const { return table_; }
   QTableView* View() const { return view_; }
 
@@ -56,6 +58,8 @@ class DecodedTableDock : public QDockWidget {
   // span handed to OnSelect; the count beside the box ("第2/5个匹配"), a
   // message when none, the error with its character when it does not read.
   void FindNext(bool forward);
+  // The selected line to the clipboard (Ctrl+C, the view's context menu).
+  void CopyLine();
   void ExportCsv();
   void ExportText();
   // The bytes of the selected line's row, or of the match stepped to, as
@@ -69,6 +73,9 @@ class DecodedTableDock : public QDockWidget {
   std::function<void(const AnnotationRef& a)> OnSelect;
   // After the search's matches changed (the pane draws them).
   std::function<void()> OnMatches;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void FillDecoders();

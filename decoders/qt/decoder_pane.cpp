@@ -1,10 +1,14 @@
 #include "decoders/qt/decoder_pane.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -18,24 +22,40 @@ namespace zv {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 }  // namespace
 
-QColor AnnotationColor(const AnnotationRun& run, uint16_t c) {
-  if (c < run.ClassCount() && run.Class(c).Error) return QColor(255, 0, 0);
-  static const QColor kPalette[] = {QColor(96, 160, 255),  QColor(255, 200, 60), QColor(120, 220, 120),
-                                    QColor(200, 140, 255), QColor(80, 220, 220), QColor(255, 150, 80),
-                                    QColor(230, 230, 230), QColor(180, 200, 90)};
-  return kPalette[c % (sizeof kPalette / sizeof kPalette[0])];
+std::vector<DecoderPane::ShownRow> PaneRows(const AnnotationStore& store,
+                                            const std::vector<AnnotationStore::RunId>& collapsed) {
+  std::vector<DecoderPane::ShownRow> rows;
+  for (const AnnotationStore::Entry& e : store.Entries()) {
+    if (!e.Run && !e.Note.empty()) rows.push_back({e.Id, 0, false});  // one row saying why it has none
+    if (!e.Run) continue;
+    const bool folded = std::find(collapsed.begin(), collapsed.end(), e.Id) != collapsed.end();
+    for (size_t r = 0; r < e.Run->RowCount(); ++r) {
+      if (store.RowHidden(e.Id, r)) continue;
+      rows.push_back({e.Id, uint16_t(r), folded});
+      if (folded) break;  // its first shown row stands for all
+    }
+  }
+  return rows;
 }
 
 DecoderPane::DecoderPane(WindowHost& host, const AnnotationStore& store, QWidget* parent)
     : QWidget(parent), host_(host), store_(store) {
+  InstallPaneAccessibility();  // before anything asks for the pane's interface
   setObjectName("PnlDecoders");
   setAccessibleName("解码行");
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  bar_ = new QScrollBar(Qt::Vertical, this);
+  bar_->setObjectName("SbDecoderRows");
+  bar_->setAccessibleName("解码行滚动条");
+  bar_->setFocusPolicy(Qt::NoFocus);
+  connect(bar_, &QScrollBar::valueChanged, this, [this](int v) {
+    if (v != firstRow_) ScrollTo(v);
+  });
   StoreChanged();
 }
 
@@ -44,20 +64,54 @@ const AnnotationRun* DecoderPane::RunOf(AnnotationStore::RunId id) const {
   return e ? e->Run.get() : nullptr;
 }
 
-std::vector<DecoderPane::ShownRow> DecoderPane::Rows() const {
-  std::vector<ShownRow> rows;
-  for (const AnnotationStore::Entry& e : store_.Entries()) {
-    if (!e.Run) continue;
-    for (size_t r = 0; r < e.Run->RowCount(); ++r)
-      if (!store_.RowHidden(e.Id, r)) rows.push_back({e.Id, uint16_t(r)});
-  }
-  return rows;
-}
+std::vector<DecoderPane::ShownRow> DecoderPane::Rows() const { return PaneRows(store_, collapsed_); }
 
 std::optional<DecoderPane::ShownRow> DecoderPane::RowAt(int y) const {
   const std::vector<ShownRow> rows = Rows();
-  if (y < 0 || y / kRowHeight >= int(rows.size())) return std::nullopt;
-  return rows[size_t(y / kRowHeight)];
+  const int k = y < 0 ? -1 : firstRow_ + y / kRowHeight;
+  if (k < 0 || k >= int(rows.size())) return std::nullopt;
+  return rows[size_t(k)];
+}
+
+int DecoderPane::RowsInSight() const { return std::max(1, height() / kRowHeight); }
+
+void DecoderPane::ScrollTo(int first) {
+  const int rows = int(Rows().size());
+  first = std::clamp(first, 0, std::max(0, rows - RowsInSight()));
+  if (first == firstRow_) return;
+  firstRow_ = first;
+  bar_->setValue(first);
+  update();
+}
+
+void DecoderPane::ShowRow(AnnotationStore::RunId id, uint16_t row) {
+  const std::vector<ShownRow> rows = Rows();
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (rows[k].Id != id || (rows[k].Row != row && !rows[k].Collapsed)) continue;
+    if (int(k) < firstRow_) ScrollTo(int(k));
+    else if (int(k) >= firstRow_ + RowsInSight()) ScrollTo(int(k) - RowsInSight() + 1);
+    return;
+  }
+}
+
+void DecoderPane::SetCollapsed(AnnotationStore::RunId id, bool collapsed) {
+  std::erase(collapsed_, id);
+  if (collapsed) collapsed_.push_back(id);
+  focusItem_.reset();
+  StoreChanged();
+}
+
+bool DecoderPane::Collapsed(AnnotationStore::RunId id) const {
+  return std::find(collapsed_.begin(), collapsed_.end(), id) != collapsed_.end();
+}
+
+void DecoderPane::PlaceBar() {
+  const int rows = int(Rows().size()), sight = RowsInSight();
+  bar_->setGeometry(width() - bar_->sizeHint().width(), 0, bar_->sizeHint().width(), height());
+  bar_->setRange(0, std::max(0, rows - sight));
+  bar_->setPageStep(sight);
+  bar_->setValue(firstRow_);
+  bar_->setVisible(rows > sight);
 }
 
 int DecoderPane::DataLeft() const { return host_.PlotDataView().left(); }
@@ -82,15 +136,27 @@ QString DecoderPane::ToolTipAt(QPoint pos) const {
   const AnnotationRun& run = *RunOf(hit->Where.Id);
   const AnnotationRef a = run.At(hit->Where.Row, hit->Index);
   const SampleRate period = CaptureRate(host_.Form());
-  auto at = [&](SamplePos s) { return period.HasTimeBase() ? Q(FormatPosition(s, period)) : QString::number(s); };
+  // The sample index, and its time from the window's time origin.
+  const int64_t origin = TimeOrigin(host_.Form());
+  auto at = [&](SamplePos s) {
+    if (!period.HasTimeBase()) return QString::number(s);
+    return QString::number(s) + " / " + Q(period.TimeText(int64_t(s) - origin));
+  };
   return Q(run.LongestText(a.Texts)) + "\n开始：" + at(a.First) + "\n结束：" + at(a.Last);
 }
 
 void DecoderPane::StoreChanged() {
   const int rows = int(Rows().size());
-  // Every row in sight up to six; more scroll the splitter's share wider.
+  // Every row in sight up to six; more scroll, or the splitter's share
+  // dragged wider.
   setMinimumHeight(std::clamp(rows, 1, 6) * kRowHeight + 2);
   setVisible(rows > 0);
+  firstRow_ = std::clamp(firstRow_, 0, std::max(0, rows - RowsInSight()));
+  if (focusRow_ >= rows) {
+    focusRow_ = rows - 1;
+    focusItem_.reset();
+  }
+  PlaceBar();
   updateGeometry();
   update();
 }
@@ -98,84 +164,13 @@ void DecoderPane::StoreChanged() {
 QSize DecoderPane::sizeHint() const { return {400, std::max<int>(1, int(Rows().size())) * kRowHeight + 2}; }
 QSize DecoderPane::minimumSizeHint() const { return {100, kRowHeight + 2}; }
 
-namespace {
-
-void PaintRow(QPainter& p, const AnnotationRun& run, uint16_t row, QRect area, const PlotAxis& x, RowLayout& layout) {
-  const QFontMetrics fm(p.font());
-  const int h = area.height() - 4;
-  for (const PaneItem& it : layout.LayOut(run, row, x.Min, x.Span, area.width())) {
-    const AnnotationRef a = run.At(row, it.Index);
-    const QColor c = AnnotationColor(run, a.Class);
-    const QRect r(area.left() + it.X0, area.top() + 2, it.X1 - it.X0 + 1, h);
-    if (it.Mark) {
-      // Merged items: a dark bar with a line of their first class's colour.
-      p.fillRect(r, c.darker(160));
-      p.fillRect(r.adjusted(0, h / 2 - 1, 0, -(h / 2 - 1)), c);
-      continue;
-    }
-    p.fillRect(r, c);
-    if (r.width() < 6) continue;
-    const int room = r.width() - 4;
-    const std::optional<std::string_view> t =
-        run.TextThatFits(a.Texts, [&](std::string_view s) { return fm.horizontalAdvance(Q(s)) <= room; });
-    if (!t) continue;
-    p.setPen(Qt::black);
-    p.drawText(r, Qt::AlignCenter, Q(*t));
-  }
-}
-
-void PaintMarkers(QPainter& p, const PlotModel& m, int left, int width, int height) {
-  for (int ch :
-       {PlotModel::kTriggerLine, PlotModel::kCursor1Line, PlotModel::kCursor2Line, PlotModel::kMoveCursorLine}) {
-    const PlotChannel& c = m.Channel[size_t(ch)];
-    if (!c.Visible || c.Empty()) continue;
-    const double px = std::floor(PaneX(c.MinX(), m.XAxis.Min, m.XAxis.Span, width));
-    if (px < 0 || px >= width) continue;
-    p.setPen(QPen(ToQColor(c.Color), 1));
-    p.drawLine(QPointF(left + px + 0.5, 0), QPointF(left + px + 0.5, height));
-  }
-  // The named markers, dashed as on the plot.
-  for (const PlotMark& mark : m.Marks) {
-    const double px = std::floor(PaneX(mark.X, m.XAxis.Min, m.XAxis.Span, width));
-    if (px < 0 || px >= width) continue;
-    p.setPen(QPen(ToQColor(mark.Color), mark.Selected ? 2 : 1, mark.Selected ? Qt::SolidLine : Qt::DashLine));
-    p.drawLine(QPointF(left + px + 0.5, 0), QPointF(left + px + 0.5, height));
-  }
-}
-
-}  // namespace
-
-void PaintAnnotationRows(QPainter& p, QSize size, int left, int width, const PlotModel& plot,
-                         const AnnotationStore& store, RowLayout& layout, const MatchMarks* marks) {
-  p.save();
-  p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-  QFont f = p.font();
-  f.setPixelSize(12);
-  p.setFont(f);
-  const int rowHeight = DecoderPane::kRowHeight;
-  int top = 0;
-  for (const AnnotationStore::Entry& e : store.Entries()) {
-    if (!e.Run) continue;
-    for (size_t r = 0; r < e.Run->RowCount(); ++r) {
-      if (store.RowHidden(e.Id, r)) continue;
-      p.setPen(Qt::white);
-      p.drawText(QRect(4, top, left - 8, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, Q(e.Run->Row(r).Name));
-      const QRect area(left, top, width, rowHeight);
-      p.fillRect(area.adjusted(0, 1, 0, -1), QColor(24, 24, 24));
-      p.setClipRect(area);
-      PaintRow(p, *e.Run, uint16_t(r), area, plot.XAxis, layout);
-      if (marks) marks->Paint(p, area, e.Id, uint16_t(r), plot.XAxis);
-      p.setClipping(false);
-      top += rowHeight;
-    }
-  }
-  p.setClipRect(QRect(left, 0, width, size.height()));
-  PaintMarkers(p, plot, left, width, size.height());
-  p.restore();
-}
-
 void DecoderPane::RenderTo(QPainter& p, QSize size) const {
-  PaintAnnotationRows(p, size, DataLeft(), DataWidth(), host_.Form().PlotLogic, store_, layout_, &marks_);
+  std::optional<Hit> focus;
+  const std::vector<ShownRow> rows = Rows();
+  if (hasFocus() && focusRow_ >= 0 && focusRow_ < int(rows.size()))
+    focus = Hit{rows[size_t(focusRow_)], focusItem_.value_or(size_t(-1))};
+  PaintAnnotationRows(p, size, DataLeft(), DataWidth(), host_.Form().PlotLogic, store_, layout_, rows, firstRow_, focus,
+                      &marks_);
 }
 
 QImage DecoderPane::RenderImage(QSize size) const {
@@ -192,14 +187,143 @@ void DecoderPane::paintEvent(QPaintEvent*) {
 
 void DecoderPane::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-  if (const std::optional<Hit> hit = HitAt(e->position().toPoint()); hit && OnClick) OnClick(*hit);
+  const std::vector<ShownRow> rows = Rows();
+  if (const std::optional<ShownRow> r = RowAt(e->position().toPoint().y())) {
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].Id == r->Id && rows[k].Row == r->Row) focusRow_ = int(k);
+    focusItem_.reset();
+  }
+  if (const std::optional<Hit> hit = HitAt(e->position().toPoint()); hit && OnClick) {
+    focusItem_ = hit->Index;
+    OnClick(*hit);
+  }
+  update();
+}
+
+void DecoderPane::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  ScrollTo(firstRow_);  // clamped to the new height
+  PlaceBar();
+}
+
+void DecoderPane::wheelEvent(QWheelEvent* e) {
+  const QPoint at = e->position().toPoint();
+  const int notches = e->angleDelta().y() / 120;
+  if (at.x() < DataLeft() || bar_->geometry().contains(at)) {
+    // Over the labels: the rows scroll.
+    if (notches != 0) ScrollTo(firstRow_ - notches);
+    e->accept();
+    return;
+  }
+  // Over the data: as over the plot (its zoom and scroll).
+  QWidget* area = host_.PlotArea();
+  const QPoint onArea(area->mapFromGlobal(mapToGlobal(at)).x(), host_.PlotDataView().center().y());
+  QWidget* target = area->childAt(onArea);
+  if (target == nullptr) target = area;
+  QWheelEvent forwarded(target->mapFrom(area, QPointF(onArea)), e->globalPosition(), e->pixelDelta(), e->angleDelta(),
+                        e->buttons(), e->modifiers(), e->phase(), e->inverted());
+  QCoreApplication::sendEvent(target, &forwarded);
+  e->accept();
+}
+
+void DecoderPane::MoveFocusItem(int step) {
+  const std::vector<ShownRow> rows = Rows();
+  if (focusRow_ < 0 || focusRow_ >= int(rows.size())) return;
+  const ShownRow r = rows[size_t(focusRow_)];
+  const AnnotationRun* run = RunOf(r.Id);
+  if (run == nullptr || run->Count(r.Row) == 0) return;
+  const long n = long(run->Count(r.Row));
+  long k = 0;
+  if (focusItem_) {
+    k = std::clamp(long(*focusItem_) + step, 0L, n - 1);
+  } else {
+    // The first item from the view's left edge (Right), the last before
+    // its right edge (Left).
+    const PlotAxis& x = host_.Form().PlotLogic.XAxis;
+    const auto [begin, end] =
+        run->Overlapping(r.Row, SamplePos(std::max(0.0, x.Min)), SamplePos(std::max(0.0, x.Max())));
+    k = step > 0 ? long(begin) : long(end) - 1;
+    k = std::clamp(k, 0L, n - 1);
+  }
+  focusItem_ = size_t(k);
+  if (OnClick) OnClick(Hit{r, size_t(k)});
+  FocusMoved();
+  update();
+}
+
+void DecoderPane::FocusMoved() {
+  if (!QAccessible::isActive() || focusRow_ < 0) return;
+  QAccessibleEvent e(this, QAccessible::Focus);
+  e.setChild(focusRow_);
+  QAccessible::updateAccessibility(&e);
+}
+
+void DecoderPane::keyPressEvent(QKeyEvent* e) {
+  const int rows = int(Rows().size());
+  switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      if (rows == 0) break;
+      const int to = std::clamp(focusRow_ + (e->key() == Qt::Key_Up ? -1 : 1), 0, rows - 1);
+      if (to != focusRow_) focusItem_.reset();
+      focusRow_ = to;
+      const ShownRow r = Rows()[size_t(to)];
+      ShowRow(r.Id, r.Row);
+      FocusMoved();
+      update();
+      return;
+    }
+    case Qt::Key_Menu: {
+      // The focused row's menu at its label (taken here, so no second one
+      // comes from the key).
+      const std::vector<ShownRow> shown = Rows();
+      if (!OnContextMenu || focusRow_ < 0 || focusRow_ >= rows) break;
+      OnContextMenu(mapToGlobal(QPoint(8, (focusRow_ - firstRow_) * kRowHeight + kRowHeight / 2)),
+                    shown[size_t(focusRow_)]);
+      return;
+    }
+    case Qt::Key_Left: MoveFocusItem(-1); return;
+    case Qt::Key_Right: MoveFocusItem(1); return;
+    default: break;
+  }
+  // The context menu's entries by their shortcuts, for the focused row.
+  const QKeySequence key(e->keyCombination());
+  if (focusRow_ >= 0 && focusRow_ < rows && OnRowKey && OnRowKey(key, Rows()[size_t(focusRow_)])) return;
+  QWidget::keyPressEvent(e);
 }
 
 void DecoderPane::contextMenuEvent(QContextMenuEvent* e) {
-  if (OnContextMenu) OnContextMenu(e->globalPos(), RowAt(e->pos().y()));
+  if (!OnContextMenu) return;
+  const std::vector<ShownRow> rows = Rows();
+  if (e->reason() == QContextMenuEvent::Keyboard && focusRow_ >= 0 && focusRow_ < int(rows.size())) {
+    // The Menu key: the focused row's menu at its label.
+    const QPoint at(8, (focusRow_ - firstRow_) * kRowHeight + kRowHeight / 2);
+    OnContextMenu(mapToGlobal(at), rows[size_t(focusRow_)]);
+    return;
+  }
+  OnContextMenu(e->globalPos(), RowAt(e->pos().y()));
+}
+
+void DecoderPane::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  if (focusRow_ < 0 && !Rows().empty()) focusRow_ = firstRow_;
+  update();
 }
 
 bool DecoderPane::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    // The pane's keys are its own while it has the focus, whatever the
+    // window's shortcuts.
+    auto* k = static_cast<QKeyEvent*>(e);
+    static const int kKeys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
+                                Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Space, Qt::Key_H};
+    const bool plain = k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
+    if ((plain && std::find(std::begin(kKeys), std::end(kKeys), k->key()) != std::end(kKeys)) ||
+        k->matches(QKeySequence::Copy) || QKeySequence(k->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_E)) {
+      e->accept();
+      return true;
+    }
+  }
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const QString tip = ToolTipAt(help->pos());

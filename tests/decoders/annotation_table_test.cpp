@@ -69,14 +69,23 @@ TEST(AnnotationTable, MergesRunsInTimeOrderFiltersAndSearchesRoundTheEnd) {
   t.Build(store);  // the filtered run is gone: everything again
   EXPECT_EQ(t.Size(), 2u);
 
+  // The exports: the columns, then the end sample and start and end in
+  // seconds from the time origin.
   EXPECT_EQ(t.Csv(20),
-            "时间,采样,解码器,行,文本,十六进制,ASCII\r\n"
-            "400ns,20,Y,Y: A,\"say \"\"hi\"\", ok\",5A,Z\r\n"
-            "800ns,40,Y,Y: B,\"line\nbreak\",,\r\n");
+            "\xEF\xBB\xBF"
+            "时间,采样,解码器,行,文本,十六进制,ASCII,结束采样,开始(秒),结束(秒)\r\n"
+            "400ns,20,Y,Y: A,\"say \"\"hi\"\", ok\",5A,Z,25,0.0000004,0.0000005\r\n"
+            "800ns,40,Y,Y: B,\"line\nbreak\",,,45,0.0000008,0.0000009\r\n");
+  t.SetTimeOrigin(30);
   EXPECT_EQ(t.Text(20),
-            "时间\t采样\t解码器\t行\t文本\t十六进制\tASCII\n"
-            "400ns\t20\tY\tY: A\tsay \"hi\", ok\t5A\tZ\n"
-            "800ns\t40\tY\tY: B\tline\\nbreak\t\t\n");
+            "时间\t采样\t解码器\t行\t文本\t十六进制\tASCII\t结束采样\t开始(秒)\t结束(秒)\n"
+            "-200ns\t20\tY\tY: A\tsay \"hi\", ok\t5A\tZ\t25\t-0.0000002\t-0.0000001\n"
+            "200ns\t40\tY\tY: B\tline\\nbreak\t\t\t45\t0.0000002\t0.0000003\n");
+  EXPECT_EQ(t.LineText(0, 20), "-200ns\t20\tY\tY: A\tsay \"hi\", ok\t5A\tZ\t25\t-0.0000002\t-0.0000001");
+  // Any period, exact; none on the external clock.
+  EXPECT_NE(t.Csv(SampleRate::OfHz(12000000)).find("\r\n-833.333ns,20,"), std::string::npos);
+  EXPECT_NE(t.Text(SampleRate::OfHz(12000000)).find("\t-0.000000833333\t-0.000000416667\n"), std::string::npos);
+  EXPECT_NE(t.Text(0).find("\t25\t\t\n"), std::string::npos);
 }
 
 TEST(RowLayout, WideItemsAreBoxesNarrowOrCrowdedOnesOneMark) {

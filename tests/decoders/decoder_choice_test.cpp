@@ -37,8 +37,12 @@ TEST(DecoderChoice, EverySetupReadsBackAsWritten) {
   EXPECT_EQ(ChoiceText(stack),
             "sigrok spi:c.cs=1:c.clk=2:c.mosi=16:o.cpol=1:o.bitorder=lsb-first:p.cs=1,"
             "spiflash:o.chip=a%3Ab%2Cc%3Dd%25e 中文");
-  EXPECT_EQ(StackTitle(stack.Stack, 0), "spi (cs 1, clk 2, mosi 16)");
-  EXPECT_EQ(StackTitle(stack.Stack, 1), "spiflash (叠加于 spi)");
+  // Titles with the options set: two of a decoder read apart.
+  EXPECT_EQ(StackTitle(stack.Stack, 0), "spi (cs 1, clk 2, mosi 16; cpol=1, bitorder=lsb-first)");
+  EXPECT_EQ(StackTitle(stack.Stack, 1), "spiflash (叠加于 spi; chip=a:b,c=d%e 中文)");
+  const std::vector<StackedDecoder> plain = {{"i2c", {}, {}}, {"eeprom24xx", {}, {}}};
+  EXPECT_EQ(StackTitle(plain, 0), "i2c");
+  EXPECT_EQ(StackTitle(plain, 1), "eeprom24xx (叠加于 i2c)");
 }
 
 TEST(DecoderChoice, LinesItDidNotWriteAreRefused) {

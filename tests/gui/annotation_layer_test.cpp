@@ -1,10 +1,13 @@
 // The annotation layer on the real main window: adding decoders through
 // "添加到波形…" (and refusing bad setups), the pane's rows, its pixels, a
 // click onto the cursors, the table's search, selection and export, a new
-// capture replacing every annotation, and the external clock.
+// capture replacing every annotation, and the external clock (a decoder
+// needing a time base refused, or waiting in the pane for a timed capture).
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
+#include "view/status_display.h"
 
 namespace zv {
 namespace {
@@ -177,6 +181,8 @@ TEST_F(AnnotationLayerTest, PanePixelsBoxesInClassColoursErrorsRedMergedMarksAnd
   run->Add(100, 399, 0, 0, {"Data = 0x5A", "5A"});
   run->Add(500, 549, 1, 0, {"E"});
   for (uint32_t k = 0; k < 2000; ++k) run->Add(1000 + k / 2 * 2, 1000 + k / 2 * 2, 0, 0, {"n"});
+  run->Add(3200, 3399, 0, 0, {"x"});  // two back to back
+  run->Add(3400, 3599, 0, 0, {"y"});
   run->Finish();
   AnnotationStore store;
   store.SetRun(store.Add(), run, store.Generation());
@@ -201,6 +207,10 @@ TEST_F(AnnotationLayerTest, PanePixelsBoxesInClassColoursErrorsRedMergedMarksAnd
   // The cursor line runs through the pane.
   const PlotChannel& c1 = w->Form().PlotLogic.Channel[PlotModel::kCursor1Line];
   EXPECT_EQ(img.pixelColor(px(3000), y), QColor(Red(c1.Color), Green(c1.Color), Blue(c1.Color)));
+  // Back-to-back boxes keep a pixel of the ground between them.
+  int ground = 0;
+  for (int x = px(3250); x <= px(3550); ++x) ground += img.pixelColor(x, 4) == QColor(24, 24, 24) ? 1 : 0;
+  EXPECT_EQ(ground, 1);
   // The label left of the data area.
   bool labelInk = false;
   for (int x = 4; x < left - 4; ++x) labelInk |= img.pixelColor(x, y) != QColor(Qt::black);
@@ -280,8 +290,12 @@ TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
   dock->findChild<QPushButton*>("BtnTableNext")->click();
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{kTextNotFound});
 
-  // Filter to the I2C row, export CSV.
+  // Columns and filters wide enough for what they show.
+  const QFontMetrics fm(dock->View()->font());
+  EXPECT_GE(dock->View()->columnWidth(AnnotationTable::kDecoder), fm.horizontalAdvance("RS232 (通道1, 115200)"));
   auto* decoder = dock->findChild<QComboBox*>("CmbTableDecoder");
+  EXPECT_GE(decoder->sizeHint().width(), decoder->fontMetrics().horizontalAdvance("RS232 (通道1, 115200)"));
+  // Filter to the I2C row, export CSV.
   decoder->setCurrentIndex(decoder->findText("I2C (SCL 2, SDA 3)"));
   EXPECT_EQ(t.Size(), RunAt(1).TotalCount());
   test::TempDir dir;
@@ -289,8 +303,84 @@ TEST_F(AnnotationLayerTest, TableSearchFindsTheI2cByteSelectsItAndExports) {
   dock->findChild<QPushButton*>("BtnTableCsv")->click();
   const std::vector<uint8_t> bytes = ReadWholeFile(dir.File("t.csv"));
   const std::string csv(bytes.begin(), bytes.end());
-  EXPECT_TRUE(csv.starts_with("时间,采样,解码器,行,文本,十六进制,ASCII\r\n"));
-  EXPECT_NE(csv.find(",\"I2C (SCL 2, SDA 3)\",I2C: 数据,数据：0x5A 'Z',5A,Z\r\n"), std::string::npos);
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF时间,采样,解码器,行,文本,十六进制,ASCII,结束采样,开始(秒),结束(秒)\r\n"));
+  const std::string line = std::to_string(a.Last) + ",";
+  EXPECT_NE(csv.find(",\"I2C (SCL 2, SDA 3)\",I2C: 数据,数据：0x5A 'Z',5A,Z," + line), std::string::npos);
+
+  // Ctrl+C copies the selected line as the text export writes it.
+  dock->Select(t.Find("0x5A", -1, true));
+  QApplication::clipboard()->clear();
+  QTest::keyClick(dock->View(), Qt::Key_C, Qt::ControlModifier);
+  const size_t sel = size_t(dock->View()->currentIndex().row());
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), t.LineText(sel, layer->CapturePeriod()));
+  EXPECT_NE(QApplication::clipboard()->text().indexOf("\t5A\tZ\t"), -1);
+
+  // The pane's context menu copies and exports one row's annotations.
+  DecoderPane* pane = layer->Pane();
+  auto rowEntry = [&](const QString& prefix) -> QAction* {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(pane->DataLeft() + 5, 2 * DecoderPane::kRowHeight + 5),
+                        pane->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(pane, &e);
+    auto* menu = w->findChild<QMenu*>("MnuDecoderPane");
+    if (!menu) return nullptr;
+    menu->setObjectName("");
+    for (QAction* act : menu->actions())
+      if (act->text().startsWith(prefix)) return act;
+    return nullptr;
+  };
+  QAction* copyRow = rowEntry("复制行“I2C: 数据”的注释");
+  ASSERT_NE(copyRow, nullptr);
+  copyRow->trigger();
+  const QStringList copied = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(size_t(copied.size()), RunAt(1).Count(0) + 1);  // the header and every item of the row
+  QAction* exportRow = rowEntry("导出行“I2C: 数据”的注释…");
+  ASSERT_NE(exportRow, nullptr);
+  prompter.SaveAnswers.push_back(dir.File("row.csv"));
+  exportRow->trigger();
+  const std::vector<uint8_t> rowBytes = ReadWholeFile(dir.File("row.csv"));
+  const std::string rowCsv(rowBytes.begin(), rowBytes.end());
+  EXPECT_EQ(size_t(std::count(rowCsv.begin(), rowCsv.end(), '\n')), RunAt(1).Count(0) + 1);
+  EXPECT_EQ(rowCsv.find("I2C: 地址"), std::string::npos);
+}
+
+TEST_F(AnnotationLayerTest, TableAndToolTipsCountTimeFromTheStatusBarsOrigin) {
+  AddRs232AndI2c();
+  DecodedTableDock* dock = layer->Table();
+  const AnnotationTable& t = dock->Table();
+  const long line = t.Find("0x5A", -1, true);
+  ASSERT_GE(line, 0);
+  const AnnotationRef a = t.Ref(size_t(line));
+  dock->Select(line);  // the cursors onto it
+  Pump();
+  ASSERT_EQ(w->Form().View.Cursor1Pos, a.First);
+  const SampleRate rate = layer->CapturePeriod();
+  const int64_t trigger = int64_t(w->Form().St.TrigPst);
+  ASSERT_GT(trigger, 0);
+  // Where the pane shows the item: its tool tip.
+  DecoderPane* pane = layer->Pane();
+  Show(a.First - 2000.0, 8000);
+  const int x = pane->DataLeft() + int(((a.First + a.Last) / 2.0 - (a.First - 2000.0)) / 8000 * pane->DataWidth());
+  int y = -1;
+  const auto rows = pane->Rows();
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (rows[r].Id == t.RunIdOf(size_t(line)) && rows[r].Row == a.Row) y = int(r) * DecoderPane::kRowHeight + 10;
+  ASSERT_GE(y, 0);
+  struct Case {
+    void (*Click)(MainForm&);
+    int64_t Origin;
+  } cases[] = {{MenuStaTrigClick, trigger}, {MenuStaZeroClick, 0}};
+  for (const Case& c : cases) {
+    w->Run([&] { c.Click(w->Form()); });
+    Pump();
+    const int64_t v = int64_t(a.First) - c.Origin;
+    EXPECT_EQ(w->Form().StbInf.Panel[0], "光标1: " + rate.CountedTime(v));
+    EXPECT_EQ(t.Cell(size_t(line), AnnotationTable::kTime, rate), rate.TimeText(v));
+    EXPECT_EQ(dock->View()->model()->index(int(line), AnnotationTable::kTime).data().toString().toStdString(),
+              rate.TimeText(v));
+    const QString tip = pane->ToolTipAt(QPoint(x, y));
+    EXPECT_TRUE(tip.contains(QString::fromStdString("开始：" + std::to_string(a.First) + " / " + rate.TimeText(v))))
+        << tip.toStdString();
+  }
 }
 
 TEST_F(AnnotationLayerTest, ANewCaptureReplacesEveryAnnotationAndOldResultsAreRefused) {
@@ -333,7 +423,7 @@ TEST_F(AnnotationLayerTest, ANewCaptureReplacesEveryAnnotationAndOldResultsAreRe
   EXPECT_NE(layer->Store().Entries()[1].Run, nullptr);
 }
 
-TEST_F(AnnotationLayerTest, OnTheExternalClockI2cRunsAndRs232ShowsTheConversionErrorOnce) {
+TEST_F(AnnotationLayerTest, OnTheExternalClockRs232IsRefusedOrWaitsForATimedCaptureAndI2cRuns) {
   AddRs232AndI2c();
   prompter.Clear();
   CaptureState& st = w->Form().St;
@@ -341,22 +431,49 @@ TEST_F(AnnotationLayerTest, OnTheExternalClockI2cRunsAndRs232ShowsTheConversionE
   ++st.CaptureSerial;
   w->Sync();
   Pump();
+  // The RS232 decoder already added has nothing to decode: its row says
+  // why, no error box; I2C runs on samples alone.
+  EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
   EXPECT_EQ(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_EQ(layer->Store().Entries()[0].Note, kTextNeedsTimeBaseNote);
   ASSERT_NE(layer->Store().Entries()[1].Run, nullptr);
   EXPECT_GT(RunAt(1).Count(0), 0u);
-  ASSERT_EQ(prompter.Errors.size(), 1u);
-  std::string conversion;
-  try {
-    PeriodNs(std::string(kTextExternalRising));
-  } catch (const ConversionError& e) {
-    conversion = e.what();  // what the decoder windows show on this capture
+  const std::vector<DecoderPane::ShownRow> rows = layer->Pane()->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Id, layer->Store().Entries()[0].Id);
+  EXPECT_TRUE(layer->Pane()->isVisible());
+  const QStringList remembered = QSettings().value(AnnotationLayer::kSettingsKey).toStringList();
+  ASSERT_EQ(remembered.size(), 2);
+
+  // Adding another RS232 decoder is refused in the dialog, which stays;
+  // nothing is stored.
+  struct Case {
+    int Kind;
+    const char* Message;  // nullptr: added
+  } cases[] = {{0, kTextRefusedWithoutTimeBase}, {1, nullptr}};
+  for (const Case& c : cases) {
+    prompter.Clear();
+    AddDecoderDialog* dlg = OpenDialog();
+    Confirm(dlg, c.Kind, {}, "115200");
+    EXPECT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+    if (c.Message) {
+      EXPECT_EQ(prompter.Messages, std::vector<std::string>{c.Message});
+      EXPECT_TRUE(dlg->isVisible());
+      EXPECT_EQ(QSettings().value(AnnotationLayer::kSettingsKey).toStringList(), remembered);
+      dlg->reject();
+    } else {
+      EXPECT_TRUE(prompter.Messages.empty());
+      EXPECT_EQ(layer->Store().Entries().size(), 3u);
+    }
   }
-  EXPECT_EQ(prompter.Errors[0], conversion);
-  EXPECT_FALSE(conversion.empty());
-  ++st.CaptureSerial;  // the next capture in continuous mode: no second box
-  w->Sync();
-  Pump();
-  EXPECT_EQ(prompter.Errors.size(), 1u);
+
+  // The next timed capture brings its annotations back.
+  NewCapture(2'800'000);
+  EXPECT_TRUE(prompter.Errors.empty());
+  ASSERT_NE(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_TRUE(layer->Store().Entries()[0].Note.empty());
+  EXPECT_EQ(RunAt(0).At(0, 0).Byte, 'H');  // "Hello from Zorvane" again
 }
 
 }  // namespace

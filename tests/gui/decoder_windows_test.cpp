@@ -115,6 +115,9 @@ TEST_F(DecoderWindows, ExternalClockCaptureShowsTheConversionErrorAndOpensNothin
 TEST_F(DecoderWindows, EachWindowListsTheScenariosTraffic) {
   OpenDecoder("RS232");
   TDecoderWindow* uart = Win("TFrmDecUART");
+  // Its boxes are named by their labels, not by the value they show.
+  for (auto [box, name] : {std::pair{"CmbChn", "通道"}, {"CmbParity", "校验位"}, {"CmbDatBit", "数据位"}})
+    EXPECT_EQ(Ctl<QComboBox>(uart, box)->accessibleName(), name);
   Ctl<QLineEdit>(uart, "EdtBound")->setText("115200");
   Click(uart, "BtnStart");
   QString text;

@@ -58,7 +58,7 @@ TEST_F(MeasureGui, HoverOverChannel8ShowsItsSquareWaveBesideTheMouseAndPanel3Tel
   QTest::mouseMove(Plot(), at);
   const bool high = (w->Form().St.SampleBuf()[SampleAtPixel(400)] >> 7) & 1;
   const QString text =
-      QString("08.Channel ") + (high ? "高电平" : "低电平") + "\n宽度：500ns\n周期：1us\n频率：1000KHz\n占空比：50%";
+      QString("08.Channel ") + (high ? "高电平" : "低电平") + "\n宽度：500ns\n周期：1us\n频率：1MHz\n占空比：50%";
   EXPECT_TRUE(Overlay()->isVisible());
   EXPECT_EQ(Overlay()->text(), text);
   EXPECT_EQ(Overlay()->pos(), Plot()->mapToGlobal(at) + QPoint(16, 16));
@@ -142,7 +142,7 @@ TEST_F(MeasureGui, DockListsTheEdgesBetweenTheCursorsAndFollowsCursorsAndCapture
   }
   QStringList row8;
   for (int k = 3; k < table->columnCount(); ++k) row8 << table->item(7, k)->text();
-  EXPECT_EQ(row8, (QStringList{"1000KHz", "1us", "50%", "500ns", "500ns"}));
+  EXPECT_EQ(row8, (QStringList{"1MHz", "1us", "50%", "500ns", "500ns"}));
 
   // The title bar's close button hides it and unticks the entry.
   dock->close();

@@ -84,7 +84,7 @@ class SigrokLayerTest : public guitest::MainWindowTest {
   static void SetChannel(AddDecoderDialog* dlg, const char* id, int channel) {
     auto* box = dlg->findChild<QComboBox*>(QString("Chn_") + id);
     ASSERT_NE(box, nullptr) << id;
-    box->setCurrentIndex(box->findText(QString("Channel %1").arg(channel)));
+    box->setCurrentIndex(box->findData(channel));
   }
   static void SetOption(AddDecoderDialog* dlg, const char* id, const QString& value) {
     QWidget* box = dlg->findChild<QWidget*>(QString("Opt_") + id);
@@ -131,8 +131,14 @@ TEST_F(SigrokLayerTest, SpiflashOnSpiShowsWhatDecodePdPrintsInRowsAndTable) {
   // Queued to the worker: the window is not waiting, the busy bar shows.
   EXPECT_TRUE(layer->Busy());
   EXPECT_TRUE(w->findChild<QProgressBar*>("PrgDecode")->isVisible());
+  // A busy bar draws no text: what runs is said beside it.
+  auto* running = w->findChild<QLabel*>("LblDecode");
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(running->isVisible());
+  EXPECT_EQ(running->text(), "解码中：spi, spiflash");
   WaitForRuns();
   EXPECT_FALSE(w->findChild<QProgressBar*>("PrgDecode")->isVisible());
+  EXPECT_FALSE(running->isVisible());
   EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
   ASSERT_EQ(layer->Store().Entries().size(), 2u);
   EXPECT_EQ(layer->Store().Entries()[0].Title, "spi (clk 2, miso 4, mosi 3, cs 1)");
@@ -193,34 +199,36 @@ TEST_F(SigrokLayerTest, RefusedSetupsShowTheEnginesMessageAndAddNothing) {
     const char* Decoder;
     std::function<void(AddDecoderDialog*)> Fill;
     const char* Message;
-    bool DialogStays;  // refused before the run, or by the run itself
   };
   const std::vector<Case> cases = {
       {"spi", [](AddDecoderDialog* d) { SetChannel(d, "clk", 2), SetChannel(d, "mosi", 2); },
-       "spi: channel 2 is given to both 'clk' and 'mosi'", true},
-      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "fast"); },
-       "uart: option 'baudrate': 'fast' is not a whole number", true},
+       "spi：通道2同时分配给了“clk”和“mosi”"},
+      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "fast"); }, "uart：选项“baudrate”的值“fast”不是整数"},
       {"spi",
        [](AddDecoderDialog* d) {
          SetChannel(d, "mosi", 3);
          SetOption(d, "wordsize", "0");
        },
-       "spi: decoding failed: ValueError", false},
+       "spi：解码失败：ValueError"},
+      {"uart", [](AddDecoderDialog* d) { SetOption(d, "baudrate", "0"); }, "uart：解码失败：ZeroDivisionError"},
   };
   for (const Case& c : cases) {
     prompter.Clear();
     QPointer<AddDecoderDialog> dlg = OpenDialog();
     ASSERT_TRUE(dlg->Choose(c.Decoder));
     c.Fill(dlg);
+    const std::string entered = ChoiceText(dlg->Setup());
     dlg->findChild<QPushButton*>("BtnOk")->click();
     WaitForRuns();
     ASSERT_EQ(prompter.Messages.size(), 1u) << c.Message;
     EXPECT_NE(prompter.Messages[0].find(c.Message), std::string::npos) << prompter.Messages[0];
     EXPECT_TRUE(layer->Store().Entries().empty()) << c.Message;
-    // The dialog stays as it was for a setup refused at once; one the run
-    // refused closed with "确定".
-    EXPECT_EQ(dlg && dlg->isVisible(), c.DialogStays) << c.Message;
-    if (dlg) dlg->reject();
+    // The dialog stays as it was, whether the setup was refused at once or
+    // by its first run, for the user to mend the value.
+    ASSERT_TRUE(dlg && dlg->isVisible()) << c.Message;
+    EXPECT_TRUE(dlg->findChild<QPushButton*>("BtnOk")->isEnabled());
+    EXPECT_EQ(ChoiceText(dlg->Setup()), entered);
+    dlg->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(dlg.isNull());
   }
@@ -240,8 +248,33 @@ TEST_F(SigrokLayerTest, UartNeedsTheSampleRateAndIsRefusedOnTheExternalClock) {
   dlg->findChild<QPushButton*>("BtnOk")->click();
   WaitForRuns();
   ASSERT_EQ(prompter.Messages.size(), 1u);
-  EXPECT_NE(prompter.Messages[0].find("uart: needs the sample rate"), std::string::npos) << prompter.Messages[0];
+  EXPECT_NE(prompter.Messages[0].find("uart：需要采样率，而此数据以外部时钟采集"), std::string::npos)
+      << prompter.Messages[0];
   EXPECT_TRUE(layer->Store().Entries().empty());
+  dlg->reject();
+
+  // One added on a timed capture waits through an external-clock one with
+  // a note in the pane, no message, and decodes again with the next timed one.
+  prompter.Clear();
+  Import(kSpiFlash);
+  DecoderChoice uart;
+  uart.Stack = {{"uart", {{"rx", 3}}, {{"baudrate", "1000000"}}}};
+  layer->AddDecoder(uart);
+  WaitForRuns();
+  ASSERT_EQ(layer->Store().Entries().size(), 1u);
+  ASSERT_NE(layer->Store().Entries()[0].Run, nullptr);
+  test::SetCapturePeriod(st, SamplePeriodIndex(std::string(kTextExternalRising)));
+  ++st.CaptureSerial;
+  w->Sync();
+  WaitForRuns();
+  EXPECT_TRUE(prompter.Messages.empty()) << prompter.Messages.front();
+  EXPECT_EQ(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_EQ(layer->Store().Entries()[0].Note, kTextNeedsTimeBaseNote);
+  EXPECT_EQ(layer->Pane()->Rows().size(), 1u);
+  Import(kSpiFlash);
+  WaitForRuns();
+  EXPECT_NE(layer->Store().Entries()[0].Run, nullptr);
+  EXPECT_TRUE(layer->Store().Entries()[0].Note.empty());
 }
 
 TEST_F(SigrokLayerTest, ACaptureArrivingWhileARunGoesReplacesItsResult) {
@@ -301,8 +334,8 @@ TEST_F(SigrokLayerTest, SetupsAreRememberedAcrossARestartAndComeBackWithTheNextC
   ASSERT_NE(layer->Store().Entries()[1].Run, nullptr);
   EXPECT_EQ(Printed(RunAt(1)), flash);
   EXPECT_NE(layer->Store().Entries()[2].Run, nullptr);
-  // Removing a decoder of the stack removes the stack and forgets it.
-  layer->RemoveDecoder(layer->Store().Entries()[1].Id);
+  // Removing the bottom decoder of the stack removes the stack and forgets it.
+  layer->RemoveDecoder(layer->Store().Entries()[0].Id);
   layer->RemoveDecoder(layer->Store().Entries().back().Id);
   EXPECT_TRUE(layer->Store().Entries().empty());
   EXPECT_TRUE(QSettings().value(AnnotationLayer::kSettingsKey).toStringList().isEmpty());

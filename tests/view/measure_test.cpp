@@ -151,7 +151,7 @@ TEST(Measure, EdgesCyclesAndPulsesOfARange) {
 TEST(MeasureText, PulseLinesInTheCapturesTimeBase) {
   Pulse square{1, 100, 124, true, true, 50, 25};
   EXPECT_THAT(PulseLines(square, "08.Channel", 20),
-              ElementsAre("08.Channel 高电平", "宽度：500ns", "周期：1us", "频率：1000KHz", "占空比：50%"));
+              ElementsAre("08.Channel 高电平", "宽度：500ns", "周期：1us", "频率：1MHz", "占空比：50%"));
   Pulse thin{0, 100, 100, true, true, 3, 2};
   EXPECT_THAT(PulseLines(thin, "01.A", 10000000),
               ElementsAre("01.A 低电平", "宽度：10ms", "周期：30ms", "频率：33.333Hz", "占空比：66.7%"));
@@ -175,6 +175,10 @@ TEST(MeasureText, RangeCells) {
   EXPECT_EQ(std::tie(c.Rising, c.Falling), std::make_tuple("4", "3"));
   EXPECT_EQ(std::tie(c.Frequency, c.Period, c.Duty), std::make_tuple("1.5MHz", "667ns", "50%"));
   EXPECT_EQ(std::tie(c.Shortest, c.Longest), std::make_tuple("20ns", "600ns"));
+  // A unit's step in the larger unit: 1 MHz at 20 ns, 1 kHz at 1 us.
+  EXPECT_EQ(RangeTexts({2, 1, 1, 50, 25, 25, 1, 25}, 20).Frequency, "1MHz");
+  EXPECT_EQ(RangeTexts({2, 1, 1, 1000, 500, 500, 1, 500}, 1000).Frequency, "1KHz");
+  EXPECT_EQ(RangeTexts({2, 1, 1, 40, 20, 20, 1, 20}, 20).Frequency, "1.25MHz");
   const RangeCells ext = RangeTexts({4, 3, 3, 100, 50, 6, 1, 30}, 0);
   EXPECT_EQ(std::tie(ext.Frequency, ext.Period, ext.Shortest), std::make_tuple("需要时基", "33.3个采样", "1个采样"));
   const RangeCells none = RangeTexts({1, 0, 0, 0, 0, 0, 0, 0}, 20);
@@ -201,7 +205,7 @@ TEST_F(MeasurementsTest, HoverMeasuresOnlyChannelRowsInsideTheCapture) {
   Paint(f, 0, 1023);
   // Rows: 1, 2, bus 3+4, bus 5, 6, ...
   EXPECT_THAT(m.HoverLines(f, 60.5, RowY(1)),
-              ElementsAre("02.Channel 高电平", "宽度：500ns", "周期：1us", "频率：1000KHz", "占空比：50%"));
+              ElementsAre("02.Channel 高电平", "宽度：500ns", "周期：1us", "频率：1MHz", "占空比：50%"));
   EXPECT_THAT(m.HoverLines(f, 30.5, RowY(0)), ElementsAre("01.Channel 低电平", "宽度：未知（无边沿）",
                                                           "周期：未知（无完整周期）", "频率：未知", "占空比：未知"));
   EXPECT_THAT(m.HoverLines(f, 30, RowY(2)), IsEmpty());
@@ -237,7 +241,7 @@ TEST_F(MeasurementsTest, TableBetweenTheCursorsForEveryShownChannel) {
   const RangeCells& c = t.Lines[0].Cells;
   // Edges at 125, 150, ..., 600: rising at the even multiples of 25.
   EXPECT_EQ(std::tie(c.Rising, c.Falling, c.Frequency, c.Period, c.Duty),
-            std::make_tuple("10", "10", "1000KHz", "1us", "50%"));
+            std::make_tuple("10", "10", "1MHz", "1us", "50%"));
   EXPECT_EQ(std::tie(c.Shortest, c.Longest), std::make_tuple("500ns", "500ns"));
   EXPECT_EQ(t.Lines[1].Name, "07.Channel");
   EXPECT_EQ(t.Lines[1].Cells.Rising, "0");

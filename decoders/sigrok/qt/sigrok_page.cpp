@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "decoders/sigrok/setup.h"
 
@@ -19,14 +20,17 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kNoChannel = "（无）";
 
-QComboBox* ChannelCombo(const sigrok::ChannelInfo& c, bool optional, int index) {
+// A channel box: its items' data the channel 1..16 (0: none); channel
+// picked (0..15), or -1 for none.
+QComboBox* ChannelCombo(const sigrok::ChannelInfo& c, bool optional, int channel, const ChannelNames& names) {
   auto* box = new QComboBox;
   box->setObjectName(Q("Chn_" + c.Id));
   box->setAccessibleName(Q(c.Name));
   box->setToolTip(Q(c.Desc));
-  if (optional) box->addItem(kNoChannel);
-  for (int i = 1; i <= 16; ++i) box->addItem(QString("Channel %1").arg(i));  // as the decoder windows list them
-  box->setCurrentIndex(optional ? 0 : index);
+  if (optional) box->addItem(kNoChannel, 0);
+  for (int i = 0; i < kChannels; ++i)
+    box->addItem(Q(ChannelBoxText(names, i)), i + 1);  // as the decoder windows list them
+  box->setCurrentIndex(std::max(0, box->findData(channel + 1)));
   return box;
 }
 
@@ -139,13 +143,29 @@ void SigrokStackPage::AddLevel(const sigrok::DecoderInfo& d, bool bottom) {
   desc->setObjectName("LblStackDesc");
   desc->setWordWrap(true);
   form->addRow(desc);
-  int next = 0;
-  // Channels of a stacked decoder come from the one below it.
+  // Channels of a stacked decoder come from the one below it. Each starts
+  // on the capture's channel of its name; a required one named by none on
+  // the first channel no other one took, an optional one empty.
+  std::vector<int> start;
+  std::vector<bool> taken(kChannels, false);
+  for (const auto* list : {&d.Channels, &d.OptionalChannels}) {
+    for (const sigrok::ChannelInfo& c : *list) {
+      const int ch = bottom ? ChannelNamed(names_, {c.Id, c.Name}) : -1;
+      if (ch >= 0) taken[size_t(ch)] = true;
+      start.push_back(ch);
+    }
+  }
+  size_t k = 0;
   for (const auto* list : {&d.Channels, &d.OptionalChannels}) {
     if (!bottom) break;
     const bool optional = list == &d.OptionalChannels;
     for (const sigrok::ChannelInfo& c : *list) {
-      QComboBox* box = ChannelCombo(c, optional, std::min(next++, 15));
+      int ch = start[k++];
+      if (ch < 0 && !optional) {
+        ch = int(std::find(taken.begin(), taken.end(), false) - taken.begin()) % kChannels;
+        taken[size_t(ch)] = true;
+      }
+      QComboBox* box = ChannelCombo(c, optional, ch, names_);
       QComboBox* pin = PinCombo(c);
       auto* row = new QHBoxLayout;
       row->addWidget(box, 1);
@@ -183,8 +203,7 @@ std::vector<StackedDecoder> SigrokStackPage::Stack() const {
     StackedDecoder d;
     d.Id = ids_[k];
     for (const Box& b : levels_[k].Channels) {
-      const int index = static_cast<const QComboBox*>(b.Widget)->currentIndex();
-      const int channel = b.Optional ? index : index + 1;
+      const int channel = static_cast<const QComboBox*>(b.Widget)->currentData().toInt();
       if (channel <= 0) continue;
       d.Channels.emplace_back(b.Id, channel);
       const int state = kPinStates[std::max(0, b.Pin->currentIndex())];

@@ -1,7 +1,8 @@
 #pragma once
 // The part of "添加到波形" for a stack of sigrok's decoders: for each
 // decoder of the stack its description, a channel box per channel (the
-// optional ones may stay empty) beside the channel's state before the first
+// optional ones may stay empty; the capture's names shown and matched to
+// the decoder's channels) beside the channel's state before the first
 // sample (as the first sample, 0 or 1) and a box per option (a combo box of the
 // allowed values, a text box otherwise, the defaults filled in); "叠加"
 // puts a further decoder on top of the stack, chosen from those that take
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "decoders/channel_names.h"
 #include "decoders/decoder_choice.h"
 #include "decoders/sigrok/catalogue.h"
 
@@ -24,6 +26,9 @@ class SigrokStackPage : public QWidget {
  public:
   explicit SigrokStackPage(const sigrok::Catalogue& cat, QWidget* parent = nullptr);
 
+  // The capture's channel names, for the channel boxes of the stacks set
+  // from now on.
+  void SetChannelNames(const ChannelNames& names) { names_ = names; }
   // A new stack of the one decoder id, its boxes at their defaults.
   void SetBottom(const std::string& id);
   // Puts decoder id on top of the stack (one CmbStack offers).
@@ -51,6 +56,7 @@ class SigrokStackPage : public QWidget {
   void OfferStacking();
 
   const sigrok::Catalogue& cat_;
+  ChannelNames names_;
   std::vector<std::string> ids_;
   std::vector<Level> levels_;
   QVBoxLayout* levelsLayout_;
