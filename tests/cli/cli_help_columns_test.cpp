@@ -47,9 +47,7 @@ std::vector<cli::Command> EveryCommand() {
 
 TEST(CliHelpColumns, OptionDescriptionsStartInOneColumnWithMultiByteValueNames) {
   cli::Command probe{"probe", {"FILE"}, "", "", {}, nullptr};
-  probe.Options = {{"annotations", "DECODER[=ROW…]", "rows", 'A'},
-                   {"plain", "VALUE", "plain"},
-                   {"flag", "", "a flag"}};
+  probe.Options = {{"annotations", "DECODER[=ROW…]", "rows", 'A'}, {"plain", "VALUE", "plain"}, {"flag", "", "a flag"}};
   std::vector<cli::Command> commands = EveryCommand();
   commands.push_back(probe);
   for (const cli::Command& cmd : commands) {
