@@ -92,6 +92,7 @@ function(zorvane_layer name folder)
   target_link_libraries(${name} ${scope} ${L_DEPS} ${L_LINKS})
   if(L_QT AND sources)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    zorvane_precompile_qt(${name})
   endif()
 
   # The includes the include root cannot stop, refused before the layer
