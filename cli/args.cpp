@@ -20,6 +20,12 @@ const Option* FindShort(const Command& cmd, char c) {
   return nullptr;
 }
 
+// The columns a help text takes on a terminal: one per character, so a
+// "…" (three bytes of UTF-8) pads like a letter.
+size_t Columns(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 std::string Usage(const Command& cmd) {
   std::string u = "zorvane-cli " + cmd.Name;
   for (const std::string& p : cmd.Positional) u += " " + p;
@@ -97,9 +103,9 @@ std::string CommandHelp(const Command& cmd) {
     rows.emplace_back(lead + o.Name + (o.ValueName.empty() ? "" : " " + o.ValueName), o.Help);
   }
   size_t width = 0;
-  for (const auto& r : rows) width = std::max(width, r.first.size());
+  for (const auto& r : rows) width = std::max(width, Columns(r.first));
   h += "Options:\n";
-  for (const auto& r : rows) h += "  " + r.first + std::string(width - r.first.size() + 4, ' ') + r.second + "\n";
+  for (const auto& r : rows) h += "  " + r.first + std::string(width - Columns(r.first) + 4, ' ') + r.second + "\n";
   return h;
 }
 

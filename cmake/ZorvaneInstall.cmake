@@ -1,7 +1,15 @@
 # cmake --install: the programs, the device library with its header, the
 # device client for programs of others (pkg-config and CMake package), and
 # the desktop integration, man pages and completion, where Debian puts them.
+#
+# In three components, the Debian packages of cmake/ZorvanePackage.cmake:
+# Runtime (libzorvane1: the shared library), Development (libzorvane-dev:
+# its link, the headers, the device client's static layers, pkg-config and
+# CMake files) and Program (zorvane: the programs, their desktop files, man
+# pages, completion and the udev rule). Every destination is relative, so
+# cmake --install --prefix DIR writes inside DIR only.
 include(CMakePackageConfigHelpers)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Program)
 
 set(ZORVANE_HOMEPAGE "https://github.com/zorvane/zorvane" CACHE STRING "The project's home page (AppStream, pkg-config)")
 set(ZORVANE_APP_ID "io.github.zorvane.Zorvane")  # AppStream component and desktop file id
@@ -31,25 +39,26 @@ set_target_properties(zprotocol PROPERTIES EXPORT_NAME protocol)
 set_target_properties(zorvane_header PROPERTIES EXPORT_NAME header)
 set_target_properties(zorvane_exports PROPERTIES EXPORT_NAME exports)
 install(TARGETS Zorvane EXPORT ZorvaneTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development)
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
 install(TARGETS zorvane_client zdevice zmodel zprotocol zorvane_header zorvane_exports EXPORT ZorvaneTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES usblink/include/zorvane.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+install(FILES usblink/include/zorvane.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 foreach(folder protocol model device)
   file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
-  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorvane/${folder})
+  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorvane/${folder} COMPONENT Development)
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/generated/model/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorvane/model)
-install(EXPORT ZorvaneTargets NAMESPACE Zorvane:: DESTINATION ${ZORVANE_CMAKE_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/generated/model/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorvane/model
+        COMPONENT Development)
+install(EXPORT ZorvaneTargets NAMESPACE Zorvane:: DESTINATION ${ZORVANE_CMAKE_DIR} COMPONENT Development)
 configure_package_config_file(cmake/ZorvaneConfig.cmake.in ${CMAKE_BINARY_DIR}/ZorvaneConfig.cmake
                               INSTALL_DESTINATION ${ZORVANE_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZorvaneConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/ZorvaneConfig.cmake ${CMAKE_BINARY_DIR}/ZorvaneConfigVersion.cmake
-        DESTINATION ${ZORVANE_CMAKE_DIR})
+        DESTINATION ${ZORVANE_CMAKE_DIR} COMPONENT Development)
 file(RELATIVE_PATH ZORVANE_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" ZORVANE_PC_TO_PREFIX "${ZORVANE_PC_TO_PREFIX}")
 configure_file(contrib/zorvane.pc.in ${CMAKE_BINARY_DIR}/zorvane.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/zorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_BINARY_DIR}/zorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
 # Desktop integration: menu entry, icon, the capture files' type, AppStream
 # metadata, and the udev rule that lets the logged-in user open the analyser.
@@ -69,8 +78,9 @@ if(ZORVANE_GUI)
   install(FILES ${CMAKE_BINARY_DIR}/${ZORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 # Under the prefix, as distributions place it (/usr/lib/udev/rules.d); for a
-# source build the README copies it to /etc/udev/rules.d.
-install(FILES contrib/70-zorvane.rules DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/udev/rules.d)
+# source build the README copies it to /etc/udev/rules.d. lib/, not LIBDIR:
+# udev reads no multiarch folder.
+install(FILES contrib/70-zorvane.rules DESTINATION lib/udev/rules.d)
 install(FILES contrib/completion/zorvane-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages from the programs' --help (help2man), built with them.

@@ -1,30 +1,51 @@
 # The program's layers, each a library of its own.
 #
-#   zorvane_layer(NAME FOLDER [QT] [DEPS layer...] [LINKS target...])
+#   zorvane_layer(NAME FOLDER [QT] [OBJECT] [SUBFOLDERS sub...]
+#                 [DEPS layer...] [LINKS target...])
 #
 # builds the sources of FOLDER (not of its subfolders: a qt/ or other
-# subfolder is a layer of its own) into the library NAME, which links the
-# layers DEPS PUBLIC and the other targets LINKS PUBLIC. QT: the folder's
-# classes use Qt (moc, rcc; its headers are sources too, for moc).
+# subfolder is a layer of its own, unless named in SUBFOLDERS) into the
+# library NAME, which links the layers DEPS PUBLIC and the other targets
+# LINKS PUBLIC. QT: the folder's classes use Qt (moc, rcc; its headers are
+# sources too, for moc). OBJECT: an object library (the library's code,
+# which libZorvane.so and the static zlink both take).
 #
 # A layer compiles against an include root of its own that holds only the
 # headers it may include: those of its folder and of the folders of DEPS
 # and their DEPS, as symbolic links under build/layers/NAME/<folder>/. An
 # include against the layering ("view/..." from model/) finds no file and
 # fails to compile; the source tree itself is on no layer's include path.
-# The folders are globbed with CONFIGURE_DEPENDS, so a file added to a
-# folder is built and linked without editing the lists.
+# What the include root cannot stop, the build refuses before it compiles
+# the layer (cmake/ZorvaneIncludeCheck.cmake): an include that climbs out
+# of the folder ("../app/glitch.h") or names a subfolder beside the file
+# ("qt/frm_main.h" from model/), both of which the compiler would find next
+# to the including file. The folders are globbed with CONFIGURE_DEPENDS, so
+# a file added to a folder is built, linked and checked without editing the
+# lists.
 set(ZORVANE_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+set(ZORVANE_INCLUDE_CHECK ${CMAKE_CURRENT_LIST_DIR}/ZorvaneIncludeCheck.cmake)
 
 function(zorvane_layer name folder)
-  cmake_parse_arguments(PARSE_ARGV 2 L "QT" "" "DEPS;LINKS")
-  set(dir ${CMAKE_SOURCE_DIR}/${folder})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 L "QT;OBJECT" "" "SUBFOLDERS;DEPS;LINKS")
+  set(folders ${folder})
+  foreach(sub ${L_SUBFOLDERS})
+    list(APPEND folders ${folder}/${sub})
+  endforeach()
+  set(sources)
+  set(headers)
+  set(checked)
+  foreach(f ${folders})
+    file(GLOB f_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.cpp)
+    file(GLOB f_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.h)
+    file(GLOB f_c CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.c)
+    list(APPEND checked ${f_sources} ${f_headers} ${f_c})
+    list(APPEND sources ${f_sources})
+    list(APPEND headers ${f_headers})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
 
   # The folders this layer sees: its own and everything its layers see.
-  set(seen ${folder})
+  set(seen ${folders})
   foreach(dep ${L_DEPS})
     get_property(dep_seen GLOBAL PROPERTY ZORVANE_LAYER_SEES_${dep})
     if(NOT dep_seen)
@@ -34,6 +55,8 @@ function(zorvane_layer name folder)
   endforeach()
   list(REMOVE_DUPLICATES seen)
   set_property(GLOBAL PROPERTY ZORVANE_LAYER_SEES_${name} ${seen})
+  set_property(GLOBAL PROPERTY ZORVANE_LAYER_FOLDER_${name} ${folder})
+  set_property(GLOBAL APPEND PROPERTY ZORVANE_LAYERS ${name})
 
   # The include root: fresh links for every header of every folder seen.
   set(root ${ZORVANE_LAYER_ROOTS}/${name})
@@ -48,13 +71,16 @@ function(zorvane_layer name folder)
   endforeach()
 
   if(sources)
-    set(kind STATIC)
     set(scope PUBLIC)
     if(L_QT)
-      file(GLOB resources CONFIGURE_DEPENDS ${dir}/*.qrc)
+      file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
       list(APPEND sources ${headers} ${resources})
     endif()
-    add_library(${name} STATIC ${sources})
+    if(L_OBJECT)
+      add_library(${name} OBJECT ${sources})
+    else()
+      add_library(${name} STATIC ${sources})
+    endif()
   else()
     # Headers only.
     set(scope INTERFACE)
@@ -66,5 +92,17 @@ function(zorvane_layer name folder)
   target_link_libraries(${name} ${scope} ${L_DEPS} ${L_LINKS})
   if(L_QT AND sources)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    zorvane_precompile_qt(${name})
   endif()
+
+  # The includes the include root cannot stop, refused before the layer
+  # builds (and before anything that links it).
+  set(stamp ${ZORVANE_LAYER_ROOTS}/${name}.includes)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${checked}" -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp}
+            -P ${ZORVANE_INCLUDE_CHECK}
+    DEPENDS ${checked} ${ZORVANE_INCLUDE_CHECK}
+    COMMENT "Includes of ${folder}/ inside the layering" VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
 endfunction()

@@ -7,10 +7,14 @@
 find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
 get_filename_component(work ${OUT} DIRECTORY)
+# The helps hold "…" and Chinese: help2man and the programs run in a UTF-8
+# locale, help2man's own included (--locale: in its default, C, it writes each
+# byte of such a character as "?").
+set(utf8 ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANG=C.UTF-8)
 set(includes ${INCLUDE})
 
 if(COMMANDS)
-  execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE top RESULT_VARIABLE rc)
+  execute_process(COMMAND ${utf8} ${PROGRAM} --help OUTPUT_VARIABLE top RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} --help failed")
   endif()
@@ -23,7 +27,7 @@ if(COMMANDS)
   foreach(head ${heads})
     string(STRIP "${head}" words)
     string(REPLACE " " ";" args "${words}")
-    execute_process(COMMAND ${PROGRAM} ${args} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+    execute_process(COMMAND ${utf8} ${PROGRAM} ${args} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${PROGRAM} ${words} --help failed")
     endif()
@@ -42,7 +46,7 @@ foreach(i ${includes})
   list(APPEND include_args --include=${i})
 endforeach()
 get_filename_component(page ${OUT} NAME_WLE)
-execute_process(COMMAND ${HELP2MAN} --no-info --no-discard-stderr ${include_args} --output=${work}/${page} ${PROGRAM}
+execute_process(COMMAND ${utf8} ${HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr ${include_args} --output=${work}/${page} ${PROGRAM}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "help2man ${PROGRAM} failed")

@@ -21,5 +21,5 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/run_emulated.in ${CMAKE_CURRENT_BINARY_
                @ONLY)
 set(EMULATED_RUNNER ${CMAKE_CURRENT_BINARY_DIR}/run_emulated)
 add_library(zemulated STATIC ${CMAKE_CURRENT_LIST_DIR}/emulated_analyser.cpp)
-target_include_directories(zemulated PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(zemulated PUBLIC ${ZORVANE_TESTS_INCLUDE_ROOT})
 target_link_libraries(zemulated PUBLIC zlink PkgConfig::UMOCKDEV)
