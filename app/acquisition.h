@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The capture cycle of the main window: Start, the poll timer that reads a
 // completed capture back and post-processes it (filter, real-time frequency,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The depth and trigger-position boxes of the tool bar (K samples): the key
 // filter and the checks that run when a box is left or Enter is pressed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The analyser's vendor commands and the main-window routines that send
 // them. Every command is one vendor control write (VendorSetup + a data stage

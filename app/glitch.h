@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The glitch entries of the menu "测试" (the check itself: model/glitch.h).
 #include "model/glitch.h"

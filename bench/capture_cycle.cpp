@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One completed capture on the simulated analyser, from the completing poll
 // tick to the drawn capture: status poll and read-back of 512K samples
 // through the library, the post-processing of the tick, and the redraw

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long run on the simulated kit: 100,000 captures (start, status poll,
 // read-back of 1K samples, stop) through the library's exports. Reports the
 // process size after a warm-up and at the end; the run keeps it flat.

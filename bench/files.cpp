@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Save and open of a 512K capture file, CSV export of the worst case (16
 // channels toggling every sample) and BIN export, each to a file in /tmp.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Post-processing of one full capture (512K samples): glitch scan with and
 // without the filter, and the real-time frequency measurement.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Interchange formats: the VCD of the worst capture (every channel changes
 // at every sample), reading it back, sigrok sessions both ways, and the
 // command-line tool's SPI decode of a 512K capture as a whole process.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measurements of a full capture (512K samples) as the window makes them:
 // the pulse under the mouse (the edge index built, as it is after the first
 // hover of a capture), the first hover of a capture (snapshot and one

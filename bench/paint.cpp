@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Paint over a full 512K-sample window: a quiet capture, a plausible mix of
 // traffic and the worst case (all 16 channels toggling on every sample).
 // Channel rows are lines drawn from the samples (sample_lines), which store

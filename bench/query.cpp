@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The query over decoded data: a four-byte sequence through a million
 // annotations (random bytes, or I2C-like with an ACK after every byte), over
 // the run alone and through the table's lines (what the search box does,

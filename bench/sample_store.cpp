@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block store over long captures: an hour of I2C at 1 MHz (724,000,768
 // samples, a burst of traffic every 0.5 s, idle between, as a real recording
 // is) and a dense one (every channel toggling on every sample, 256M

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigrok's decoders through our engine (libsigrokdecode on its worker
 // thread) on 512K captures: the simulated analyser's scenario at 20 ns
 // (uart on channel 1, i2c on 2 and 3) and dense SPI (a bit every 4 samples,

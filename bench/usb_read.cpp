@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Costs of the library's calls over the simulated kit: one kit opening, and
 // reading a full 1 MiB sample memory.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Prints the annotations of a decoder run, one line each in time order, as
 // the decoder pane draws them: first sample, last sample, row id, class id

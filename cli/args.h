@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The command line of zorvane-cli: subcommands with long options, help texts
 // in the layout sigrok-cli's --help uses, and usage errors as one line.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // zorvane-cli: the capture, file and decoder routines of the program on the
 // command line. Exit status 0 on success, 1 for a data or device failure, 2

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // capture [--period 20ns] [--depth 512] [--trigger 8] [--trigger-file F.tst] [--channels F.csf] OUT.dat
 #include <chrono>
 #include <csignal>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // decode uart|i2c|spi|freq FILE: the decoder windows' lists on stdout.
 #include <cstdio>
 

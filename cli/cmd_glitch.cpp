@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // glitch FILE [--filter OUT.dat]: the glitch check and the digital filter.
 #include "cli/cli.h"
 #include "cli/load.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // info FILE [--json]: what a capture holds besides its samples.
 #include <cstdio>
 #include <optional>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // decode session FILE.zvs: the annotations of a session's decoders; and what
 // 'info' adds for a session (its decoders, markers and the capture's note).
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // decoders [--json] and decode pd FILE -P SPEC: sigrok's protocol decoders
 // (libsigrokdecode) on the command line.
 #include "cli/cli.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Capture files (.dat) for the command-line tool, through files/capture_file.
 #include <algorithm>
 

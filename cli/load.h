@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The capture a command reads: the program's own .dat file, a sigrok session
 // (.sr), a Value Change Dump (.vcd) or raw sample words (.bin, with

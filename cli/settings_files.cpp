@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Channel (.csf) and trigger (.tst) settings files for the capture command,
 // through the settings dialogs' readers.
 #include "cli/load.h"

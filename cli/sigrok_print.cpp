@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include "cli/sigrok_print.h"
 

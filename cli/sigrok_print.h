@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What zorvane-cli prints of sigrok's decoders: the catalogue entries and a
 // run's annotations (those -A chose), as text, CSV or JSON lines.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DFILES=a.cpp;b.h -DSOURCE_DIR=... [-DFOLDER=...] [-DSTAMP=...] -P ZorvaneIncludeCheck.cmake
 #
 # Refuses the includes of ours that a layer's include root cannot stop,

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install: the programs, the device library with its header, the
 # device client for programs of others (pkg-config and CMake package), and
 # the desktop integration, man pages and completion, where Debian puts them.

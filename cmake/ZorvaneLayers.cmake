@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's layers, each a library of its own.
 #
 #   zorvane_layer(NAME FOLDER [QT] [OBJECT] [SUBFOLDERS sub...]

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DPROGRAM=... -DNAME=... -DINCLUDE=... -DOUT=... [-DCOMMANDS=ON]
 #       -P ZorvaneManPage.cmake
 # Writes the man page OUT (gzip -9n) of PROGRAM from its --help and

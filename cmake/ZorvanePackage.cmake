@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/package: three Debian packages with CPack's DEB generator, one per
 # install component (cmake/ZorvaneInstall.cmake), from what cmake --install
 # puts in place under /usr: libzorvane1_<version>_amd64.deb (the library,

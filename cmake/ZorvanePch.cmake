@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers: the Qt classes' layers parse Qt's widget headers once
 # per layer instead of once per source. Our own headers stay out: a source
 # still includes what it uses (scripts/lint checks the sources without the

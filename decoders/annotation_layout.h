@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the decoder pane draws one row: boxes for annotations at least a
 // pixel wide, marks for columns where narrower ones (or more than a few)

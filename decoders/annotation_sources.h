@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The built-in RS232, I2C and SPI decoders as annotation sources: their
 // results (the characters, conditions, bytes and words the windows list)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The decoded-data table: every annotation of every run in the store, in
 // time order, with its columns as text (time, sample, decoder, row, text,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Decoded items of any decoder as one model: a run (one decoder with its
 // channels and options over one capture) owns its classes, its rows and

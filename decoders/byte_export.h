@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The decoded bytes of a row, or of a span of it (a query's match), as the
 // binary view of a decoder gives them: the bytes the annotations carry, in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The samples at which some bits of the sample word change: the decoders'
 // scan skips the runs where nothing they watch moves, eight samples at a

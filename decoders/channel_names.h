@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The capture's channel names in the decoder setups: a channel box shows
 // the name beside the number ("Channel 3 (MOSI)"), and a decoder's channel

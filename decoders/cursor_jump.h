@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a double-click on a decoded item does, wherever the item is shown
 // (a decoder window's list, the decoder pane, the decoded-data table): both

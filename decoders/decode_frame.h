@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the four decoders share: the decode range ("全部" or "光标间"), the
 // sample-position texts, the result listing with its span table, the

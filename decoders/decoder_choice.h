@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A decoder the window puts on the waveform: one of the built-in RS232, I2C
 // and SPI decoders, or a stack of sigrok's protocol decoders (bottom first:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sigrok's engine speaks English (the command line shows its messages as
 // they are); the window says its common refusals in Chinese: a channel

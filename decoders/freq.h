@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Frequency measurement: the average frequency of all 16 channels over the
 // decode range, from their rising edges.

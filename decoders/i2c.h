@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // I2C decoder: start, repeated start and stop conditions, every byte
 // (address bytes shown like data) and every acknowledge bit on SCL and SDA.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The query language's reader: tokens, then a descent from || over && and !
 // to the terms.
 #include "decoders/query.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A query over decoded data, shared by the decoded-data table's search box
 // and `zorvane-cli decode … --find`. Terms:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The query's matcher: each row of each run on its own, its matches as
 // spans of indexes, sorted and merged at the end.
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // SPI decoder: 8-bit words on CS (active low), SCK, MISO and MOSI, taken on
 // the chosen SCK edge, most or least significant bit first.

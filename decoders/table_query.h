@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A query's matches among the decoded-data table's shown lines: how many,
 // stepping from one to the next round the end, the lines each selects and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // RS232 decoder: asynchronous characters on one channel (idle high, one low
 // start bit, 6 to 9 data bits LSB first, optional parity bit, high stop bit).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One capture on the analyser, from the start command to the read-back of
 // its samples: start, status polls until the analyser reports the capture

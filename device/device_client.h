@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The analyser's commands as typed calls, with no window in them: each call
 // is one vendor control write through the library (and, where the command

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the program and the command-line tool tell the user about the
 // analyser: the texts of the device commands' messages and status panel.

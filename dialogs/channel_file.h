@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The channel settings file (.csf): 16 records of 42 bytes, channel 1 first,
 // 672 bytes, no header. Record i: ChnValid[i] (1 byte), ChnName[i] as a

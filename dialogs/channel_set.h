@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The channel settings dialog "通道设置" as a plain model: for each channel a
 // name edit, the "有效" check box and the bus box; the bus-name list with its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The trigger settings file (.tst): the three trigger words, 16-bit
 // little-endian each (En, Prev, Now), 6 bytes, no header.

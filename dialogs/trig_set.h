@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The trigger settings dialog "触发设置" as a plain model: per channel the
 // name label, "EN." and one of four radio buttons (or none), and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Captures 16K samples at 20 ns with no trigger from the analyser (with
 // ZORVANE_KIT=sim, the simulated one) and writes them to FILE as
 // little-endian 16-bit words, bit i = channel i + 1 (the BIN export's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The texts of the trigger-position and depth boxes (K samples) as a file
 // carries them: checked against what the boxes and the capture state can

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The capture data file (.dat): a whole capture with the sample-period
 // index, the trigger-position and depth box texts, the channel and bus

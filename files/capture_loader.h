@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Opening a capture from a file of any kind the program reads: its own
 // capture data files (.dat), sigrok sessions (.sr), Value Change Dumps

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // CountedText of N bytes, the text field of the program's files: a length
 // byte n, n characters in code page 936, then N - 1 - n padding bytes that

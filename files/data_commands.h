@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "打开" and "保存数据" (menu and tool bar): the capture data file through the
 // window's file dialogs.

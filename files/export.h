@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "导出" → "CSV格式" and "BIN格式": the captured samples 0..AddrEnd for other
 // tools. Plain functions over a capture state and a sample period (the

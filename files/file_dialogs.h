@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Filter and default extension of every file dialog of the File and
 // Settings menus, set before the dialog is shown.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Captures that come from other tools (sigrok session files, Value Change
 // Dumps, raw sample words): what their readers give, and how such a capture

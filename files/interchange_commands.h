@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window's commands for the files of other tools: "导出" → "VCD格式" and
 // "sigrok格式", and "导入" of a sigrok session (.sr) or a VCD file (.vcd).

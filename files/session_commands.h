@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window's side of a session file: what of the window a session keeps
 // (the capture, view window, cursors, markers and note; the decoders and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Session files (.zvs): the work on a capture kept in one file. A sigrok
 // session archive (members "version", "metadata", "logic-1-1": every sample

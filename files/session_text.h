@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The text member of a session file: sections "[name]" of "key=value"
 // lines, in the order they were written. Values are UTF-8 with "\\", "\n",

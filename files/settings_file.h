@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Settings files (.msf and default.dsf): the main window's working settings,
 // not a capture. 912 bytes: the 57-byte record below stored 16 times.

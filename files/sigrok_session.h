@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sigrok session files (.sr, as PulseView and sigrok-cli save and open
 // them): a zip archive with the members "version" ("2"), "metadata" (an

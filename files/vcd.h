@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Value Change Dump (IEEE 1364 §18) of a capture, for GTKWave, PulseView and
 // sigrok-cli, and the reader of such files from other tools.

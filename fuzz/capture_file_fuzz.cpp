@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture data file reader: any bytes are either refused with FileError
 // or give a capture whose saved form reads back the same.
 #include <optional>

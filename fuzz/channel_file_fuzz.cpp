@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The channel settings file reader: any bytes are either refused with
 // FileError or give a table whose member counts match its bus numbers and
 // that saves and reads back the same.

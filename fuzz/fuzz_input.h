@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Helpers of the fuzz targets. Readers of fixed-size files check the size
 // first, so most inputs would stop there: each target also feeds the input

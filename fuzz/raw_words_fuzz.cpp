@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The raw sample word reader (.bin): any bytes are either refused with
 // FileError or give the words of the file, every one of them.
 #include <cstring>

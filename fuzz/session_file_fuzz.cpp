@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: the session file reader. The input is read as a whole file
 // and, to reach the session's own keys past the zip structure, as the text
 // member of an archive around a capture of 1024 samples. Anything read must

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file reader: any bytes are either refused with FileError or
 // give 16 records the window can hold, applied without a fault.
 #include "files/settings_file.h"

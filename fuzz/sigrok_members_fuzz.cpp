@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sigrok session reader past the zip structure: the input is split into
 // the members of a well-formed archive, so the mutations reach the version,
 // the metadata and the logic data instead of stopping at the zip headers.

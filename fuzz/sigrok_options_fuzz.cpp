@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: decoder stack texts, option values and channel maps against
 // sigrok's decoders. The first line is the stack ("uart:rx=1:baudrate=x"),
 // the next sixteen lines channel names, the rest sample words. Any text must

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: the sigrok session reader on any bytes. A damaged archive
 // must end in FileError; anything read must fit the memory it was given.
 #include <cstdint>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trigger settings file reader: any bytes are either refused with
 // FileError or give words that save as the same bytes, and the dialog's
 // rows show and read them back without a fault.

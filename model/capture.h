@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A capture: its samples, any number of them, with the exact rate they were
 // taken at, the channel table and trigger words they were taken or saved

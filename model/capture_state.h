@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The capture state: everything the main window, its dialogs and its decoder
 // windows share. One instance, owned by the main window for the whole run.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The channel and bus tables and the trigger words: what the channel and
 // trigger dialogs edit, what a capture was taken with and what the capture

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Colour values as the program stores them: red in the lowest byte, then
 // green, then blue (0x00BBGGRR).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Code page 936 (GBK) text: the byte form of names and texts in the
 // program's files and of the sample-period items. Texts are UTF-8 in memory;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Conversion and file errors carry the text the standard error box shows.
 // Every event handler runs inside Guarded(), which shows them and goes on:

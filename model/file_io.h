@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Whole-file reads and atomic writes for every file the program reads or
 // writes. Readers take the whole file at once (so a format can check its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Real-time frequency of one channel over a capture, and the frequency text
 // rule shared with the frequency window.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Glitches: a channel level that lasts exactly one sample. Counted over the
 // whole capture SampleBuf[0..AddrEnd], all 16 channels, and optionally

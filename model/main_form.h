@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Plain model of the main window: the capture state plus the state of every
 // control the routines read and write (tool-bar boxes, scroll bar, status

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Named markers on the capture and the note of the whole capture: what the
 // 标记 dock lists, the plot draws and a session file keeps. A marker stands

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The key filter of the number boxes (depth, trigger position, go-to
 // position, baud rate): what a typed character does in any of them.

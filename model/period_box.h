@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The period box's extra entry: a capture opened from a file whose rate is
 // none of the 21 entries (16 MHz: "62.5ns") shows its period as one more

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Data model of the XY plot that draws the waveforms: 36 line channels of
 // points, one X and one Y axis, text annotations placed in percent of the data

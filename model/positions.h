@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Conversions of plot positions (doubles in sample units) to whole sample
 // indices: truncated toward zero, without undefined behaviour for values no

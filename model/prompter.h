@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Every message box, file dialog and colour dialog of the program goes
 // through a Prompter: the Qt one shows the real dialogs, tests use a

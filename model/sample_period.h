@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The 21 entries of the sample-period box: every reader of the box (start
 // packet, status-bar times, frequency panel, decoders) looks its text up here.

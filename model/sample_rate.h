@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The sample period of a capture, held exactly whatever the rate: a reduced
 // fraction of picoseconds (16 MHz: 62500 ps; 12 MHz: 250000/3 ps; 20 ns:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Samples kept by what they cost: a capture is cut into blocks of 65,536
 // samples, and each block is stored as the cheapest of one constant word (no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A window of the sample memory as a plot draws it: a copy of the words of
 // [Start, End) plus the word that closes the window at End, and a summary of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The time text of every figure of a capture that is a time (decoder
 // listings, measurements): the exact time in the unit that writes it as a

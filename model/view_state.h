@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the window looks at the capture: the window of samples drawn and the
 // two cursors, as sample positions of any size. The X axis, the scroll bar

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // The analyser's vendor command protocol, shared by the device client and
 // the simulated analyser: identifiers, pipes, the setup packet every command

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // The kits ZORVANE_KIT can name. Header-only, so the program can tell the
 // user about a value the library will not use without reaching into it.

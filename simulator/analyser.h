@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // One simulated analyser: answers the vendor commands on the control pipe,
 // queues its replies for bulk IN pipe 0x86 and runs the capture engine.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // The analyser's capture engine: samples the signal scenario at the period
 // of the start command, waits for the trigger and fills the sample memory.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #include "simulator/clock.h"
 
 namespace zorvane::sim {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // Time source of the simulated analyser: the wall clock in the program, a
 // clock the test moves by hand in tests, so every test is deterministic.

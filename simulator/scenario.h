@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // The signal scenario the simulated analyser samples: a pure function of
 // time (ns) to a 16-bit word, bit i = channel i+1. The channel plan is in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // The simulated USB bus: the analysers plugged in, the clock they run on and
 // the faults to inject. Process-wide, like the hardware, and outliving every

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the capture_samples example and checks the file it wrote: 16K samples
 # of 2 bytes, and channel 8 (the 1 MHz square wave, bit 7) in runs of 25
 # samples at the 20 ns period (the first and last run of the stretch read

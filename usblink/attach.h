@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // One call's life with the kit: driver selection, the attach event, the kit
 // opening with the analyser's match record, the wait for the attach, and

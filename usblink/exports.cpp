@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The library's exports: each call is one complete life of the kit (see
 // KitCall) around one operation. Every export checks its pointers before
 // anything else, and no exception leaves it: what goes wrong inside is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // The library's transfer routines on an attached device. Each reports its
 // own failures through ShowMessage and returns whether it succeeded.

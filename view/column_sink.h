@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The column folding shared by the painters of point lines and of lines drawn
 // from samples (view/plot_decimate.cpp, view/sample_decimate.cpp).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The two cursors and the moving cursor: set with the mouse on the plot's
 // data view, brought into view or fitted into the window with the tool

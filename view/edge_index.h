@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the edges of a capture's channels lie, found without scanning the
 // samples: a snapshot of the capture (SampleBuf[0..AddrEnd]) and, per

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The texts of the 标记 dock: a marker's time from the status bar's origin
 // (sample 0 or the trigger, as the 状态 menu chooses) and the distance of two

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Measurements of one channel of a capture over its edge index: the pulse
 // under a sample with the cycle it is in, and the edges, cycles and pulses

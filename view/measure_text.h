@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The texts of measurements in a capture's time base: durations as the time
 // text of their samples (FormatTime), frequencies by FormatFrequency. On the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The measurements the window shows: the pulse under the mouse over a
 // channel row, and per shown channel what it does between the two cursors.

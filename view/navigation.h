@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Moving the window the plot shows: the redraw message, the scroll bar, zoom,
 // go to a position or the trigger, and stepping from edge to edge of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Laying the display rows out and drawing a window of the sample memory into
 // the main window's plot: channel rows, bus rows (two crossing lines), the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Turns a line channel's points into the pixel lines a painter draws, at a
 // cost bounded by the pixels rather than the points: the channel is clipped

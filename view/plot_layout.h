@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Geometry of the plot widget: where the data view sits inside the widget,
 // where the scale labels and grid lines of an axis go, and where an

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pixel lines of a channel row drawn from samples. The result is the one the
 // point path (view/plot_decimate.cpp) gives for the points the line stands
 // for, fed point by point: the same strokes go through the same column sink,

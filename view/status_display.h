@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Status panels 0 to 3: cursor 1, cursor 2, their distance and the moving
 // cursor, as times, sample coordinates or both, from sample 0 or from the

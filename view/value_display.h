@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The label column left of the plot: a name label and a value label beside
 // every display row, showing the row's value at one sample.

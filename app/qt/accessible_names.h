@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Names for screen readers: every control of the main window is named, by
 // its hint where it has one (a hint alone would be only the description),

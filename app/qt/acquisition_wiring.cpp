@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tool-bar controls of the capture cycle (Start, Stop, the continuous and
 // filter boxes, sample period, trigger position, depth, frequency channel,
 // run LED), the glitch entries of the menu "测试" and the poll timer.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's command line: `analyzer [FILE]`, `--help`, `--version`.
 // Read before the application object exists, so that the help and the

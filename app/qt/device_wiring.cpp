@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Menu "测试" test patterns, "帮助" → "关于..", "文件" → "退出".
 #include <QAction>
 #include <QWidget>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Small round LED, the run indicator of the tool bar: bright green with a
 // highlight when active, dark when out.

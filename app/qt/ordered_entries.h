@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Keeps the entries of a menu or tool bar in the order of their UiOrder keys,
 // with one separator between neighbouring entries of different groups.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Qt's own texts (the buttons of every message box, the colour and file
 // dialogs) in Chinese like the rest of the program, whatever the system's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // 文件 → 打开会话… / 保存会话…: the window's work kept in a session file
 // (.zvs, files/session_file.h) and brought back: the capture, the channel

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The main window's central area: the plot right of the label column, the
 // scroll bar under it. TFrmMain::LayOut places them; the window's minimum

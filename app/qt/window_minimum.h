@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The smallest size of the main window at which everything still works: the
 // whole tool bar in one line (no item behind its overflow button), the six

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The annotation layer: drawing a row of a million annotations (whole view
 // and zoomed to a thousand), building RS232 annotations over the dense 512K
 // capture against the decode alone, all built-in decoders again over the

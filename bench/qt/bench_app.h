@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One QApplication (offscreen unless the environment chose a platform) for
 // the benchmarks that draw with Qt, and the timed loop that draws a plot.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoders over a full 512K capture: dense traffic (RS232 at 10 samples
 // per bit back to back, I2C at 8, SPI at 4 in back-to-back words, the
 // scenario of the simulated analyser at 20 ns), and the worst case (every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder pane with a search's matches framed: a million one-annotation
 // matches over a row of a million, the whole row in view and zoomed to a
 // thousand annotations.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing a full 512K-sample window into a 1920 x 1000 image: the plot holds
 // the points Paint would put in it (two per channel edge, four per bus change,
 // the two ends), so the figures show whether drawing costs pixels or points.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated analyser's own signal scenario (20 ns, a full 512K capture)
 // through the real Paint and the real plot widget: what a user sees after
 // "whole capture" on the demo.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "添加到波形": picks a decoder, the built-in ones (RS232, I2C, SPI, with
 // the same choices as their windows) first, then sigrok's (when built in),

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The annotation layer of the main window: the decoders added to the
 // waveform ("解码" → "添加到波形…", the pane's context menu), run again over

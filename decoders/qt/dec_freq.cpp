@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // decFreq: the frequency window.
 #include "decoders/freq.h"
 #include "decoders/qt/decoder_windows.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // decI2C: the I2C window.
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A busy bar over a window's top right corner, just under a widget of it
 // (the tool bar: over the plot), while decoders run off the window's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The decoded-data table dock ("解码数据表"): a model over AnnotationTable
 // (no widget per line, so 100,000 lines scroll as ten do), filters by

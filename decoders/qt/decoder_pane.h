@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The decoder pane under the plot: one labelled row per shown annotation
 // row of the store's runs, drawn on the plot's X axis (the same samples at

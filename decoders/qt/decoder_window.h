@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The frame every decoder window shares: the range choice ("全部" /
 // "光标间"), the buttons "解码", "保存" and "退出", the result list, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The four decoder windows over the shared frame: each reads its controls,
 // calls its decoder and shows the result.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The result list's model: rows straight from a decode's Listing, so a list
 // of a hundred thousand lines is shown at once (the view asks only for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The table search's matches drawn in the decoder pane: a yellow frame
 // round each match's span in its row, matches narrower than a pixel merged

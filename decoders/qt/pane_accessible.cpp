@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder pane to assistive tools: a list whose items are its rows
 // (named by their labels; the focused row's value the item the keyboard is
 // on), focus moves told as they happen. The context menu's entries are a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder pane's context menu: a row's entries (hide it, collapse its
 // decoder's rows, copy or export its annotations, remove its decoder), each
 // with the shortcut that runs it on the pane's focused row, and the pane's

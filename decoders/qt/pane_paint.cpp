@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder pane's pixels: the rows' labels, boxes in class colours and
 // merged marks, a note in place of an entry's rows, the keyboard's item and
 // the plot's marker lines through them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What libsigrokdecode's decoders are: ids, names, channels, options,
 // annotation classes and rows, and what they stack on. Plain data, read

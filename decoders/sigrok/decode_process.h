@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The engine's end of a decode process (zorvane-decode, see wire.h): starts
 // it, asks it for catalogues and runs, and tells what became of it. A

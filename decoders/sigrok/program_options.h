@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The options of sigrok's decoders that make a decoder run a program:
 // arm_itm and arm_etmv3 run objdump (objdump_opts) on elffile to show the

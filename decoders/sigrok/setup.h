@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A decoder stack as a user sets it up: decoder ids, channel assignments and
 // option texts, checked against the catalogue before anything runs. Every

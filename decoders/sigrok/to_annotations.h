@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The annotations of an engine run in the annotation model the decoder pane,
 // the decoded-data table and the command line share: a run per decoder of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The messages between the engine and its decode process (zorvane-decode),
 // over one stream socket. A message is its type (4 bytes), the length of

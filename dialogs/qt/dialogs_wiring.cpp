@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "dialogs/qt/dialogs_wiring.h"
 
 #include "dialogs/qt/frm_channel_set.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The channel and trigger settings dialogs: created once with the main
 // window (as its children), opened from the menu "设置".

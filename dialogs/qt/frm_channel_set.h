@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "通道设置": a thin mirror of a ChannelSetModel (dialogs/channel_set.h).
 // User input goes into the model, every handler runs through the main

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "触发设置": a thin mirror of a TrigSetModel (dialogs/trig_set.h).
 #include <QDialog>

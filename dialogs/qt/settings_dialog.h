@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the two settings dialogs share: their frame over the main window,
 // their buttons and the context menu of their own files.

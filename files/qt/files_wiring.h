@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The File menu's and Settings menu's file entries and their tool buttons:
 // open and save the capture data file, save image, print and print preview,

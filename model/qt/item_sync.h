@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Mirroring a list of items onto a combo box or a list widget: the widget is
 // refilled only when its items differ, so a re-sync after every handler

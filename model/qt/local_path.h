@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // File names between Qt's strings and the file system's bytes. A name that
 // is not valid UTF-8 (bytes like e9 or ff fe 80) has no QString that maps

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One rule for the windows shown over the main window (the settings dialogs,
 // the decoder windows): while any of them is shown, the main window is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The character a key press types into a number box, as its key filter
 // (NumberBoxKeyAccepted) sees it: backspace and Enter by key, else the typed

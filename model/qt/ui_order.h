@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where every menu entry and tool-bar item stands. The thousands digit is the
 // menu (9: the tool bar), the tens digit the group inside it: separators go

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a part of the program needs of the main window to add its controls:
 // the form model and prompter, the error guard, menus and tool bar, focus

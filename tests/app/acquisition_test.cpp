@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture cycle end to end: the real library over the simulated kit,
 // with the analyser's clock moved by hand.
 #include "app/acquisition.h"

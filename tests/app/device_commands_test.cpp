@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's device routines over the real library on the simulated kit.
 #include "app/device_commands.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A main-window model wired to a scripted prompter, on the simulated
 // analyser through the real library; the library's messages are recorded

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* A client of the public header only: the version query, a capture (start,
  * poll until complete, read-back, stop), the four test patterns and a
  * 1 MiB read-back in chunks. Exit status 0 when every step held. */

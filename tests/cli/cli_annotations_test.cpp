@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli decode ... --annotations: the pane's annotations of the same
 // decode, tab-separated or as JSON lines, and the options that exclude each
 // other.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli's command line: help texts, usage errors (exit 2), data
 // errors (exit 1), one line on stderr and nothing written on failure.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli capture on the simulated analyser: the capture file it
 // writes, the window's messages when no analyser answers or a transfer
 // fails, the settings files it takes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli decode: the same lines as the window's decoders for the same
 // options (the same functions; one case per decoder checks the wiring), the
 // --csv rows, the range, refusals, and the real captures from their .sr files.

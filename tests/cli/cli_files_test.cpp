@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli info, export csv|bin|vcd|sr and glitch on small captures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every command's --help lines its option descriptions up in one column on a
 // terminal, whatever the option's value name holds ("DECODER[=ROW…]": "…" is
 // three bytes of UTF-8 and one column).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli on a session file: info lists its decoders, markers and note;
 // decode session prints the saved decoders' annotations as decode pd does.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli decode pd over several files, files without a sample rate,
 // and what may reach the decoders' interpreter as a decoder id.
 #include <gtest/gtest.h>

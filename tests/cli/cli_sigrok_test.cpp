@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-cli decoders and decode pd: sigrok's decoders on the command line.
 #include <gtest/gtest.h>
 

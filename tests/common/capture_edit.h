@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Tests set a capture up in place: the state's capture is replaced by a copy
 // they may change (none is made while the state alone holds it), and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Start-up applies default.dsf from the user's configuration folder: every
 // suite runs with a configuration folder of its own (removed at exit), so no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs a shell command line and collects its standard output, for the tests
 // that check our files against other tools (sigrok-cli) and run our programs.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Main of the plain suites: they run on the simulated kit unless the caller
 // chose a backend (tests of the libusb backend set ZORVANE_KIT themselves).
 #include <gtest/gtest.h>

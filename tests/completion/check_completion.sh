@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_completion.sh BIN_DIR COMPLETION_FILE: the bash completion of
 # zorvane-cli, with BIN_DIR's zorvane-cli, offers the commands, the second
 # words of two-word commands and a command's options, and files for an

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built-in decoders as annotation sources: the rows, classes, texts and
 // bytes they give for the items their windows list, the refused setups and
 // the external clock.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoded-data table over a store and the pane's row layout: time order
 // across runs, filters, the search (hex byte or text, round the end), the
 // exports' quoting, and boxes against merged marks.

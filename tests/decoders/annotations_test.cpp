@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The annotation model: sorting, overlap queries (long items starting
 // before the window included), the per-column summary, pooled texts and the
 // store's generations.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Captures at rates whose sample period is no whole number of ns (16, 12 and
 // 24 MHz, the rates of the common cheap analysers): our decoders find the
 // same items as sigrok's at the same sample numbers, and list their times

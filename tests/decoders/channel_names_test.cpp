@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture's channel names in the decoder setups: which names count, how
 // a decoder's channel finds its capture channel, and the boxes' texts.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder setups the window remembers: every kind written and read
 // back unchanged (values with the separators of the line too), and lines
 // this program did not write refused rather than half read.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine's refusals in the window's Chinese; the decoder's own words
 // and messages of other forms unchanged.
 #include <gtest/gtest.h>

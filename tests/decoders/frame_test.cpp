@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoders' shared frame: range, position texts, listing, double-click
 // rule and the saved bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // I2C and SPI decoders: lines, spans and the double-click rule of each, the
 // conditions inside bytes, and the channel checks.
 #include <gtest/gtest.h>

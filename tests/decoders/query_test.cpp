@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The query language over two small runs (an I2C transfer, RS232 bytes
 // with an error row): what each query matches, the errors with their
 // positions, and the bytes a row or a match exports.

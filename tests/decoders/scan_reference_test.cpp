@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The I2C and SPI scans skip the samples where nothing they watch changes;
 // on random traffic they must give exactly what the rules give sample by
 // sample.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Builders of sample words for the decoder tests: levels over sample ranges
 // and the waveforms of RS232 characters, I2C transactions and SPI words.

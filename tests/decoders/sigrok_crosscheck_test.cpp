@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cross-check with sigrok's uart, i2c and spi decoders (sigrok-cli, fed the
 // same raw sample words): the simulated analyser's scenario at several
 // sample periods, a range that starts inside a character, and six real

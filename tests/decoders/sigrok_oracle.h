@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sigrok-cli as the oracle of the decoder cross-check: raw sample words
 // into its uart, i2c and spi decoders, their annotations back.

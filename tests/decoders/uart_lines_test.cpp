@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RS232 framing on messy lines: one row per kind of line (breaks, LIN
 // headers, framing errors, short start bits, glitches, 4.34 samples a bit,
 // a range starting inside back-to-back traffic), built by a small line

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RS232 decoder: the listed lines and positions, the measured rate, parity
 // and data-bit counts, exact fractional bit positions, and the framing of
 // messy lines (uart_lines_test.cpp).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture run over the real library on the simulated analyser: the
 // hooks decide when the polls happen, a cancel stops the analyser, every
 // failed transfer ends the run with its step named.

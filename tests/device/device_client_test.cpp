@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The device client over the real library on the simulated kit: no window,
 // no form model.
 #include "device/device_client.h"

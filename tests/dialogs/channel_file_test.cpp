@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The channel settings file: its byte layout, the round trip through the
 // dialog's context menu, and files that must change nothing.
 #include "dialogs/channel_file.h"

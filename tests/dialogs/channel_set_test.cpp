@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The channel settings dialog's model: bus list rules, delete and moves
 // keeping every row on its bus, the check-box rule, Reload and SavePara.
 #include "dialogs/channel_set.h"

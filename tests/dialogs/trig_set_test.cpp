@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trigger settings dialog's model: the encoding, ReLoad, ParaActive's
 // one-edge rule, OK, and the .tst file.
 #include "dialogs/trig_set.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The emulated analyser for the libusb backend (a umockdev test bed). The
 # programs that use it run under EMULATED_RUNNER: libumockdev-preload (as
 # umockdev-wrapper), after a sanitizer's runtime in sanitizer builds.

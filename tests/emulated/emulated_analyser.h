@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Emulated analysers for the real libusb backend: a umockdev test bed with
 // one USB device 4707:2143 per simulated analyser (sysfs descriptors, a udev

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a program against one emulated analyser: the test bed lives in this
 // process, the program (a child, with libumockdev-preload inherited) uses
 // the libusb backend on it. Exit status: the program's.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs a test on one kit: "sim" (the simulated kit) or "usb" (the libusb
 // backend against emulated analysers, one for each analyser of sim::Bus).

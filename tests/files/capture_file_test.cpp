@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture data file: byte layout, round trip, and opening all or nothing.
 #include <gmock/gmock.h>
 #include <sys/resource.h>

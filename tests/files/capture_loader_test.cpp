@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One loader for every kind of capture file: the kind, the size limits, the
 // reader, the capture it gives.
 #include "files/capture_loader.h"

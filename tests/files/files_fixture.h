@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A main-window model with a scripted prompter and a temporary folder, for
 // the file formats and their commands.

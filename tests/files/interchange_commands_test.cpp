@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's "导出" → "VCD格式" / "sigrok格式" and "导入" commands.
 #include "files/interchange_commands.h"
 

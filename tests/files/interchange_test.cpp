@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rates, periods, raw sample words and how an imported capture becomes the
 // capture state.
 #include "files/interchange.h"

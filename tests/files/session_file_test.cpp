@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Session files: a session with every element written and read back, what
 // sigrok-cli reads of it, and the sessions that are refused (damaged, newer,
 // no session) with the reason.

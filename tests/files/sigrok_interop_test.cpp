@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Our readers and writers against sigrok-cli (Debian's, from
 // scripts/setup-deps): sessions of its demo driver and its VCD output read
 // with the same samples, and our files read by it with the same samples.

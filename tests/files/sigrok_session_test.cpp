@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigrok session files: our writer read back, the real captures, and
 // archives that are damaged or claim more than they hold.
 #include "files/sigrok_session.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Value Change Dump: our writer's text, reading it back at every period, and
 // dumps of other tools, damaged or oversized.
 #include "files/vcd.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader finds on the main window: every control of the tool
 // bar named (by its hint where it has one) and read in its order on the
 // screen, the overflow button named, the run LED a status indicator with its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture controls of the real main window on the offscreen platform:
 // tool-bar widgets and their model, the depth boxes' key filter and exit
 // checks, the frequency channel box, the glitch menu entries, and one

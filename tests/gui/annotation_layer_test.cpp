@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The annotation layer on the real main window: adding decoders through
 // "添加到波形…" (and refusing bad setups), the pane's rows, its pixels, a
 // click onto the cursors, the table's search, selection and export, a new

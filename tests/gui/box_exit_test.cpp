@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The depth and trigger boxes of the real main window with real modal
 // message boxes: a box whose text fails its check shows the message and
 // takes the focus back every time it is left, not only the first time.

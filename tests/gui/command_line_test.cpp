@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's command line: help and version print and end the program,
 // a file opens, Qt's own options pass, anything else is an error.
 #include <gtest/gtest.h>

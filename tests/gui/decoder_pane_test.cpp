@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder pane with more rows than it holds and from the keyboard:
 // scrolling by the wheel over the labels and the scroll bar, a decoder's
 // rows collapsed into one, a table line bringing its row into sight; focus,

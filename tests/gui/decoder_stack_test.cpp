@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stacks of sigrok's decoders as a user builds and takes them apart: what
 // picking decoders in "添加到波形…" one after the other (by the list or its
 // arrow keys, with a search between) leaves in the dialog and adds, and what

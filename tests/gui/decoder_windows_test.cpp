@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder windows on the real main window: the menu "解码", opening
 // (and refusing to open on an external-clock capture), the main window
 // disabled while one is shown, decoding the simulated scenario, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The channel and trigger settings dialogs in the real main window on the
 // offscreen platform: opened from the menu "设置", the main window disabled
 // while one is shown and enabled by every way of closing it, the widgets

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The file entries on the real main window: menus, tool buttons, shortcuts,
 // default settings at start-up, image save, print preview, drop and command
 // line.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the GUI tests share: the main window on the simulated analyser with a
 // scripted prompter, event pumping, widget look-up, picking a combo item as

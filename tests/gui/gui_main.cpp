@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Main of the GUI suite: one QApplication for every test, on the offscreen
 // platform unless the environment chose one (test discovery runs without the
 // test environment, and there may be no display), and on the simulated kit

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "导入" and "导出" → "VCD格式" / "sigrok格式" on the real main window.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's QAbstractItemModelTester over the window's item models, the
 // decoded-data table ("解码数据表") and the decoder windows' listing, through
 // the changes the window puts them through: filled, filtered, emptied, a run

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The label column of the real main window: each visible name and value
 // label is centred on its display row, at any window height.
 #include <QFontMetrics>

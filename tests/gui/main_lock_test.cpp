@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window while a dialog or decoder window is shown over it: its
 // menu and tool entries run by no route (a program's trigger, the
 // accessibility interface, a shortcut), and with two windows shown it comes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measurements on the real main window over captures of the simulated
 // analyser: the box beside the mouse, status panel 3's tool tip and the
 // "测量" dock.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The number boxes' one key filter on the real widgets (go-to, depth and
 // trigger boxes of the tool bar, the RS232 window's baud box): a key with
 // Alt that types a character is refused like any other character, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture of a paint whose channel rows are drawn from the samples is
 // the picture the same rows give as stored points (two per edge), pixel for
 // pixel: on a capture of mixed traffic and on the worst case (every channel

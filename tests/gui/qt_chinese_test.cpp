@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's own texts in Chinese: the buttons of a message box, the colour
 // dialog, the file dialog, whatever the system's language.
 #include "app/qt/qt_chinese.h"

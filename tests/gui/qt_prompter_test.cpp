@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real file dialogs: filter, default extension, and the folder used last.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Session files in the window: a marker added, the session saved and opened
 // in a fresh window brings back the decoder rows (a hidden one hidden), the
 // marker, the view and the cursors; a damaged session changes nothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigrok's decoders in the window: a stack picked in "添加到波形…" over a
 // real session file opened through the window's import, its rows and table
 // lines against what zorvane-cli's "decode pd" prints for the same stack;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real main window on the offscreen platform: start-up, test patterns,
 // About box, menus.
 #include <gtest/gtest.h>

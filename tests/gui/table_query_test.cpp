@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoded-data table's search box with the query language on the real
 // window: a byte sequence across the I2C row selects all its lines and puts
 // the cursors on its span, the count and the steps round the end, an error

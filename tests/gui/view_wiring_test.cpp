@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The view's controls on the real main window: tool buttons, go-to box,
 // status and colour menus, scroll bar, plot mouse and wheel, shortcuts.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window at its minimum size: the whole tool bar, the status
 // panels and 16 readable rows fit; it cannot be made smaller.
 #include <gtest/gtest.h>

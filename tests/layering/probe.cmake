@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zorvane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DCXX=... -DFLAGS=... -DSOURCE_DIR=... -DFOLDER=... -DWORK=...
 #       -DINCLUDE=header -DEXPECT=builds|refused -P probe.cmake
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exact sample period: how rates become periods, and the texts and
 // figures of a capture at any rate.
 #include "model/sample_rate.h"

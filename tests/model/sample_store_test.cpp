@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block store against the plain words it was built from: every sample,
 // the changes between any two samples, every change of a channel mask, over
 // constant, sparse, dense and mixed captures at lengths around the block and

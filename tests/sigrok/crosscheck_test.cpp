@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine against sigrok-cli on real captures: the same samples, the same
 // stack; every display row of every decoder of the stack, annotation by
 // annotation (first and last sample, longest text).

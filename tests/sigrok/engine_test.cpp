@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine: its catalogue, refused setups and failing decoders (a clear
 // message naming the decoder, nothing else changes), the external clock,
 // cancelling, and runs started and cancelled while others decode.

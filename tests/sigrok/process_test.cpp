@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decode process: a long series of runs, a decoder that never returns
 // from a chunk, and a process that dies in the middle of a run. Each test
 // runs in a process of its own, with a fresh engine.

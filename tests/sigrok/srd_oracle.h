@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // sigrok-cli as the oracle of the engine: the same sample words as a raw
 // 16-channel file, the same decoder stack, its annotations back.

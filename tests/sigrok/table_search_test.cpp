@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoded-data table's byte search over the built-in decoders and
 // sigrok's on the same real captures: "0x48" finds the same bytes in both,
 // the hex and ASCII columns are filled for sigrok's data annotations (their

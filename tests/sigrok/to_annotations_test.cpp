@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An engine run in the annotation model: rows and classes of the decoder,
 // classes in no row a row of their own, sigrok's end sample as the last one.
 #include <gtest/gtest.h>

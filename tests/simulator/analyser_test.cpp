@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated analyser's command protocol, driven through the library's
 // exports as the program drives it.
 #include <malloc.h>

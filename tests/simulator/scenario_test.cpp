@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The signal scenario: exact clock frequencies and decodable traffic.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The C boundary attacked as an outside client would: hostile arguments,
 // a failing environment, a blocking or throwing message handler, an
 // unknown kit name.

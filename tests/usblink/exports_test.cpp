@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The library's exports over the simulated kit: the per-call sequence, the
 // chunked read and every failure the library reports.
 #include <algorithm>

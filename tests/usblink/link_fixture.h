@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test fixture for the library over the simulated kit: a fresh simulated
 // bus on a manual clock, ZORVANE_KIT=sim, and the library's messages

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The libusb backend on a machine without an analyser.
 #include "usblink/kit/kit.h"
 #include "usblink/link_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults only real USB has, on the libusb backend against emulated
 // analysers: an analyser plugged in during the attach wait (a udev add
 // event) and an interface that another program holds.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A channel row drawn from samples gives the very pixel lines of the points
 // it stands for, over windows zoomed in and out, cut at either edge, with
 // fractional axis ends, plot sizes down to one pixel, and every kind of

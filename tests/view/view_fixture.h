@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A main-window model with a scripted prompter and a counter of posted
 // redraw messages, for the view routines.

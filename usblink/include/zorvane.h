@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 /* Zorvane: the device link library of the Zorvane logic analyser.
  *
  * Every call opens the USB kit, waits up to one second for the analyser

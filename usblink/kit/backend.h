@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // What a kit backend implements: a Driver per kit opening (its destructor is
 // Uninit) owning the Devices it reported.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #pragma once
 // Our USB kit: the operations the library performs on the analyser, behind
 // one interface with two backends chosen at run time by ZORVANE_KIT:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The simulated backend: the analysers plugged into simulator/sim_bus.h are
 // reported on the kit's thread and answer transfers, as real devices would.
 #include <libusb.h>

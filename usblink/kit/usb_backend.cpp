@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The libusb backend: one libusb context per kit opening; a thread of the
 // kit runs libusb's events and reports the analysers that hot plug (with
 // enumeration of those already present) or, where hot plug is not

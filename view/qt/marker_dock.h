@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The 标记 dock: the markers in the order of their samples with their
 // times, names (edited in place), colours and notes; a double-click on a

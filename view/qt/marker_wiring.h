@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Markers on the main window: the 标记 dock (解码 → 标记), "在光标处添加标记"
 // (key M) at the moving cursor, the plot's context menu (Ctrl and a right

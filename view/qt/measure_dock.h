@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The "测量" dock: per shown channel, its edges, cycles and pulses between
 // the two cursors (view/measurements.h computes them; this only shows them).

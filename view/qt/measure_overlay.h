@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The small box beside the mouse over a channel row that shows the pulse
 // under it. A window of its own (as a tool tip is), so moving it never

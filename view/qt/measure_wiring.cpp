@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pulse under the mouse is measured on every move over the plot, outside
 // the window's guard and without mirroring the window (which would repaint
 // the plot): it changes nothing but the box beside the mouse. Status panel

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Measurements on the main window: the box beside the mouse over a channel
 // row, status panel 3's tool tip and the "测量" dock.

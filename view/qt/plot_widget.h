@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The XY plot that draws the waveforms: paints a PlotModel it is given (not
 // owned) and reports mouse input on its data view. Layout, decimation and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The plot's print preview: Qt's preview window, whose page settings
 // ("页面设置": paper, orientation, margins) also offer the document name the

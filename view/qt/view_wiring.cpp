@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The waveform view's controls on the main window: zoom, cursor, trigger and
 // edge buttons, the go-to box, the status and colour menus, the scroll bar,
 // the plot's mouse and wheel, and the keyboard shortcuts. Every handler runs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The part of "添加到波形" for a stack of sigrok's decoders: for each
 // decoder of the stack its description, a channel box per channel (the

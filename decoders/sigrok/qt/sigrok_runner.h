@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window's road to sigrok's decoders: runs are queued to the engine's
 // worker thread and their results come back on the window's thread through

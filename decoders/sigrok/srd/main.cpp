@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zorvane-decode: sigrok's protocol decoders in a process of their own, for
 // the window and zorvane-cli (their engine starts it with its socket on
 // fd 3). A decoder that aborts or loops takes only this process down.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The decode process's side of the engine's socket (see
 // decoders/sigrok/wire.h): it starts the library, answers the engine's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starting the library, loading its decoders and the catalogue as it
 // describes them.
 #include <libsigrokdecode/libsigrokdecode.h>

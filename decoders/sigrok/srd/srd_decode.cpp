@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One run of a decoder stack in a libsigrokdecode session.
 #include <libsigrokdecode/libsigrokdecode.h>
 

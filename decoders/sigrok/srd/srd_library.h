@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The calls into libsigrokdecode, made by the decode process's one thread:
 // the library is initialised on it and never used from another.

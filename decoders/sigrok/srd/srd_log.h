@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // libsigrokdecode's log, caught: while a LogCapture lives, the library's
 // error messages (a decoder's Python traceback among them) are kept for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The interpreter's True and False, kept alive across the library's
 // reference leak.
 #include <Python.h>
