@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "files/qt/files_wiring.h"
 #include "files/session_commands.h"

@@ -5,7 +5,7 @@
 
 #include "app/qt/session_wiring.h"
 
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
 #include "files/qt/files_wiring.h"

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // decFreq: the frequency window.
+#include "decoders/qt/dec_freq.h"
 #include "decoders/freq.h"
-#include "decoders/qt/decoder_windows.h"
 
 namespace zv {
 

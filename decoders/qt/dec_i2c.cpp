@@ -6,7 +6,7 @@
 #include <QGridLayout>
 
 #include "decoders/i2c.h"
-#include "decoders/qt/decoder_windows.h"
+#include "decoders/qt/dec_i2c.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "decoders/qt/decoder_windows.h"
+#include "decoders/qt/dec_spi.h"
 #include "decoders/spi.h"
 
 namespace zv {

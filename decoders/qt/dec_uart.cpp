@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "decoders/qt/decoder_windows.h"
+#include "decoders/qt/dec_uart.h"
 #include "decoders/uart.h"
 #include "model/errors.h"
 #include "model/number_box.h"
@@ -16,21 +16,6 @@
 #include "model/qt/window_host.h"
 
 namespace zv {
-
-QComboBox* AddChannelBox(QGridLayout* grid, int row, const char* label, const char* labelName, const char* name,
-                         int defaultIndex) {
-  auto* l = new QLabel(label);
-  l->setObjectName(labelName);
-  auto* box = new QComboBox;
-  box->setObjectName(name);
-  box->setAccessibleName(label);  // its own name, not the channel it shows
-  l->setBuddy(box);
-  box->addItems(ChannelItems());
-  box->setCurrentIndex(defaultIndex);
-  grid->addWidget(l, row, 0);
-  grid->addWidget(box, row, 1);
-  return box;
-}
 
 TFrmDecUART::TFrmDecUART(WindowHost& host) : TDecoderWindow(host, "TFrmDecUART", "RS232", "LstUART") {
   QGridLayout* g = Options();

@@ -39,17 +39,6 @@ QPushButton* Button(QHBoxLayout* l, const char* text, const char* name) {
 
 }  // namespace
 
-QVariant AnnotationTableModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= table_.Size()) return {};
-  return Q(table_.Cell(size_t(index.row()), index.column(), period_));
-}
-
-QVariant AnnotationTableModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (o == Qt::Horizontal) return QString(AnnotationTable::ColumnTitle(section));
-  return section + 1;
-}
-
 DecodedTableDock::DecodedTableDock(WindowHost& host, const AnnotationStore& store)
     : QDockWidget("解码数据表"), host_(host), store_(store) {
   setObjectName("DockDecoded");

@@ -2,17 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The decoded-data table dock ("解码数据表"): a model over AnnotationTable
-// (no widget per line, so 100,000 lines scroll as ten do), filters by
+// The decoded-data table dock ("解码数据表"): the table's lines through
+// AnnotationTableModel, filters by
 // decoder and row, a search with next and previous, the CSV and text
 // exports and a line's copy. Selecting a line hands it to OnSelect.
-#include <QAbstractTableModel>
 #include <QDockWidget>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "decoders/annotation_table.h"
+#include "decoders/qt/annotation_table_model.h"
 #include "decoders/table_query.h"
 
 class QComboBox;
@@ -23,26 +23,6 @@ class QTableView;
 namespace zv {
 
 class WindowHost;
-
-class AnnotationTableModel : public QAbstractTableModel {
-  Q_OBJECT
- public:
-  AnnotationTableModel(const AnnotationTable& table, const SampleRate& periodNs, QObject* parent)
-      : QAbstractTableModel(parent), table_(table), period_(periodNs) {}
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(table_.Size()); }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : AnnotationTable::kColumns;
-  }
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  // Around a change of the table underneath.
-  void Begin() { beginResetModel(); }
-  void End() { endResetModel(); }
-
- private:
-  const AnnotationTable& table_;
-  const SampleRate& period_;
-};
 
 class DecodedTableDock : public QDockWidget {
   Q_OBJECT

@@ -5,9 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,6 +161,21 @@ void TDecoderWindow::ListDblClick(int row) {
   const std::optional<DecodeSpan> span = JumpToSpan(*Result(), row);
   if (!span) return;
   CursorsOnSpan(host_.Form(), *span);
+}
+
+QComboBox* AddChannelBox(QGridLayout* grid, int row, const char* label, const char* labelName, const char* name,
+                         int defaultIndex) {
+  auto* l = new QLabel(label);
+  l->setObjectName(labelName);
+  auto* box = new QComboBox;
+  box->setObjectName(name);
+  box->setAccessibleName(label);  // its own name, not the channel it shows
+  l->setBuddy(box);
+  box->addItems(ChannelItems());
+  box->setCurrentIndex(defaultIndex);
+  grid->addWidget(l, row, 0);
+  grid->addWidget(box, row, 1);
+  return box;
 }
 
 }  // namespace zv

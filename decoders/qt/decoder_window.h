@@ -13,6 +13,7 @@
 
 #include "decoders/decode_frame.h"
 
+class QComboBox;
 class QGridLayout;
 class QListView;
 class QPushButton;
@@ -82,5 +83,8 @@ class ResultSlots {
 
 // Channel box items "Channel 1" ... "Channel 16".
 QStringList ChannelItems();
+// A labelled channel box in the window's option grid.
+QComboBox* AddChannelBox(QGridLayout* grid, int row, const char* label, const char* labelName, const char* name,
+                         int defaultIndex);
 
 }  // namespace zv

@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "decoders/qt/decoder_windows.h"
+#include "decoders/qt/dec_freq.h"
+#include "decoders/qt/dec_i2c.h"
+#include "decoders/qt/dec_spi.h"
+#include "decoders/qt/dec_uart.h"
 #include "model/form_reads.h"
 #include "model/qt/window_host.h"
 

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "model/file_io.h"
 #include "model/form_reads.h"
 #include "model/qt/window_host.h"

@@ -23,7 +23,7 @@
 #include "common/capture_edit.h"
 #include "common/run_command.h"
 #include "decoders/qt/add_decoder_dialog.h"
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
 #include "files/interchange_commands.h"

@@ -23,7 +23,7 @@
 #include <QTest>
 
 #include "decoders/qt/add_decoder_dialog.h"
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
 #include "gui/gui_fixture.h"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 #include "common/capture_edit.h"
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"

@@ -24,7 +24,7 @@
 #include "common/run_command.h"
 #include "decoders/annotation_table.h"
 #include "decoders/qt/add_decoder_dialog.h"
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/sigrok/qt/sigrok_runner.h"
 #include "files/sigrok_session.h"
@@ -415,7 +415,7 @@ TEST_F(SigrokLayerTest, ARememberedSetupThatRunsAProgramAsksBeforeItRuns) {
 #include <QComboBox>
 
 #include "decoders/qt/add_decoder_dialog.h"
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 #include "gui/gui_fixture.h"
 
 namespace zv {

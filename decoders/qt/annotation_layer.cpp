@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zorvane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "decoders/qt/annotation_wiring.h"
+#include "decoders/qt/annotation_layer.h"
 
 #include <QAction>
 #include <QSettings>
