@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "decoders/annotation_table.h"
+#include "decoders/text_match.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,17 +14,7 @@ namespace zv {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool ContainsNoCase(std::string_view text, std::string_view lowered) {
-  if (lowered.size() > text.size()) return false;
-  for (size_t i = 0; i + lowered.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < lowered.size() && Lower(text[i + k]) == lowered[k]) ++k;
-    if (k == lowered.size()) return true;
-  }
-  return false;
-}
+char Lower(char c) { return AsciiLower(c); }
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
 

@@ -4,6 +4,7 @@
 // The query language's reader: tokens, then a descent from || over && and !
 // to the terms.
 #include "decoders/query.h"
+#include "decoders/text_match.h"
 
 #include <optional>
 
@@ -16,7 +17,7 @@ namespace {
 using Node = QueryNode;
 using NodePtr = std::shared_ptr<Node>;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char Lower(char c) { return AsciiLower(c); }
 
 std::string Lowered(std::string_view s) {
   std::string l(s);

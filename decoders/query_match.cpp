@@ -11,6 +11,7 @@
 
 #include "decoders/query.h"
 #include "decoders/query_node.h"
+#include "decoders/text_match.h"
 
 namespace zv {
 
@@ -26,23 +27,13 @@ struct Span {
 };
 using Spans = std::vector<Span>;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char Lower(char c) { return AsciiLower(c); }
 
 bool EqualNoCase(std::string_view a, std::string_view lowered) {
   if (a.size() != lowered.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != lowered[i]) return false;
   return true;
-}
-
-bool ContainsNoCase(std::string_view text, std::string_view lowered) {
-  if (lowered.size() > text.size()) return false;
-  for (size_t i = 0; i + lowered.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < lowered.size() && Lower(text[i + k]) == lowered[k]) ++k;
-    if (k == lowered.size()) return true;
-  }
-  return false;
 }
 
 bool Compare(uint64_t v, Node::Cmp op, uint64_t n) {

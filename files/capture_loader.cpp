@@ -58,17 +58,6 @@ std::string PeriodTextOf(const SampleRate& rate) {
   return p ? std::string(p->Text) : rate.Text();
 }
 
-// The capture state of a capture read from a file: its samples, depth,
-// trigger position, tables and trigger words.
-void HoldCapture(Capture&& c, LoadedCapture& lc) {
-  CaptureState& st = *lc.St;
-  st.AddrEnd = c.AddrEnd;
-  st.TrigPst = c.TrigPst;
-  st.Channels = c.Channels;
-  st.Trigger = c.Trigger;
-  st.SetCapture(std::move(c));
-}
-
 void LoadDat(CaptureFile&& file, const SampleRate& given, const std::string& path, LoadedCapture& lc) {
   const SamplePeriod& p = kSamplePeriods[file.PeriodIndex];
   lc.PeriodText = std::string(p.Text);
@@ -96,6 +85,15 @@ void LoadImported(ImportedCapture&& in, bool wholeK, const std::string& path, Lo
 }
 
 }  // namespace
+
+void HoldCapture(Capture&& c, LoadedCapture& lc) {
+  CaptureState& st = *lc.St;
+  st.AddrEnd = c.AddrEnd;
+  st.TrigPst = c.TrigPst;
+  st.Channels = c.Channels;
+  st.Trigger = c.Trigger;
+  st.SetCapture(std::move(c));
+}
 
 std::optional<CaptureKind> CaptureKindOfName(const std::string& path) {
   for (CaptureKind k : {CaptureKind::Dat, CaptureKind::Sigrok, CaptureKind::Vcd, CaptureKind::Bin}) {

@@ -78,6 +78,10 @@ struct LoadedCapture {
   const SampleRate& Rate() const { return St->Cap->Rate; }
 };
 
+// Makes c the capture lc holds, its depth, trigger position, tables and
+// trigger words those of lc's capture state.
+void HoldCapture(Capture&& c, LoadedCapture& lc);
+
 // Reads path whole and checks it before it gives anything. Throws
 // FileError (NoSamplePeriod when the file has no period the capture can
 // use and options.Rate gives none).

@@ -281,12 +281,7 @@ void ReadCapture(std::span<const uint8_t> bytes, const CaptureKeys& k, const Cha
   for (int i = 0; i < kChannels; ++i) lc.FullNames[size_t(i)] = channels.ChnName[size_t(i)];
   lc.DepthText = N((k.Samples + 1023) / 1024);
   lc.TrigText = N(k.TrigPst / 1024);
-  CaptureState& st = *lc.St;
-  st.AddrEnd = c.AddrEnd;
-  st.TrigPst = c.TrigPst;
-  st.Channels = c.Channels;
-  st.Trigger = c.Trigger;
-  st.SetCapture(std::move(c));
+  HoldCapture(std::move(c), lc);
 }
 
 }  // namespace

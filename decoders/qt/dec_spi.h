@@ -4,8 +4,8 @@
 #pragma once
 // The SPI window over the shared decoder window frame: it reads its controls,
 // calls its decoder and shows the result.
-#include "decoders/spi.h"
 #include "decoders/qt/decoder_window.h"
+#include "decoders/spi.h"
 
 class QComboBox;
 class QRadioButton;

@@ -4,8 +4,8 @@
 #pragma once
 // The RS232 window over the shared decoder window frame: it reads its controls,
 // calls its decoder and shows the result.
-#include "decoders/uart.h"
 #include "decoders/qt/decoder_window.h"
+#include "decoders/uart.h"
 
 class QComboBox;
 class QLineEdit;

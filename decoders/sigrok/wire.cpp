@@ -20,29 +20,10 @@ void Reader::Raw(void* out, size_t n) {
   p_ += n;
 }
 
-uint32_t Reader::U32() {
-  uint32_t v;
-  Raw(&v, 4);
-  return v;
-}
-
-uint64_t Reader::U64() {
-  uint64_t v;
-  Raw(&v, 8);
-  return v;
-}
-
-int64_t Reader::I64() {
-  int64_t v;
-  Raw(&v, 8);
-  return v;
-}
-
-double Reader::F64() {
-  double v;
-  Raw(&v, 8);
-  return v;
-}
+uint32_t Reader::U32() { return Get<uint32_t>(); }
+uint64_t Reader::U64() { return Get<uint64_t>(); }
+int64_t Reader::I64() { return Get<int64_t>(); }
+double Reader::F64() { return Get<double>(); }
 
 uint32_t Reader::Count() {
   const uint32_t n = U32();

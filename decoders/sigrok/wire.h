@@ -77,6 +77,12 @@ class Reader {
 
  private:
   void Raw(void* out, size_t n);
+  template <class T>
+  T Get() {
+    T v;
+    Raw(&v, sizeof v);
+    return v;
+  }
   const char* p_;
   const char* end_;
 };

@@ -51,11 +51,7 @@ class AnnotationLayerTest : public guitest::MainWindowTest {
     NewCapture(2'800'000);
   }
   void NewCapture(uint64_t fromNs) {
-    CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(fromNs, 20, test::Samples(st).data(), test::Samples(st).size());
-    test::SetCapturePeriod(st, SamplePeriodIndex("20ns"));
-    ++st.CaptureSerial;
-    w->Sync();
+    ScenarioCapture(fromNs);
     Pump();
   }
   AddDecoderDialog* OpenDialog() {

@@ -38,11 +38,7 @@ class DecoderPaneTest : public guitest::MainWindowTest {
     layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
     ASSERT_NE(layer, nullptr);
     // The scenario: text lines on channel 1, I2C on 2/3, SPI on 4..7.
-    CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(2'800'000, 20, test::Samples(st).data(), test::Samples(st).size());
-    test::SetCapturePeriod(st, SamplePeriodIndex("20ns"));
-    ++st.CaptureSerial;
-    w->Sync();
+    ScenarioCapture(2'800'000);
     // Nine rows: RS232 (2), I2C (1), SPI (2), RS232 (2), SPI (2).
     for (int k = 0; k < 2; ++k) {
       BuiltinDecoder uart, spi;

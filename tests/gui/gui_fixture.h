@@ -22,6 +22,9 @@
 #include <memory>
 
 #include "app/qt/frm_main.h"
+#include "common/capture_edit.h"
+#include "model/sample_period.h"
+#include "simulator/scenario.h"
 #include "simulator/sim_bus.h"
 #include "tests/common/scripted_prompter.h"
 
@@ -85,6 +88,16 @@ class MainWindowTest : public ::testing::Test {
     return *window_;
   }
   TFrmMain& Window() { return *window_; }
+  // The window's capture replaced by the simulated analyser's scenario at
+  // 20 ns from fromNs on (text lines on channel 1, I2C on 2/3, SPI on 4..7),
+  // as a new capture.
+  void ScenarioCapture(uint64_t fromNs) {
+    CaptureState& st = window_->Form().St;
+    zorvane::sim::scenario::Fill(fromNs, 20, test::Samples(st).data(), test::Samples(st).size());
+    test::SetCapturePeriod(st, SamplePeriodIndex("20ns"));
+    ++st.CaptureSerial;
+    window_->Sync();
+  }
   // Opened and shown, what the start-up showed cleared from the prompter.
   TFrmMain& OpenShown() {
     Open().show();

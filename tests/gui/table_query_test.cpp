@@ -37,11 +37,7 @@ class TableQueryTest : public guitest::MainWindowTest {
     ASSERT_NE(layer, nullptr);
     // The scenario at 20 ns: I2C on channels 2 and 3 (a write of 0x10 0x5A
     // 0xA5 to 0xA0, a read back, a NACKed write to 0x90, each round).
-    CaptureState& st = w->Form().St;
-    zorvane::sim::scenario::Fill(2'800'000, 20, test::Samples(st).data(), test::Samples(st).size());
-    test::SetCapturePeriod(st, SamplePeriodIndex("20ns"));
-    ++st.CaptureSerial;
-    w->Sync();
+    ScenarioCapture(2'800'000);
     Pump();
     BuiltinDecoder i2c;
     i2c.What = BuiltinDecoder::Kind::I2c;
