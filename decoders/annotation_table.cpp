@@ -185,6 +185,7 @@ long AnnotationTable::Find(std::string_view query, long from, bool forward) cons
 
 std::vector<std::string> AnnotationTable::ExportFields(size_t i, const SampleRate& rate) const {
   std::vector<std::string> out;
+  out.reserve(size_t(kColumns) + 3);
   for (int c = 0; c < kColumns; ++c) out.push_back(Cell(i, c, rate));
   const AnnotationRef a = Ref(i);
   out.push_back(std::to_string(a.Last));
@@ -196,7 +197,10 @@ std::vector<std::string> AnnotationTable::ExportFields(size_t i, const SampleRat
 std::string AnnotationTable::Csv(const SampleRate& rate) const {
   std::string s = "\xEF\xBB\xBF";  // UTF-8's byte-order mark: spreadsheet programs read the file as UTF-8
   for (int c = 0; c < kColumns; ++c) s += std::string(c ? "," : "") + ColumnTitle(c);
-  for (const char* t : kExportTitles) s += std::string(",") + t;
+  for (const char* t : kExportTitles) {
+    s += ',';
+    s += t;
+  }
   s += "\r\n";
   for (size_t i = 0; i < Size(); ++i) {
     const std::vector<std::string> f = ExportFields(i, rate);

@@ -155,7 +155,10 @@ std::string StackTitle(const std::vector<StackedDecoder>& stack, size_t k) {
   // The options set (the others are at their defaults) tell two of the
   // same decoder apart.
   std::string options;
-  for (const auto& [id, v] : d.Options) options += (options.empty() ? "" : ", ") + id + "=" + v;
+  for (const auto& [id, v] : d.Options) {
+    if (!options.empty()) options += ", ";
+    options.append(id).append("=").append(v);
+  }
   if (!options.empty()) inside += (inside.empty() ? "" : "; ") + options;
   return inside.empty() ? d.Id : d.Id + " (" + inside + ")";
 }

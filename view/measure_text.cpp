@@ -30,7 +30,7 @@ std::string FrequencyText(uint64_t cycles, uint64_t span, const SampleRate& rate
   if (!rate.HasTimeBase()) return "需要时基";
   // At a unit's step the measurements take the larger unit ("1MHz"; the
   // frequency panel keeps its own "1000KHz").
-  const std::string text = FormatFrequency(1e9 * double(cycles) / (double(span) * rate.NsF()));
+  std::string text = FormatFrequency(1e9 * double(cycles) / (double(span) * rate.NsF()));
   if (text == "1000KHz") return "1MHz";
   if (text == "1000Hz") return "1KHz";
   return text;
