@@ -28,7 +28,7 @@
 #include "decoders/qt/decoder_pane.h"
 #include "files/interchange_commands.h"
 #include "files/sigrok_session.h"
-#include "gui/gui_fixture.h"
+#include "gui/layer_fixture.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"
@@ -38,13 +38,11 @@
 namespace zv {
 namespace {
 
-class AnnotationLayerTest : public guitest::MainWindowTest {
+class AnnotationLayerTest : public guitest::LayerWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &OpenShown();
-    layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenWithLayer());
     // The scenario at 20 ns over the whole memory (10.5 ms) from 200 us
     // before a text line: text lines on
     // channel 1, I2C on 2/3, SPI on 4..7.
@@ -90,9 +88,6 @@ class AnnotationLayerTest : public guitest::MainWindowTest {
     w->Form().PlotLogic.XAxis.SetMinSpan(min, span);
     w->Sync();
   }
-
-  TFrmMain* w = nullptr;
-  AnnotationLayer* layer = nullptr;
 };
 
 TEST_F(AnnotationLayerTest, AddedDecodersShowTheirRowsUnderThePlotInItsSplitter) {

@@ -23,20 +23,18 @@
 #include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
-#include "gui/gui_fixture.h"
+#include "gui/layer_fixture.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
 
 namespace zv {
 namespace {
 
-class DecoderPaneTest : public guitest::MainWindowTest {
+class DecoderPaneTest : public guitest::LayerWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &OpenShown();
-    layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenWithLayer());
     // The scenario: text lines on channel 1, I2C on 2/3, SPI on 4..7.
     ScenarioCapture(2'800'000);
     // Nine rows: RS232 (2), I2C (1), SPI (2), RS232 (2), SPI (2).
@@ -75,8 +73,6 @@ class DecoderPaneTest : public guitest::MainWindowTest {
   }
   const AnnotationRun& RunOf(AnnotationStore::RunId id) { return *layer->Store().Find(id)->Run; }
 
-  TFrmMain* w = nullptr;
-  AnnotationLayer* layer = nullptr;
   DecoderPane* pane = nullptr;
 };
 

@@ -26,7 +26,7 @@
 #include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
-#include "gui/gui_fixture.h"
+#include "gui/layer_fixture.h"
 
 namespace zv {
 namespace {
@@ -34,13 +34,11 @@ namespace {
 const std::string kSpiFlash =
     std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr";
 
-class DecoderStackTest : public guitest::MainWindowTest {
+class DecoderStackTest : public guitest::LayerWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &OpenShown();
-    layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenWithLayer());
     prompter.OpenAnswers.push_back(kSpiFlash);
     w->findChild<QAction*>("MenuImport")->trigger();
     Pump();
@@ -70,9 +68,6 @@ class DecoderStackTest : public guitest::MainWindowTest {
     for (const auto& e : layer->Store().Entries()) t.push_back(e.Title);
     return t;
   }
-
-  TFrmMain* w = nullptr;
-  AnnotationLayer* layer = nullptr;
 };
 
 // One step of a user in the dialog.

@@ -20,7 +20,7 @@
 #include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
 #include "decoders/qt/decoder_pane.h"
-#include "gui/gui_fixture.h"
+#include "gui/layer_fixture.h"
 #include "model/file_io.h"
 #include "model/sample_period.h"
 #include "simulator/scenario.h"
@@ -28,13 +28,11 @@
 namespace zv {
 namespace {
 
-class TableQueryTest : public guitest::MainWindowTest {
+class TableQueryTest : public guitest::LayerWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    w = &OpenShown();
-    layer = w->findChild<AnnotationLayer*>("AnnotationLayer");
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenWithLayer());
     // The scenario at 20 ns: I2C on channels 2 and 3 (a write of 0x10 0x5A
     // 0xA5 to 0xA0, a read back, a NACKed write to 0x90, each round).
     ScenarioCapture(2'800'000);
@@ -69,8 +67,6 @@ class TableQueryTest : public guitest::MainWindowTest {
     const std::vector<uint8_t> b = ReadWholeFile(path);
     return {b.begin(), b.end()};
   }
-  TFrmMain* w = nullptr;
-  AnnotationLayer* layer = nullptr;
   DecodedTableDock* dock = nullptr;
   QLineEdit* search = nullptr;
   QLabel* found = nullptr;

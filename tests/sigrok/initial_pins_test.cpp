@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zorvane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Initial pin states: the spec syntax, its errors, and what they change,
+// Initial pin states: the -P option's initial_pins syntax, its errors, and what they change,
 // against sigrok-cli fed the same samples after one sample of those states
 // (so its positions are ours plus one).
 #include <gtest/gtest.h>
