@@ -21,6 +21,8 @@ int CliMain(const std::vector<std::string>& args, Io& io);
 Command InfoCommand();
 std::vector<Command> DecodeCommands();
 std::vector<Command> ExportCommands();
+// The bytes of an export: format csv, bin, vcd or sr (UsageError for another).
+std::string ExportBytes(const LoadedCapture& lc, const std::string& format);
 Command GlitchCommand();
 Command CaptureCommand();
 // sigrok's decoders: 'decoders' (in every build) and 'decode pd' (only when

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "cli/analyser_capture.h"
 #include "cli/cli.h"
 #include "cli/load.h"
 #include "device/capture_run.h"
@@ -44,72 +45,92 @@ std::string PeriodItems() {
 }
 
 int Capture(const Parsed& p, Io& io) {
-  const std::string periodText = p.Value("period", std::string(kSamplePeriods[kDefaultPeriodIndex].Text));
-  const int periodIndex = SamplePeriodIndex(periodText);
-  if (periodIndex < 0)
-    throw UsageError("Invalid value '" + periodText + "' for --period (one of " + PeriodItems() + ")");
-  const int depthK = IntOption(p, "depth", 512, 1, 512);
-  const int trigK = IntOption(p, "trigger", 8, 0, 511);
-  if (trigK >= depthK) {
-    throw UsageError("--trigger " + std::to_string(trigK) + " is not below --depth " + std::to_string(depthK));
+  AnalyserCapture a;
+  a.PeriodText = p.Value("period", std::string(kSamplePeriods[kDefaultPeriodIndex].Text));
+  if (SamplePeriodIndex(a.PeriodText) < 0)
+    throw UsageError("Invalid value '" + a.PeriodText + "' for --period (one of " + PeriodItems() + ")");
+  a.DepthK = IntOption(p, "depth", 512, 1, 512);
+  a.TrigK = IntOption(p, "trigger", 8, 0, 511);
+  if (a.TrigK >= a.DepthK) {
+    throw UsageError("--trigger " + std::to_string(a.TrigK) + " is not below --depth " + std::to_string(a.DepthK));
   }
-
-  LoadedCapture lc;
-  CaptureState& st = *lc.St;
-  if (p.Has("channels")) LoadChannelFile(p.Value("channels", ""), st.Channels);
-  if (p.Has("trigger-file")) LoadTriggerFile(p.Value("trigger-file", ""), st.Trigger);
-
-  CaptureSettings s;
-  s.Divider = kSamplePeriods[size_t(periodIndex)].Divider;
-  s.DepthK = uint32_t(depthK);
-  s.TrigK = uint32_t(trigK);
-  s.Trigger = st.Trigger;
-
-  DeviceClient dev(st.VendorSetup);
-  auto fail = [&](const char* text) {
-    if (io.ErrIsTerminal) io.Err << "\r\033[K";
-    io.Err << text << "\n";
-    return 1;
-  };
-  const std::optional<DeviceVersions> v = dev.Versions();
-  if (!v || !v->Detected()) return fail(kTextNoDevice);
-  st.HwVersion = v->Hw;
-  st.FwVersion = v->Fw;
+  if (p.Has("channels")) LoadChannelFile(p.Value("channels", ""), a.Channels);
+  if (p.Has("trigger-file")) LoadTriggerFile(p.Value("trigger-file", ""), a.Trigger);
 
   InterruptGuard guard;
   const auto begin = std::chrono::steady_clock::now();
   bool polled = false;
-  CaptureHooks hooks;
   // The first poll at once, then one every 50 ms with the progress line.
-  hooks.BeforePoll = [&] {
-    if (!std::exchange(polled, true)) return PollChoice::Poll;
-    if (g_interrupted) return PollChoice::Cancel;
+  a.Cancelled = [&] {
+    if (!std::exchange(polled, true)) return false;
+    if (g_interrupted) return true;
     if (io.ErrIsTerminal) {
       const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       char line[96];
-      std::snprintf(line, sizeof line, "\rCapturing %dK samples at %s: waiting for the trigger (%.1f s)", depthK,
-                    periodText.c_str(), secs);
+      std::snprintf(line, sizeof line, "\rCapturing %dK samples at %s: waiting for the trigger (%.1f s)", a.DepthK,
+                    a.PeriodText.c_str(), secs);
       io.Err << line << std::flush;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return PollChoice::Poll;
+    return false;
   };
+  a.Reading = [&] {
+    if (io.ErrIsTerminal) io.Err << "\r\033[KReading " << a.DepthK << "K samples" << std::flush;
+  };
+  LoadedCapture lc;
+  try {
+    lc = CaptureFromAnalyser(a);
+  } catch (const CaptureFailed& e) {
+    if (io.ErrIsTerminal) io.Err << "\r\033[K";
+    io.Err << e.what() << "\n";
+    return 1;
+  }
+  if (io.ErrIsTerminal) io.Err << "\r\033[K" << std::flush;
+  SaveCapture(lc, p.Positionals[0]);
+  return 0;
+}
+
+}  // namespace
+
+LoadedCapture CaptureFromAnalyser(const AnalyserCapture& a) {
+  const int periodIndex = SamplePeriodIndex(a.PeriodText);
+  if (periodIndex < 0) throw UsageError("Invalid sample period '" + a.PeriodText + "' (one of " + PeriodItems() + ")");
+  if (a.DepthK < 1 || a.DepthK > 512) throw UsageError("The depth is 1..512 K samples");
+  if (a.TrigK < 0 || a.TrigK >= a.DepthK) throw UsageError("The trigger position is not below the depth");
+  LoadedCapture lc;
+  CaptureState& st = *lc.St;
+  st.Channels = a.Channels;
+  st.Trigger = a.Trigger;
+
+  CaptureSettings s;
+  s.Divider = kSamplePeriods[size_t(periodIndex)].Divider;
+  s.DepthK = uint32_t(a.DepthK);
+  s.TrigK = uint32_t(a.TrigK);
+  s.Trigger = st.Trigger;
+
+  DeviceClient dev(st.VendorSetup);
+  const std::optional<DeviceVersions> v = dev.Versions();
+  if (!v || !v->Detected()) throw CaptureFailed(kTextNoDevice);
+  st.HwVersion = v->Hw;
+  st.FwVersion = v->Fw;
+
+  CaptureHooks hooks;
+  hooks.BeforePoll = [&] { return a.Cancelled && a.Cancelled() ? PollChoice::Cancel : PollChoice::Poll; };
   hooks.Complete = [&] {
-    if (io.ErrIsTerminal) io.Err << "\r\033[KReading " << depthK << "K samples" << std::flush;
-    return uint32_t(depthK);
+    if (a.Reading) a.Reading();
+    return uint32_t(a.DepthK);
   };
   std::vector<uint16_t> words(kSampleWords, 0);
   switch (CaptureRun(dev, std::move(hooks)).Start(s, words)) {
     case CaptureResult::Complete: break;
-    case CaptureResult::Cancelled: return fail("capture stopped");
-    default: return fail(kTextTransferError);
+    case CaptureResult::Cancelled: throw CaptureFailed("capture stopped");
+    default: throw CaptureFailed(kTextTransferError);
   }
-  if (io.ErrIsTerminal) io.Err << "\r\033[K" << std::flush;
 
   zv::Capture c;
   c.SampleBuf = std::move(words);
-  c.AddrEnd = SamplePos(depthK) * 1024 - 1;
-  c.TrigPst = SamplePos(trigK) * 1024;
+  c.AddrEnd = SamplePos(a.DepthK) * 1024 - 1;
+  c.TrigPst = SamplePos(a.TrigK) * 1024;
   c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);
   c.Clock = ClockOfEntry(periodIndex);
   c.Channels = st.Channels;
@@ -118,14 +139,11 @@ int Capture(const Parsed& p, Io& io) {
   st.AddrEnd = c.AddrEnd;
   st.TrigPst = c.TrigPst;
   st.SetCapture(std::move(c));
-  lc.PeriodText = periodText;
-  lc.TrigText = std::to_string(trigK);
-  lc.DepthText = std::to_string(depthK);
-  SaveCapture(lc, p.Positionals[0]);
-  return 0;
+  lc.PeriodText = a.PeriodText;
+  lc.TrigText = std::to_string(a.TrigK);
+  lc.DepthText = std::to_string(a.DepthK);
+  return lc;
 }
-
-}  // namespace
 
 Command CaptureCommand() {
   Command c;

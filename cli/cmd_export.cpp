@@ -63,32 +63,41 @@ CsvTimeBase TimeBaseOf(const LoadedCapture& lc) {
 
 }  // namespace
 
+std::string ExportBytes(const LoadedCapture& lc, const std::string& format) {
+  if (format == "csv") return EncodeCsv(*lc.St, TimeBaseOf(lc));
+  if (format == "bin") {
+    const std::vector<uint8_t> b = EncodeBin(*lc.St);
+    return std::string(b.begin(), b.end());
+  }
+  if (format == "vcd") return WriteVcd(*lc.St, lc.Rate());
+  if (format == "sr") {
+    const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.Rate());
+    return std::string(b.begin(), b.end());
+  }
+  throw UsageError("Unknown export format '" + format + "' (csv, bin, vcd, sr)");
+}
+
 std::vector<Command> ExportCommands() {
+  auto bytes = [](const char* format) { return [format](const LoadedCapture& lc) { return ExportBytes(lc, format); }; };
   std::vector<Command> v;
   v.push_back(Export("csv", "The window's CSV export (\"CSV格式\")",
                      "Writes the CSV table of the window's export: Time, one column per shown channel\n"
                      "and per bus, a line for sample 0 and for every change (code page 936, CRLF).",
-                     [](const LoadedCapture& lc) { return EncodeCsv(*lc.St, TimeBaseOf(lc)); }));
+                     bytes("csv")));
   v.push_back(Export("bin", "The window's BIN export (\"BIN格式\"): raw sample words",
                      "Writes the sample words 0..depth, 16-bit little-endian, no header\n"
                      "(sigrok-cli -I binary:numchannels=16 reads it).",
-                     [](const LoadedCapture& lc) {
-                       const std::vector<uint8_t> b = EncodeBin(*lc.St);
-                       return std::string(b.begin(), b.end());
-                     }));
+                     bytes("bin")));
   v.push_back(Export("vcd", "Value Change Dump for GTKWave, PulseView, sigrok-cli",
                      "Writes a Value Change Dump: one wire per channel shown as a row of its own,\n"
                      "named as in the label column (01.Channel), one vector per bus, and the\n"
                      "$timescale of the sample period.",
-                     [](const LoadedCapture& lc) { return WriteVcd(*lc.St, lc.Rate()); }));
+                     bytes("vcd")));
   v.push_back(Export("sr", "sigrok session file for PulseView and sigrok-cli",
                      "Writes a sigrok session file (zip: version, metadata, logic-1-1) with 16\n"
                      "channels named as in the label column, unit size 2 and the samplerate of\n"
                      "the sample period (none for an external clock).",
-                     [](const LoadedCapture& lc) {
-                       const std::vector<uint8_t> b = WriteSigrokSession(*lc.St, lc.Rate());
-                       return std::string(b.begin(), b.end());
-                     }));
+                     bytes("sr")));
   return v;
 }
 

@@ -14,6 +14,7 @@
 #include "cli/json.h"
 #include "cli/load.h"
 #include "cli/sigrok_print.h"
+#include "cli/sigrok_stack.h"
 #include "decoders/sigrok/engine.h"
 #endif
 
@@ -71,8 +72,7 @@ std::string CsvField(const std::string& s) {
 
 struct Batch {
   sigrok::Engine& Engine;
-  const sigrok::Catalogue& Cat;
-  const std::vector<sigrok::SpecDecoder>& Spec;
+  const StackSpec& Stack;
   PrintFormat Format;
   bool Several;  // more than one file: each file's annotations are named
 };
@@ -81,45 +81,24 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
   // A file without a rate decodes with the decoders that need none, as
   // sigrok-cli does; the others say they need one.
   const LoadedCapture lc = LoadCapture(file, ReadPeriodOption(p), io.Err, true);
-  const CaptureState& st = *lc.St;
   const FindOption find =
       FindOption::Of(p.Has("find") ? std::optional<std::string>(p.Value("find", "")) : std::nullopt, lc.Rate());
-  sigrok::RunRequest req;
-  std::vector<Shown> shown;
-  try {
-    // Channel names as the file gives them ("MAX3232E DIN1"), else as the label column shows them.
-    const std::vector<std::string> names(lc.FullNames.begin(), lc.FullNames.end());
-    const std::vector<std::string> shortNames(st.Channels.ChnName.begin(), st.Channels.ChnName.end());
-    req.Stack = sigrok::ResolveStackSpec(b.Cat, b.Spec, names, shortNames);
-    const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(b.Cat, req.Stack);
-    const auto it = p.All.find("annotations");
-    shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
-  } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
-  // The capture's own words, no copy.
-  req.Samples = std::shared_ptr<const std::vector<uint16_t> >(st.Cap, &st.Cap->SampleBuf);
-  req.SampleCount = st.LastSample() + 1;
-  req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
-  const sigrok::RunResult r = b.Engine.Start(std::move(req)).get();
-  if (r.State != sigrok::RunResult::Status::Done) {
-    // A file that gives no rate, not a capture on the external clock.
-    const size_t needs = r.Error.find(": needs the sample rate");
-    if (needs != std::string::npos && !lc.Rate().HasTimeBase() && lc.Cap().Clock == CaptureClock::Internal) {
-      throw FileError(r.Error.substr(0, needs) +
-                      ": needs the sample rate, and the file gives none (give it with --period)");
-    }
-    throw FileError(r.Error);
-  }
+  const auto it = p.All.find("annotations");
+  const StackResult sr = RunStack(b.Engine, b.Stack, it == p.All.end() ? std::vector<std::string>() : it->second, lc);
+  const sigrok::Catalogue& cat = b.Stack.Cat;
+  const sigrok::RunResult& r = sr.Run;
+  const std::vector<Shown>& shown = sr.Classes;
   if (!b.Several) {
-    PrintRun(b.Cat, r, shown, b.Format, io.Out, &find);
+    PrintRun(cat, r, shown, b.Format, io.Out, &find);
     return;
   }
   if (b.Format == PrintFormat::Tabs) {
     io.Out << "==> " << file << " <==\n";
-    PrintRun(b.Cat, r, shown, b.Format, io.Out, &find);
+    PrintRun(cat, r, shown, b.Format, io.Out, &find);
     return;
   }
   std::ostringstream text;
-  PrintRun(b.Cat, r, shown, b.Format, text, &find);
+  PrintRun(cat, r, shown, b.Format, text, &find);
   const bool json = b.Format == PrintFormat::Json;
   PrefixLines(text.str(), json ? "\"file\":" + JsonString(file) + "," : CsvField(file) + ",", json, io.Out);
 }
@@ -130,23 +109,9 @@ int DecodePd(const Parsed& p, Io& io) {
   // Only the stack's decoders are loaded, as sigrok-cli does: loading all of
   // them would take most of the run.
   sigrok::Engine& engine = sigrok::Engine::Shared(sigrok::Engine::Load::AsNeeded);
-  std::vector<sigrok::SpecDecoder> spec;
-  sigrok::Catalogue cat;
-  try {
-    spec = sigrok::ParseStackSpec(p.Value("protocol-decoders", ""));
-    std::vector<std::string> ids;
-    ids.reserve(spec.size());
-    for (const sigrok::SpecDecoder& d : spec) ids.push_back(d.Id);
-    cat = engine.Decoders(ids);
-    if (!cat.Error.empty()) throw FileError(cat.Error);
-    sigrok::ResolveStackSpec(cat, spec, {});  // the decoder ids, before any file is read
-  } catch (const sigrok::SetupError& e) {
-    const std::string what = e.what();
-    // A channel name is checked against each file's names.
-    if (what.find("no channel number 1..16 or channel name") == std::string::npos) throw UsageError(what);
-  }
+  const StackSpec stack = PrepareStack(engine, p.Value("protocol-decoders", ""));
   const PrintFormat format = p.Has("json") ? PrintFormat::Json : p.Has("csv") ? PrintFormat::Csv : PrintFormat::Tabs;
-  const Batch batch{engine, cat, spec, format, p.Positionals.size() > 1};
+  const Batch batch{engine, stack, format, p.Positionals.size() > 1};
   if (!batch.Several) {
     DecodeFile(p, p.Positionals[0], batch, io);
     return 0;
