@@ -42,7 +42,7 @@ StackResult RunStack(sigrok::Engine& engine, const StackSpec& s, const std::vect
     out.Classes = ShownAnnotations(checked, shownValues);
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   // The capture's own words, no copy.
-  req.Samples = std::shared_ptr<const std::vector<uint16_t> >(st.Cap, &st.Cap->SampleBuf);
+  req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   out.Run = engine.Start(std::move(req)).get();
@@ -65,8 +65,7 @@ std::vector<std::shared_ptr<AnnotationRun>> ShownRuns(const sigrok::Catalogue& c
     const std::set<int>& classes = r.Classes[level].Classes;
     const sigrok::DecoderInfo* d = cat.Find(r.Run.Outputs[level].DecoderId);
     if (d == nullptr || classes.empty()) continue;
-    runs.push_back(
-        sigrok::ToAnnotationRun(*d, r.Run.Outputs[level], [&](int c) { return classes.count(c) != 0; }));
+    runs.push_back(sigrok::ToAnnotationRun(*d, r.Run.Outputs[level], [&](int c) { return classes.count(c) != 0; }));
   }
   return runs;
 }

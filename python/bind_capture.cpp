@@ -52,12 +52,11 @@ SamplePos RangeEnd(const CaptureObject& c, std::optional<SamplePos> end) {
 
 // "512K", "512k", "524288" or 524288: a number of samples in whole K.
 int KOf(const ::pybind11::handle& v, const char* what) {
-  std::string text = ::pybind11::isinstance<::pybind11::str>(v) ? v.cast<std::string>()
-                                                                  : std::to_string(v.cast<long long>());
+  std::string text =
+      ::pybind11::isinstance<::pybind11::str>(v) ? v.cast<std::string>() : std::to_string(v.cast<long long>());
   long long k = -1;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%lld%c", &k, &tail) == 2 && (tail == 'K' || tail == 'k') &&
-      text.back() == tail) {
+  if (std::sscanf(text.c_str(), "%lld%c", &k, &tail) == 2 && (tail == 'K' || tail == 'k') && text.back() == tail) {
     // whole K
   } else if (std::sscanf(text.c_str(), "%lld%c", &k, &tail) == 1 && k >= 0 && k % 1024 == 0) {
     k /= 1024;
@@ -227,33 +226,37 @@ void BindCapture(::pybind11::module_& m, ::pybind11::class_<CaptureObject>& cls)
   ::pybind11::class_<Measurement>(m, "Measurement",
                                   "What a channel does between two samples, as the 测量 dock lists it: counts in\n"
                                   "samples, and the dock's texts in the capture's time base.")
-      .def_property_readonly("rising", [](const Measurement& x) { return x.Stats.Rising; }, "Rising edges")
-      .def_property_readonly("falling", [](const Measurement& x) { return x.Stats.Falling; }, "Falling edges")
-      .def_property_readonly("cycles", [](const Measurement& x) { return x.Stats.Cycles; },
-                             "Whole cycles from the first edge to the last edge of the same direction")
-      .def_property_readonly("cycle_span", [](const Measurement& x) { return x.Stats.CycleSpan; },
-                             "Samples those cycles take")
-      .def_property_readonly("high_in_cycles", [](const Measurement& x) { return x.Stats.HighInCycles; },
-                             "Samples of those cycles at the high level")
-      .def_property_readonly("pulses", [](const Measurement& x) { return x.Stats.Pulses; },
-                             "Pulses lying whole in the range")
-      .def_property_readonly("shortest", [](const Measurement& x) { return x.Stats.Shortest; },
-                             "Width of the shortest of them, in samples")
-      .def_property_readonly("longest", [](const Measurement& x) { return x.Stats.Longest; },
-                             "Width of the longest of them, in samples")
+      .def_property_readonly(
+          "rising", [](const Measurement& x) { return x.Stats.Rising; }, "Rising edges")
+      .def_property_readonly(
+          "falling", [](const Measurement& x) { return x.Stats.Falling; }, "Falling edges")
+      .def_property_readonly(
+          "cycles", [](const Measurement& x) { return x.Stats.Cycles; },
+          "Whole cycles from the first edge to the last edge of the same direction")
+      .def_property_readonly(
+          "cycle_span", [](const Measurement& x) { return x.Stats.CycleSpan; }, "Samples those cycles take")
+      .def_property_readonly(
+          "high_in_cycles", [](const Measurement& x) { return x.Stats.HighInCycles; },
+          "Samples of those cycles at the high level")
+      .def_property_readonly(
+          "pulses", [](const Measurement& x) { return x.Stats.Pulses; }, "Pulses lying whole in the range")
+      .def_property_readonly(
+          "shortest", [](const Measurement& x) { return x.Stats.Shortest; },
+          "Width of the shortest of them, in samples")
+      .def_property_readonly(
+          "longest", [](const Measurement& x) { return x.Stats.Longest; }, "Width of the longest of them, in samples")
       .def_property_readonly(
           "texts",
           [](const Measurement& x) {
             const RangeCells& t = x.Texts;
-            return std::map<std::string, std::string>{{"rising", t.Rising},     {"falling", t.Falling},
-                                                      {"frequency", t.Frequency}, {"period", t.Period},
-                                                      {"duty", t.Duty},         {"shortest", t.Shortest},
-                                                      {"longest", t.Longest}};
+            return std::map<std::string, std::string>{
+                {"rising", t.Rising}, {"falling", t.Falling},   {"frequency", t.Frequency}, {"period", t.Period},
+                {"duty", t.Duty},     {"shortest", t.Shortest}, {"longest", t.Longest}};
           },
           "The dock's cells: rising, falling, frequency, period, duty, shortest, longest")
       .def("__repr__", [](const Measurement& x) {
-        return "<Measurement rising=" + std::to_string(x.Stats.Rising) +
-               " falling=" + std::to_string(x.Stats.Falling) + " frequency=" + x.Texts.Frequency + ">";
+        return "<Measurement rising=" + std::to_string(x.Stats.Rising) + " falling=" + std::to_string(x.Stats.Falling) +
+               " frequency=" + x.Texts.Frequency + ">";
       });
 
   cls.def("__len__", [](const CaptureObject& c) { return c.Length(); })

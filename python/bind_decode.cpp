@@ -11,9 +11,9 @@
 #include <set>
 
 #include "cli/args.h"
+#include "decoders/builtin_spec.h"
 #include "decoders/decode_frame.h"
 #include "python/bindings.h"
-#include "python/builtin_spec.h"
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include "cli/sigrok_stack.h"
 #endif
@@ -48,14 +48,15 @@ void Append(const AnnotationRun& run, const std::set<std::string>* rows, std::ve
 
 std::vector<Annotation> Builtin(const py::CaptureObject& c, const std::string& spec,
                                 const std::optional<std::vector<std::string>>& rows) {
-  const BuiltinDecoder d = py::ParseBuiltinSpec(spec);
+  const BuiltinDecoder d = ParseBuiltinSpec(spec);
   const SampleRate& rate = c.Cap().Rate;
   if (NeedsTimeBase(d) && !rate.HasTimeBase())
-    throw py::SpecError(spec + ": the capture has no sample period (give one to open())");
+    throw BuiltinSpecError(spec + ": the capture has no sample period (give one to open())");
   const std::shared_ptr<const AnnotationRun> run =
       RunDecoder(d, std::span<const uint16_t>(c.Cap().Samples().data(), size_t(c.Length())), rate);
   std::vector<Annotation> out;
-  const std::set<std::string> wanted = rows ? std::set<std::string>(rows->begin(), rows->end()) : std::set<std::string>();
+  const std::set<std::string> wanted =
+      rows ? std::set<std::string>(rows->begin(), rows->end()) : std::set<std::string>();
   Append(*run, rows ? &wanted : nullptr, out);
   return out;
 }
@@ -88,12 +89,14 @@ void BindDecode(pybind11::module_& m, pybind11::class_<py::CaptureObject>& cls) 
   pybind11::class_<Annotation>(m, "Annotation", "One decoded item: its samples, row, class, texts and byte.")
       .def_readonly("start", &Annotation::Start, "Its first sample")
       .def_readonly("end", &Annotation::End, "The sample after its last one (as sigrok counts)")
-      .def_property_readonly("last", [](const Annotation& a) { return a.End - 1; }, "Its last sample")
+      .def_property_readonly(
+          "last", [](const Annotation& a) { return a.End - 1; }, "Its last sample")
       .def_readonly("decoder", &Annotation::Decoder, "The decoder's id ('i2c', 'eeprom24xx', 'rs232')")
       .def_readonly("row", &Annotation::Row, "The row's id")
       .def_readonly("cls", &Annotation::Class, "The class's id")
       .def_readonly("texts", &Annotation::Texts, "Its texts, longest first")
-      .def_property_readonly("text", [](const Annotation& a) { return a.Texts.front(); }, "The longest text")
+      .def_property_readonly(
+          "text", [](const Annotation& a) { return a.Texts.front(); }, "The longest text")
       .def_readonly("byte", &Annotation::Byte, "The byte it carries (built-in decoders), else None")
       .def("__repr__", [](const Annotation& a) {
         return "<Annotation " + std::to_string(a.Start) + ".." + std::to_string(a.End - 1) + " " + a.Row + "/" +

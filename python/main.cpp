@@ -12,10 +12,10 @@
 
 #include "cli/analyser_capture.h"
 #include "cli/args.h"
+#include "decoders/builtin_spec.h"
 #include "decoders/decode_frame.h"
 #include "model/errors.h"
 #include "python/bindings.h"
-#include "python/builtin_spec.h"
 
 namespace {
 
@@ -62,15 +62,13 @@ PYBIND11_MODULE(_zorvane, m) {
       PyErr_SetString(fileError.ptr(), e.what());
     } catch (const zv::cli::UsageError& e) {
       PyErr_SetString(decoderError.ptr(), e.what());
-    } catch (const zv::py::SpecError& e) {
+    } catch (const zv::BuiltinSpecError& e) {
       PyErr_SetString(decoderError.ptr(), e.what());
     } catch (const zv::DecodeRefused& e) {
       PyErr_SetString(decoderError.ptr(), e.what());
     } catch (const zv::ConversionError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
-    } catch (const zv::PlatformError& e) {
-      PyErr_SetString(error.ptr(), e.what());
-    }
+    } catch (const zv::PlatformError& e) { PyErr_SetString(error.ptr(), e.what()); }
   });
   pb::class_<zv::py::CaptureObject> cls(m, "Capture",
                                         "A capture: its samples, any number of them, with the exact rate they were\n"

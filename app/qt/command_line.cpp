@@ -28,8 +28,13 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
       "(ZORVANE_KIT=sim: the simulated one) and shows, measures, decodes and saves the samples.");
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version({"V", "version"}, "Show the version and exit.");
+  const QCommandLineOption remote(
+      "remote",
+      "Let scripts control the window through a socket in $XDG_RUNTIME_DIR/zorvane/ (this user only; "
+      "zorvane-cli remote, Python's zorvane.connect()).");
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(remote);
   parser.addPositionalArgument(
       "FILE",
       "A capture to open at start (.dat, as 文件 → 打开 opens it), or a session (.zvs, as 文件 → 打开会话… opens it).",
@@ -64,6 +69,7 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
     line.Text = QString("analyzer %1\n").arg(kZorvaneVersion);
   } else {
     line.Files = parser.positionalArguments();
+    line.Remote = parser.isSet(remote);
   }
   return line;
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The program's command line: `analyzer [FILE]`, `--help`, `--version`.
+// The program's command line: `analyzer [--remote] [FILE]`, `--help`, `--version`.
 // Read before the application object exists, so that the help and the
 // version print without a window and without a display.
 #include <QString>
@@ -13,8 +13,9 @@ namespace zv {
 struct CommandLine {
   enum class Action { Run, Print, Fail };
   Action What = Action::Run;
-  QString Text;       // Print: for stdout; Fail: the error for stderr
-  QStringList Files;  // Run: the capture to open (the first one)
+  QString Text;         // Print: for stdout; Fail: the error for stderr
+  QStringList Files;    // Run: the capture to open (the first one)
+  bool Remote = false;  // --remote: listen for a script (app/qt/remote_server.h)
 };
 
 // arguments: as argv, the program's name first. Options of Qt itself

@@ -6,14 +6,18 @@
 #include <QScreen>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 
 #include "app/qt/command_line.h"
 #include "app/qt/frm_main.h"
 #include "app/qt/qt_chinese.h"
 #include "app/qt/qt_prompter.h"
+#include "app/qt/remote_server.h"
 #include "app/qt/resources.h"
+#include "decoders/qt/annotation_layer.h"
 #include "files/qt/files_wiring.h"
 #include "model/file_io.h"
+#include "remote/remote_socket.h"
 #include "zorvane.h"
 
 namespace {
@@ -55,6 +59,18 @@ int main(int argc, char** argv) {
   // it; ReadCommandLine checked the rest): the bytes
   // of a file name that is not UTF-8 survive, which QStrings would not.
   zv::OpenFromCommandLine(main, std::vector<std::string>(argv + 1, argv + argc));
+  // Scripts only when asked for: nothing listens without --remote.
+  std::unique_ptr<zv::RemoteServer> remote;
+  if (line.Remote) {
+    try {
+      remote = std::make_unique<zv::RemoteServer>(main, *main.findChild<zv::AnnotationLayer*>(), prompter,
+                                                  zv::RemoteSocketPath());
+      std::fprintf(stderr, "analyzer: remote control on %s\n", remote->Path().c_str());
+    } catch (const zv::RemoteSocketError& e) {
+      std::fprintf(stderr, "analyzer: --remote: %s\n", e.what());
+      return 1;
+    }
+  }
   const int rc = app.exec();
   USBSetMessageHandler(nullptr, nullptr);
   return rc;

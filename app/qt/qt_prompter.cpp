@@ -16,12 +16,14 @@
 namespace zv {
 
 void QtPrompter::Message(const std::string& text) {
+  if (divert_) return divert_->Message(text);
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString::fromStdString(text),
                   QMessageBox::Ok, parent_);
   box.exec();
 }
 
 void QtPrompter::ErrorBox(const std::string& text) {
+  if (divert_) return divert_->ErrorBox(text);
   QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromStdString(text),
                   QMessageBox::Ok, parent_);
   box.exec();
@@ -41,10 +43,17 @@ std::optional<std::string> QtPrompter::FileDialog(const FileDialogRequest& reque
   return LocalPath(chosen);
 }
 
-std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) { return FileDialog(request, false); }
-std::optional<std::string> QtPrompter::SaveFile(const FileDialogRequest& request) { return FileDialog(request, true); }
+std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) {
+  if (divert_) return divert_->OpenFile(request);
+  return FileDialog(request, false);
+}
+std::optional<std::string> QtPrompter::SaveFile(const FileDialogRequest& request) {
+  if (divert_) return divert_->SaveFile(request);
+  return FileDialog(request, true);
+}
 
 bool QtPrompter::Confirm(const std::string& question) {
+  if (divert_) return divert_->Confirm(question);
   QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(question),
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setDefaultButton(QMessageBox::No);
@@ -52,6 +61,7 @@ bool QtPrompter::Confirm(const std::string& question) {
 }
 
 std::optional<TColor> QtPrompter::PickColor(TColor initial) {
+  if (divert_) return divert_->PickColor(initial);
   const QColor c = QColorDialog::getColor(QColor(Red(initial), Green(initial), Blue(initial)), parent_);
   if (!c.isValid()) return std::nullopt;
   return RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));

@@ -14,6 +14,10 @@ namespace zv {
 class QtPrompter : public Prompter {
  public:
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // While set, every box and dialog goes to p instead (the remote control
+  // answers them while its requests run: no modal box waits for a person).
+  void Divert(Prompter* p) { divert_ = p; }
+  Prompter* Diverted() const { return divert_; }
   void Message(const std::string& text) override;
   void ErrorBox(const std::string& text) override;
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
@@ -24,6 +28,7 @@ class QtPrompter : public Prompter {
  private:
   std::optional<std::string> FileDialog(const FileDialogRequest& request, bool save);
   QWidget* parent_ = nullptr;
+  Prompter* divert_ = nullptr;
   QString lastFolder_;
 };
 

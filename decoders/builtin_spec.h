@@ -11,10 +11,10 @@
 
 #include "decoders/annotation_sources.h"
 
-namespace zv::py {
+namespace zv {
 
 // A spec the built-in decoders cannot run; the text says why.
-class SpecError : public std::runtime_error {
+class BuiltinSpecError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -26,4 +26,4 @@ class SpecError : public std::runtime_error {
 // unknown decoder, key or value, a channel given twice.
 BuiltinDecoder ParseBuiltinSpec(const std::string& text);
 
-}  // namespace zv::py
+}  // namespace zv

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: The Zorvane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "python/builtin_spec.h"
+#include "decoders/builtin_spec.h"
 
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
-namespace zv::py {
+namespace zv {
 
 namespace {
 
@@ -31,20 +31,22 @@ int Number(const std::string& id, const std::string& key, const std::string& val
     n = value.empty() || value[0] == '-' || value[0] == '+' ? -1 : std::stol(value, &used);
   } catch (const std::exception&) { used = 0; }
   if (used != value.size() || used == 0 || n < min || n > max) {
-    throw SpecError(id + ": '" + key + "' must be a whole number " + std::to_string(min) + ".." + std::to_string(max) +
-                    ", not '" + value + "'");
+    throw BuiltinSpecError(id + ": '" + key + "' must be a whole number " + std::to_string(min) + ".." +
+                           std::to_string(max) + ", not '" + value + "'");
   }
   return int(n);
 }
 
 class Settings {
  public:
-  Settings(std::string id, std::map<std::string, std::string> values) : id_(std::move(id)), values_(std::move(values)) {}
+  Settings(std::string id, std::map<std::string, std::string> values)
+      : id_(std::move(id)), values_(std::move(values)) {}
   // A channel 1..16 as a bit 0..15; fallback when not given.
   int Channel(const std::string& key, int fallback) {
     const auto it = Take(key);
     const int bit = it ? Number(id_, key, *it, 1, 16) - 1 : fallback;
-    if (!used_.insert(bit).second) throw SpecError(id_ + ": channel " + std::to_string(bit + 1) + " is given twice");
+    if (!used_.insert(bit).second)
+      throw BuiltinSpecError(id_ + ": channel " + std::to_string(bit + 1) + " is given twice");
     return bit;
   }
   std::optional<std::string> Take(const std::string& key) {
@@ -59,14 +61,14 @@ class Settings {
     if (choices.count(v) == 0) {
       std::string list;
       for (const std::string& c : choices) list += (list.empty() ? "" : ", ") + c;
-      throw SpecError(id_ + ": '" + key + "' must be one of " + list + ", not '" + v + "'");
+      throw BuiltinSpecError(id_ + ": '" + key + "' must be one of " + list + ", not '" + v + "'");
     }
     return v;
   }
   const std::string& Id() const { return id_; }
   // Every key taken: else the first one left is unknown.
   void Done() const {
-    if (!values_.empty()) throw SpecError(id_ + ": no channel or option '" + values_.begin()->first + "'");
+    if (!values_.empty()) throw BuiltinSpecError(id_ + ": no channel or option '" + values_.begin()->first + "'");
   }
 
  private:
@@ -78,14 +80,15 @@ class Settings {
 }  // namespace
 
 BuiltinDecoder ParseBuiltinSpec(const std::string& text) {
-  if (text.find(',') != std::string::npos) throw SpecError("the built-in decoders take no stack: '" + text + "'");
+  if (text.find(',') != std::string::npos)
+    throw BuiltinSpecError("the built-in decoders take no stack: '" + text + "'");
   const std::vector<std::string> parts = Split(text, ':');
   std::map<std::string, std::string> values;
   for (size_t i = 1; i < parts.size(); ++i) {
     const size_t eq = parts[i].find('=');
-    if (eq == std::string::npos || eq == 0) throw SpecError(parts[0] + ": '" + parts[i] + "' is no key=value");
+    if (eq == std::string::npos || eq == 0) throw BuiltinSpecError(parts[0] + ": '" + parts[i] + "' is no key=value");
     if (!values.emplace(parts[i].substr(0, eq), parts[i].substr(eq + 1)).second)
-      throw SpecError(parts[0] + ": '" + parts[i].substr(0, eq) + "' is given twice");
+      throw BuiltinSpecError(parts[0] + ": '" + parts[i].substr(0, eq) + "' is given twice");
   }
   Settings s(parts[0], std::move(values));
   BuiltinDecoder d;
@@ -113,10 +116,10 @@ BuiltinDecoder ParseBuiltinSpec(const std::string& text) {
     const bool cpha = s.Choice("cpha", "0", {"0", "1"}) == "1";
     d.Spi.RisingEdge = cpol == cpha;
   } else {
-    throw SpecError("no built-in decoder '" + s.Id() + "' (uart, i2c, spi)");
+    throw BuiltinSpecError("no built-in decoder '" + s.Id() + "' (uart, i2c, spi)");
   }
   s.Done();
   return d;
 }
 
-}  // namespace zv::py
+}  // namespace zv
