@@ -25,6 +25,8 @@ std::vector<Command> ExportCommands();
 std::string ExportBytes(const LoadedCapture& lc, const std::string& format);
 Command GlitchCommand();
 Command CaptureCommand();
+// remote COMMAND [KEY=VALUE...]: the window started with --remote.
+Command RemoteCommand();
 // sigrok's decoders: 'decoders' (in every build) and 'decode pd' (only when
 // built with libsigrokdecode).
 Command DecodersCommand();

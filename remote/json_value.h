@@ -28,16 +28,16 @@ class JsonValue {
   using Object = std::map<std::string, JsonValue>;
 
   JsonValue() = default;
-  JsonValue(std::nullptr_t) {}                                      // NOLINT(google-explicit-constructor)
-  JsonValue(bool b) : kind_(Kind::Bool), bool_(b) {}                // NOLINT(google-explicit-constructor)
-  JsonValue(int v) : JsonValue(int64_t(v)) {}                       // NOLINT(google-explicit-constructor)
+  JsonValue(std::nullptr_t) {}                                             // NOLINT(google-explicit-constructor)
+  JsonValue(bool b) : kind_(Kind::Bool), bool_(b) {}                       // NOLINT(google-explicit-constructor)
+  JsonValue(int v) : JsonValue(int64_t(v)) {}                              // NOLINT(google-explicit-constructor)
   JsonValue(int64_t v) : kind_(Kind::Number), num_(double(v)), int_(v) {}  // NOLINT(google-explicit-constructor)
-  JsonValue(uint64_t v) : JsonValue(int64_t(v)) {}                  // NOLINT(google-explicit-constructor)
-  JsonValue(double v) : kind_(Kind::Number), num_(v) {}             // NOLINT(google-explicit-constructor)
-  JsonValue(std::string s) : kind_(Kind::String), str_(std::move(s)) {}  // NOLINT(google-explicit-constructor)
-  JsonValue(const char* s) : JsonValue(std::string(s)) {}          // NOLINT(google-explicit-constructor)
-  JsonValue(Array a) : kind_(Kind::Array), arr_(std::move(a)) {}    // NOLINT(google-explicit-constructor)
-  JsonValue(Object o) : kind_(Kind::Object), obj_(std::move(o)) {}  // NOLINT(google-explicit-constructor)
+  JsonValue(uint64_t v) : JsonValue(int64_t(v)) {}                         // NOLINT(google-explicit-constructor)
+  JsonValue(double v) : kind_(Kind::Number), num_(v) {}                    // NOLINT(google-explicit-constructor)
+  JsonValue(std::string s) : kind_(Kind::String), str_(std::move(s)) {}    // NOLINT(google-explicit-constructor)
+  JsonValue(const char* s) : JsonValue(std::string(s)) {}                  // NOLINT(google-explicit-constructor)
+  JsonValue(Array a) : kind_(Kind::Array), arr_(std::move(a)) {}           // NOLINT(google-explicit-constructor)
+  JsonValue(Object o) : kind_(Kind::Object), obj_(std::move(o)) {}         // NOLINT(google-explicit-constructor)
 
   Kind Type() const { return kind_; }
   bool IsNull() const { return kind_ == Kind::Null; }

@@ -23,7 +23,8 @@ const std::vector<RemoteCommandSpec>& RemoteCommands() {
       {"decoder.add", {{"spec", A::Text, true}, {"builtin", A::Flag, false}}, "Adds a decoder to the waveform"},
       {"decoder.remove", {{"id", A::Count, true}}, "Removes a decoder (and those stacked on it)"},
       {"decoders", {}, "The decoders on the waveform"},
-      {"annotations", {{"id", A::Count, false}, {"timeout", A::Seconds, false}},
+      {"annotations",
+       {{"id", A::Count, false}, {"timeout", A::Seconds, false}},
        "A decoder's annotations (every decoder's without id), once decoding is done"},
       {"cursors.set", {{"cursor1", A::Count, false}, {"cursor2", A::Count, false}}, "Moves the cursors"},
       {"view.set", {{"start", A::Count, true}, {"end", A::Count, true}}, "Shows samples start..end-1"},
@@ -48,8 +49,7 @@ bool OfType(const JsonValue& v, RemoteArg t) {
   switch (t) {
     case RemoteArg::Count: return v.Int() && *v.Int() >= 0;
     case RemoteArg::Seconds:
-      return v.Type() == JsonValue::Kind::Number && v.Number() >= 0 && std::isfinite(v.Number()) &&
-             v.Number() <= 1e9;
+      return v.Type() == JsonValue::Kind::Number && v.Number() >= 0 && std::isfinite(v.Number()) && v.Number() <= 1e9;
     case RemoteArg::Text: return v.Type() == JsonValue::Kind::String && v.String().find('\0') == std::string::npos;
     case RemoteArg::Flag: return v.Type() == JsonValue::Kind::Bool;
   }

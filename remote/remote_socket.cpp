@@ -63,8 +63,7 @@ std::string RemoteSocketPath() { return RemoteFolder() + "/analyzer.sock"; }
 
 void CheckPrivateFolder(const std::string& folder) {
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0)
-    throw RemoteSocketError(folder + ": " + std::strerror(errno));
+  if (::lstat(folder.c_str(), &st) != 0) throw RemoteSocketError(folder + ": " + std::strerror(errno));
   if (S_ISLNK(st.st_mode)) throw RemoteSocketError(folder + " is a symbolic link: refused");
   if (!S_ISDIR(st.st_mode)) throw RemoteSocketError(folder + " is no folder: refused");
   if (st.st_uid != ::geteuid())

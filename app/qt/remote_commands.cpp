@@ -81,9 +81,9 @@ JsonValue Annotations(const AnnotationStore::Entry& e) {
     const AnnotationRef a = run.At(k.Row, k.Index);
     JsonValue::Array texts;
     for (size_t t = 0; t < run.TextCount(a.Texts); ++t) texts.emplace_back(std::string(run.Text(a.Texts, t)));
-    JsonValue::Object o{{"start", uint64_t(a.First)},     {"end", uint64_t(a.Last + 1)},
-                        {"row", run.Row(a.Row).Id},       {"class", run.Class(a.Class).Id},
-                        {"texts", std::move(texts)},      {"decoder", run.DecoderId()},
+    JsonValue::Object o{{"start", uint64_t(a.First)}, {"end", uint64_t(a.Last + 1)},
+                        {"row", run.Row(a.Row).Id},   {"class", run.Class(a.Class).Id},
+                        {"texts", std::move(texts)},  {"decoder", run.DecoderId()},
                         {"id", uint64_t(e.Id)}};
     if (a.Byte) o["byte"] = int(*a.Byte);
     items.emplace_back(std::move(o));
@@ -202,7 +202,8 @@ void RemoteServer::Run(const RemoteRequest& r, Done done) {
     const QPixmap shot = w_.PlotArea()->grab();
     const std::string path = *r.Text("path");
     if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) return fail("cannot write " + path);
-    return done(Outcome(JsonValue(JsonValue::Object{{"path", path}, {"width", shot.width()}, {"height", shot.height()}})));
+    return done(
+        Outcome(JsonValue(JsonValue::Object{{"path", path}, {"width", shot.width()}, {"height", shot.height()}})));
   }
 
   if (cmd == "decoder.remove") {
@@ -213,7 +214,8 @@ void RemoteServer::Run(const RemoteRequest& r, Done done) {
   }
   if (cmd == "annotations") {
     const std::optional<uint64_t> id = r.Count("id");
-    if (id && layer_.Store().Find(AnnotationStore::RunId(*id)) == nullptr) return fail("no decoder " + std::to_string(*id));
+    if (id && layer_.Store().Find(AnnotationStore::RunId(*id)) == nullptr)
+      return fail("no decoder " + std::to_string(*id));
     auto finished = std::make_shared<Done>(std::move(done));
     WaitFor([this] { return !layer_.Busy(); }, r.Seconds("timeout").value_or(kDefaultWait),
             [this, id, finished] {
@@ -243,9 +245,9 @@ void RemoteServer::Run(const RemoteRequest& r, Done done) {
       const std::string said = Guarded([&] {
         try {
           layer_.AddDecoder(ParseBuiltinSpec(spec));
-        } catch (const BuiltinSpecError& e) {
+        } catch (const BuiltinSpecError& e) { refused = e.what(); } catch (const DecodeRefused& e) {
           refused = e.what();
-        } catch (const DecodeRefused& e) { refused = e.what(); }
+        }
       });
       if (!refused.empty() || !said.empty()) return fail(refused.empty() ? said : refused);
       return done(Outcome(added()));
@@ -282,18 +284,17 @@ void RemoteServer::Run(const RemoteRequest& r, Done done) {
               auto restore = [this, answers, before] {
                 if (prompter_.Diverted() == answers.get()) prompter_.Divert(before);
               };
-              WaitFor(
-                  [settled] { return settled->has_value(); }, kDefaultWait,
-                  [settled, finished, ids, answers, restore] {
-                    restore();
-                    if (**settled) return (*finished)(Outcome(ids));
-                    (*finished)(Outcome(answers->Said().empty() ? std::string("the decoder failed on the capture")
-                                                                : answers->Said()));
-                  },
-                  [finished, restore] {
-                    restore();
-                    (*finished)(Outcome(std::string("the decoder has not finished within the timeout")));
-                  });
+              WaitFor([settled] { return settled->has_value(); }, kDefaultWait,
+                      [settled, finished, ids, answers, restore] {
+                        restore();
+                        if (**settled) return (*finished)(Outcome(ids));
+                        (*finished)(Outcome(answers->Said().empty() ? std::string("the decoder failed on the capture")
+                                                                    : answers->Said()));
+                      },
+                      [finished, restore] {
+                        restore();
+                        (*finished)(Outcome(std::string("the decoder has not finished within the timeout")));
+                      });
             },
             [finished] { (*finished)(Outcome(std::string("sigrok's decoders have not loaded"))); });
 #else

@@ -60,8 +60,8 @@ void RemoteServer::Read(QLocalSocket* s) {
     Handle(s, line);
   }
   if (buffer.size() > qsizetype(kRemoteLineLimit)) {
-    s->write(QByteArray::fromStdString(RemoteFailure(nullptr, "request line longer than " +
-                                                                  std::to_string(kRemoteLineLimit) + " bytes")));
+    s->write(QByteArray::fromStdString(
+        RemoteFailure(nullptr, "request line longer than " + std::to_string(kRemoteLineLimit) + " bytes")));
     s->disconnectFromServer();
   }
 }
@@ -79,7 +79,7 @@ void RemoteServer::Handle(QLocalSocket* s, const std::string& line) {
   Run(r, [to, id](Outcome o) {
     if (!to) return;  // the client went away meanwhile
     const std::string reply = std::holds_alternative<JsonValue>(o) ? RemoteReply(id, std::get<JsonValue>(std::move(o)))
-                                                                    : RemoteFailure(id, std::get<std::string>(o));
+                                                                   : RemoteFailure(id, std::get<std::string>(o));
     to->write(QByteArray::fromStdString(reply));
   });
 }

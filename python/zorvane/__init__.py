@@ -35,7 +35,7 @@ from ._zorvane import (  # noqa: F401
     capture,
     open,
 )
-
+from .remote import Remote, RemoteError, connect  # noqa: F401
 
 __all__ = [
     "Annotation",
@@ -45,6 +45,9 @@ __all__ = [
     "Error",
     "FileError",
     "Measurement",
+    "Remote",
+    "RemoteError",
     "capture",
+    "connect",
     "open",
 ]
