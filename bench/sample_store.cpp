@@ -12,38 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "long_captures.h"
 #include "model/sample_store.h"
 
 namespace {
 
-constexpr uint64_t kHourSamples = 724'000'768;
-constexpr uint64_t kBurstEvery = 500'000;
-
-// Samples first.. of the hour: SCL (bit 0) and SDA (bit 1) high when idle; a
-// burst of 40 clock pulses of 10 samples with SDA changing between them.
-void HourPiece(uint64_t first, std::vector<uint16_t>& out) {
-  for (size_t j = 0; j < out.size(); ++j) {
-    const uint64_t k = first + j;
-    const uint64_t in = k % kBurstEvery;
-    uint16_t w = 0x0003;
-    if (in < 800) {
-      const uint64_t bit = in / 20;
-      w = uint16_t(((in % 20) < 10 ? 0 : 1) | (((bit * 2654435761u) >> 7) & 1) << 1);
-    }
-    out[j] = w;
-  }
-}
-
-zv::SampleStore BuildHour() {
-  zv::SampleStoreBuilder b;
-  std::vector<uint16_t> piece(1 << 20);
-  for (uint64_t at = 0; at < kHourSamples; at += piece.size()) {
-    piece.resize(size_t(std::min<uint64_t>(piece.size(), kHourSamples - at)));
-    HourPiece(at, piece);
-    b.Append(piece);
-  }
-  return b.Finish();
-}
+using zv::bench::BuildHour;
+using zv::bench::kHourSamples;
 
 const zv::SampleStore& Hour() {
   static const zv::SampleStore s = BuildHour();
@@ -51,13 +26,7 @@ const zv::SampleStore& Hour() {
 }
 
 const zv::SampleStore& Dense() {
-  static const zv::SampleStore s = [] {
-    zv::SampleStoreBuilder b;
-    std::vector<uint16_t> piece(1 << 20);
-    for (size_t j = 0; j < piece.size(); ++j) piece[j] = (j & 1) ? 0xFFFF : 0x0000;
-    for (int i = 0; i < 256; ++i) b.Append(piece);
-    return b.Finish();
-  }();
+  static const zv::SampleStore s = zv::bench::BuildDense(uint64_t(256) << 20);
   return s;
 }
 

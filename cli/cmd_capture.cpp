@@ -128,7 +128,7 @@ LoadedCapture CaptureFromAnalyser(const AnalyserCapture& a) {
   }
 
   zv::Capture c;
-  c.SampleBuf = std::move(words);
+  c.Store = SampleStore::Flat(std::move(words));
   c.AddrEnd = SamplePos(a.DepthK) * 1024 - 1;
   c.TrigPst = SamplePos(a.TrigK) * 1024;
   c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);

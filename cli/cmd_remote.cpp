@@ -93,7 +93,8 @@ std::string CommandList() {
   std::string s;
   for (const RemoteCommandSpec& c : RemoteCommands()) {
     std::string head = c.Name;
-    for (const RemoteArgSpec& a : c.Args) head += std::string(" ") + (a.Required ? "" : "[") + a.Name + "=" + (a.Required ? "" : "]");
+    for (const RemoteArgSpec& a : c.Args)
+      head += std::string(" ") + (a.Required ? "" : "[") + a.Name + "=" + (a.Required ? "" : "]");
     s += "  " + head + "\n      " + c.Help + "\n";
   }
   return s;

@@ -42,7 +42,7 @@ StackResult RunStack(sigrok::Engine& engine, const StackSpec& s, const std::vect
     out.Classes = ShownAnnotations(checked, shownValues);
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   // The capture's own words, no copy.
-  req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
+  req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   out.Run = engine.Start(std::move(req)).get();

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -97,11 +98,13 @@ TriggerWords TriggerOf(const std::string& text) {
 }
 
 ::pybind11::array_t<uint16_t> SamplesOf(const CaptureObject& c) {
-  // The capture's own words, read-only; the array keeps the capture alive.
-  auto* keep = new CapturePtr(c.Ptr());
-  ::pybind11::capsule owner(keep, [](void* p) { delete static_cast<CapturePtr*>(p); });
-  ::pybind11::array_t<uint16_t> a({::pybind11::ssize_t(c.Length())}, {::pybind11::ssize_t(sizeof(uint16_t))},
-                                  (*keep)->SampleBuf.data(), owner);
+  // The capture's own words where its store is one array, else the copy the
+  // object keeps; read-only, and the array keeps what it shows alive.
+  const CaptureObject::Words w = c.Contiguous();
+  auto* keep = new std::shared_ptr<const void>(w.Owner);
+  ::pybind11::capsule owner(keep, [](void* p) { delete static_cast<std::shared_ptr<const void>*>(p); });
+  ::pybind11::array_t<uint16_t> a({::pybind11::ssize_t(w.View.size())}, {::pybind11::ssize_t(sizeof(uint16_t))},
+                                  w.View.data(), owner);
   ::pybind11::detail::array_proxy(a.ptr())->flags &= ~::pybind11::detail::npy_api::NPY_ARRAY_WRITEABLE_;
   return a;
 }
@@ -110,10 +113,19 @@ TriggerWords TriggerOf(const std::string& text) {
   const int bit = ChannelBit(channel);
   ::pybind11::array_t<uint8_t> out(::pybind11::ssize_t(c.Length()));
   uint8_t* o = out.mutable_data();
-  const std::span<const uint16_t> s = c.Cap().Samples();
+  const Capture& cap = c.Cap();
   {
+    // Run by run between the channel's changes: a quiet channel costs its edges.
     ::pybind11::gil_scoped_release unlocked;
-    for (size_t k = 0; k < size_t(c.Length()); ++k) o[k] = uint8_t((s[k] >> bit) & 1);
+    const auto mask = uint16_t(1u << bit);
+    uint8_t level = (cap.At(0) & mask) ? 1 : 0;
+    SamplePos from = 0;
+    cap.ForEachChange(0, c.Length() - 1, mask, [&](SamplePos k, uint16_t word) {
+      std::fill(o + from, o + k, level);
+      from = k;
+      level = (word & mask) ? 1 : 0;
+    });
+    std::fill(o + from, o + c.Length(), level);
   }
   return out;
 }
@@ -262,8 +274,10 @@ void BindCapture(::pybind11::module_& m, ::pybind11::class_<CaptureObject>& cls)
   cls.def("__len__", [](const CaptureObject& c) { return c.Length(); })
       .def_property_readonly("samples", SamplesOf,
                              "The samples as a read-only numpy uint16 array (bit i = channel i+1).\n"
-                             "A view of the capture's own words: no copy is made, and the array keeps\n"
-                             "the capture alive.")
+                             "A capture held as one array (the analyser's memory, files up to 1M\n"
+                             "samples) is shown without a copy; a longer one, kept by blocks, is read\n"
+                             "into an array once (Capture.Read) and that copy is kept with the\n"
+                             "object. The array keeps what it shows alive.")
       .def("channel", ChannelOf, ::pybind11::arg("channel"),
            "Channel 1..16 as a numpy uint8 array of 0 and 1, one per sample (a copy).")
       .def_property_readonly(

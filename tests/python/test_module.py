@@ -41,6 +41,16 @@ def test_open_gives_samples_rate_and_names(captures):
     assert samples[0] == cap.samples[0]
 
 
+def test_a_long_capture_kept_by_blocks_reads_the_same_every_way(captures, tmp_path):
+    cap = zorvane.open(str(captures / EEPROM))  # 2M samples: more than one flat array holds
+    samples = cap.samples
+    assert len(samples) == 2000000 and samples.ctypes.data == cap.samples.ctypes.data  # copied once
+    for ch in (1, 2):
+        assert np.array_equal(cap.channel(ch), (samples >> (ch - 1)) & 1)
+    cap.export(str(tmp_path / "words.bin"))
+    assert np.array_equal(np.fromfile(tmp_path / "words.bin", dtype="<u2"), samples)
+
+
 def test_rate_without_a_time_base_and_given_period(tmp_path):
     raw = tmp_path / "words.bin"
     np.array([0, 1, 1, 0, 3], dtype="<u2").tofile(raw)
