@@ -53,6 +53,13 @@ set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
 set(CPACK_COMPONENT_PROGRAM_DEPENDS Runtime)
 # The window's texts are Chinese: without a CJK font they show as boxes.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+# The Python module is built for the system's interpreter (its ABI tag in the
+# file name), and hands out numpy arrays; its batch runs on Dask.
+if(ZORVANE_PYTHON)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${Python3_NEXT_MINOR}), python3-numpy")
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "python3-distributed")
+endif()
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "device library of the Zorvane USB logic analyser
 libZorvane is the device library of the Zorvane 16-channel USB logic analyser
 (USB 4707:2143): four C exports that set the analyser up and read and write
@@ -68,8 +75,10 @@ cursors, zoom and edge search; it decodes RS232, I2C and SPI, measures
 frequencies, checks for glitches and saves and exports captures (CSV, raw
 samples, VCD and sigrok sessions for GTKWave and PulseView).
 .
-zorvane-cli captures, decodes and converts captures on the command line. A
-udev rule lets the logged-in user open the analyser.")
+zorvane-cli captures, decodes and converts captures on the command line; the
+Python module zorvane gives scripts the captures as numpy arrays, the decoders
+and the running window (analyzer --remote). A udev rule lets the logged-in
+user open the analyser.")
 # Dependencies from the programs' and the library's ELF files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
