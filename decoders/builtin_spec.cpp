@@ -57,7 +57,7 @@ class Settings {
     return v;
   }
   std::string Choice(const std::string& key, const std::string& fallback, const std::set<std::string>& choices) {
-    const std::string v = Take(key).value_or(fallback);
+    std::string v = Take(key).value_or(fallback);
     if (choices.count(v) == 0) {
       std::string list;
       for (const std::string& c : choices) list += (list.empty() ? "" : ", ") + c;

@@ -51,19 +51,15 @@ SamplePos RangeEnd(const CaptureObject& c, std::optional<SamplePos> end) {
   return *end;
 }
 
-// "512K", "512k", "524288" or 524288: a number of samples in whole K.
+// "512K", "512k", "512" or 512: K samples, as the tool bar's boxes count.
 int KOf(const ::pybind11::handle& v, const char* what) {
   std::string text =
       ::pybind11::isinstance<::pybind11::str>(v) ? v.cast<std::string>() : std::to_string(v.cast<long long>());
+  std::string digits = text;
+  if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'k')) digits.pop_back();
   long long k = -1;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%lld%c", &k, &tail) == 2 && (tail == 'K' || tail == 'k') && text.back() == tail) {
-    // whole K
-  } else if (std::sscanf(text.c_str(), "%lld%c", &k, &tail) == 1 && k >= 0 && k % 1024 == 0) {
-    k /= 1024;
-  } else {
-    k = -1;
-  }
+  if (!digits.empty() && digits.size() < 10 && digits.find_first_not_of("0123456789") == std::string::npos)
+    k = std::stoll(digits);
   if (k < 0 || k > 512)
     throw ::pybind11::value_error(std::string(what) + " '" + text + "' is no number of K samples 0..512 (\"8K\")");
   return int(k);
@@ -160,7 +156,7 @@ Measurement MeasureOf(const CaptureObject& c, int channel, SamplePos start, std:
   return m;
 }
 
-void Export(const CaptureObject& c, const std::string& path, std::optional<std::string> format) {
+void Export(const CaptureObject& c, const std::string& path, const std::optional<std::string>& format) {
   std::string f = format.value_or("");
   if (f.empty()) {
     const size_t dot = path.rfind('.');
@@ -337,7 +333,7 @@ void BindCapture(::pybind11::module_& m, ::pybind11::class_<CaptureObject>& cls)
         "Takes one capture on the analyser (the simulated one when ZORVANE_KIT=sim) and\n"
         "waits for it. period is an item of the period box ('10ns' .. '10ms', or the\n"
         "external clock's '外部上升沿', '外部下降沿'); depth and trigger_position are K samples\n"
-        "('512K', or a number of samples in whole K); trigger is 'CHANNEL=COND,...' with\n"
+        "('512K' or 512, as the tool bar's boxes count); trigger is 'CHANNEL=COND,...' with\n"
         "COND rise, fall, high or low (at most one edge), None for no trigger. timeout in\n"
         "seconds stops the analyser and raises CaptureError; Ctrl+C stops it too. Raises\n"
         "CaptureError when there is no analyser or a transfer fails.");

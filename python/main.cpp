@@ -53,6 +53,7 @@ PYBIND11_MODULE(_zorvane, m) {
   decoderError.doc() = "A decoder spec that does not read, or a decoder that fails.";
   captureError.doc() = "No analyser, a failed transfer, or a capture stopped before it completed.";
   // The tree's errors by their texts; a decoder's file failure is the decoder's.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11 takes the pointer by value
   pb::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);

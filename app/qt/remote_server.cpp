@@ -95,8 +95,8 @@ std::string RemoteServer::Guarded(const std::function<void()>& handler, const st
   return answers.Said();
 }
 
-void RemoteServer::WaitFor(std::function<bool()> ready, double timeout, std::function<void()> then,
-                           std::function<void()> late) {
+void RemoteServer::WaitFor(const std::function<bool()>& ready, double timeout, const std::function<void()>& then,
+                           const std::function<void()>& late) {
   if (ready()) return then();
   auto* timer = new QTimer(this);
   auto left = std::make_shared<double>(timeout);

@@ -53,7 +53,8 @@ class RemoteServer : public QObject {
   std::string Guarded(const std::function<void()>& handler, const std::string& path = {});
   // Calls ready() every 50 ms until it returns true or timeout seconds pass
   // (then late()).
-  void WaitFor(std::function<bool()> ready, double timeout, std::function<void()> then, std::function<void()> late);
+  void WaitFor(const std::function<bool()>& ready, double timeout, const std::function<void()>& then,
+               const std::function<void()>& late);
 
   WindowHost& w_;
   AnnotationLayer& layer_;

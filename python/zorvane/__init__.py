@@ -16,7 +16,7 @@ Open a capture of any kind the program reads, of any length, and work on it:
 
 Take a capture on the analyser (ZORVANE_KIT=sim: the simulated one) with
 zorvane.capture(); drive a running window ('analyzer --remote') with
-zorvane.connect().
+zorvane.connect(); decode an archive of captures on Dask with zorvane.batch().
 
 Errors are zorvane.Error and its kinds FileError, DecoderError and
 CaptureError, with the program's English texts; a bad argument is a
@@ -36,6 +36,7 @@ from ._zorvane import (  # noqa: F401
     open,
 )
 from .remote import Remote, RemoteError, connect  # noqa: F401
+from .batch_run import batch, batches_equal  # noqa: F401  (Dask is imported when a batch runs on it)
 
 __all__ = [
     "Annotation",
@@ -47,6 +48,8 @@ __all__ = [
     "Measurement",
     "Remote",
     "RemoteError",
+    "batch",
+    "batches_equal",
     "capture",
     "connect",
     "open",

@@ -10,7 +10,7 @@ def test_the_examples_run(root, monkeypatch, capsys):
     text = (root / "docs" / "python.md").read_text()
     blocks = re.findall(r"```python\n(.*?)```", text, re.S)
     assert len(blocks) >= 5
-    namespace = {}
+    namespace = {"__name__": "__main__"}  # as a script runs them
     for block in blocks:
         exec(compile(block, "docs/python.md", "exec"), namespace)
     out = capsys.readouterr().out

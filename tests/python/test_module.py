@@ -140,6 +140,7 @@ def test_capture_on_the_simulated_analyser(monkeypatch):
     assert len(live) == 16 * 1024 and live.trigger_position == 1024
     assert live.rate_hz == Fraction(50000000) and live.path is None
     assert live.samples.any()
+    assert len(zorvane.capture(period="1us", depth=4, trigger_position=0)) == 4096  # K, as the boxes count
     for bad in [dict(depth="600K"), dict(depth="16K", trigger_position="16K"), dict(period="30ns"),
                 dict(trigger="1=rise,2=fall"), dict(trigger="17=high"), dict(trigger="1=up")]:
         with pytest.raises(ValueError):
