@@ -28,7 +28,9 @@ const std::vector<RemoteCommandSpec>& RemoteCommands() {
        "A decoder's annotations (every decoder's without id), once decoding is done"},
       {"cursors.set", {{"cursor1", A::Count, false}, {"cursor2", A::Count, false}}, "Moves the cursors"},
       {"view.set", {{"start", A::Count, true}, {"end", A::Count, true}}, "Shows samples start..end-1"},
-      {"screenshot", {{"path", A::Text, true}}, "Writes the plot as a PNG image"},
+      {"screenshot",
+       {{"path", A::Text, true}, {"window", A::Flag, false}},
+       "Writes the plot (with window: the whole window) as a PNG image"},
   };
   return kCommands;
 }

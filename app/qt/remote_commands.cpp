@@ -199,7 +199,7 @@ void RemoteServer::Run(const RemoteRequest& r, Done done) {
 
   if (cmd == "screenshot") {
     w_.Sync();
-    const QPixmap shot = w_.PlotArea()->grab();
+    const QPixmap shot = r.Flag("window") ? w_.Window()->grab() : w_.PlotArea()->grab();
     const std::string path = *r.Text("path");
     if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) return fail("cannot write " + path);
     return done(

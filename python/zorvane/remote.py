@@ -153,9 +153,10 @@ class Remote:
         """Shows samples start .. end-1."""
         return self.call("view.set", start=start, end=end)
 
-    def screenshot(self, path):
-        """Writes the plot as a PNG image; its path, width and height."""
-        return self.call("screenshot", path=os.path.abspath(path))
+    def screenshot(self, path, window=False):
+        """Writes the plot (window=True: the whole window) as a PNG image; its
+        path, width and height."""
+        return self.call("screenshot", path=os.path.abspath(path), window=window)
 
 
 def connect(path=None, timeout=120.0):

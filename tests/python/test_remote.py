@@ -65,6 +65,8 @@ def test_a_script_drives_a_capture_a_decoder_and_a_screenshot(window, tmp_path, 
         assert w.set_view(0, 5000)["view"] == [0, 5000]
         shot = w.screenshot(tmp_path / "plot.png")
         assert shot["width"] > 100 and (tmp_path / "plot.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+        whole = w.screenshot(tmp_path / "window.png", window=True)
+        assert whole["width"] >= shot["width"] and whole["height"] > shot["height"]
         w.export(tmp_path / "cap.vcd")
         assert zorvane.open(str(tmp_path / "cap.vcd")).samples.size == 32 * 1024
         # Refusals come back as errors, and the connection goes on.
