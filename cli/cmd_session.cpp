@@ -109,7 +109,9 @@ void PrintStack(const DecoderChoice& c, const LoadedCapture& lc, PrintFormat for
   if (!cat.Error.empty()) throw FileError(cat.Error);
   std::vector<Shown> shown;
   try {
-    shown = ShownAnnotations(sigrok::CheckStack(cat, req.Stack), {});
+    const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
+    shown = ShownAnnotations(checked, {});
+    req.KeepClasses = KeptClasses(checked, shown);
   } catch (const sigrok::SetupError& e) { throw FileError(std::string("the session's decoder: ") + e.what()); }
   req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;

@@ -94,6 +94,7 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(b.Cat, req.Stack);
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
+    req.KeepClasses = KeptClasses(checked, shown);
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   // The capture's own words, no copy.
   req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);

@@ -101,6 +101,18 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
   return shown;
 }
 
+std::vector<std::vector<bool>> KeptClasses(const std::vector<sigrok::CheckedSetup>& stack,
+                                           const std::vector<Shown>& shown) {
+  std::vector<std::vector<bool>> kept(stack.size());
+  for (size_t level = 0; level < stack.size(); ++level) {
+    kept[level].assign(stack[level].Info->Classes.size(), false);
+    if (level >= shown.size()) continue;
+    for (const int c : shown[level].Classes)
+      if (c >= 0 && size_t(c) < kept[level].size()) kept[level][size_t(c)] = true;
+  }
+  return kept;
+}
+
 void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
               std::ostream& out, const FindOption* find) {
   for (size_t level = 0; level < r.Outputs.size() && level < shown.size(); ++level) {

@@ -25,6 +25,11 @@ struct Shown {
 std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& stack,
                                     const std::vector<std::string>& values);
 
+// The classes of each level that shown prints, as a run request keeps them
+// (RunRequest::KeepClasses): the rest are dropped as the decoders give them.
+std::vector<std::vector<bool>> KeptClasses(const std::vector<sigrok::CheckedSetup>& stack,
+                                           const std::vector<Shown>& shown);
+
 // The shown annotations of r, a decoder after the other (stack order), as
 // --annotations prints them (tabs or JSON) or as CSV rows of the same columns;
 // with a query (--find), those of its matches in each decoder's run.

@@ -41,6 +41,31 @@ std::string Folder(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// The classes of each level whose annotations the process sends: those
+// request keeps, less those shown in a hidden row only; empty: all.
+std::vector<std::vector<bool>> KeptClasses(const std::vector<CheckedSetup>& stack,
+                                           const std::vector<std::vector<int>>& rowOfClass, const RunRequest& request) {
+  const bool hides = std::any_of(request.HiddenRows.begin(), request.HiddenRows.end(), [](const std::vector<bool>& h) {
+    return std::find(h.begin(), h.end(), true) != h.end();
+  });
+  if (request.KeepClasses.empty() && !hides) return {};
+  std::vector<std::vector<bool>> kept(stack.size());
+  for (size_t level = 0; level < stack.size(); ++level) {
+    const size_t classes = stack[level].Info->Classes.size();
+    for (size_t c = 0; c < classes; ++c) {
+      bool keep =
+          request.KeepClasses.empty() || (level < request.KeepClasses.size() && c < request.KeepClasses[level].size() &&
+                                          request.KeepClasses[level][c]);
+      if (keep && level < request.HiddenRows.size() && c < rowOfClass[level].size()) {
+        const auto row = size_t(rowOfClass[level][c]);
+        keep = row >= request.HiddenRows[level].size() || !request.HiddenRows[level][row];
+      }
+      kept[level].push_back(keep);
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::string DecodeProcess::Program() {
@@ -215,7 +240,7 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
     rowOfClass.push_back(RowOfClass(*c.Info));
   }
   wire::Writer run;
-  wire::PutRun(run, request.SampleRateHz, stack);
+  wire::PutRun(run, request.SampleRateHz, stack, KeptClasses(stack, rowOfClass, request));
   out_ += wire::Frame(Type::Run, run.Bytes);
 
   const SampleStore& words = *request.Samples;

@@ -35,6 +35,14 @@ struct RunRequest {
   uint64_t SampleRateHz = 0;                   // 0: external clock, the rate is unknown
   size_t ChunkSamples = 65536;                 // samples per call into the library
   uint64_t SampleCount = 0;                    // the first words decoded; 0: every word
+  // What the caller will show. Every other annotation is dropped in the
+  // decode process as the decoder gives it, never sent or kept.
+  // KeepClasses[level][class]: the classes kept of each stack level (a class
+  // past a level's end is dropped); empty: every class of every level.
+  std::vector<std::vector<bool>> KeepClasses = {};
+  // HiddenRows[level][row]: rows (of DisplayRows) dropped as well; a level or
+  // row past the end is shown.
+  std::vector<std::vector<bool>> HiddenRows = {};
 };
 
 struct Annotation {

@@ -35,6 +35,12 @@ std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const Decod
     // stack's decoders and of several decoders tell apart in the pane.
     run->AddRow(r.Id, d.Name + ": " + r.Desc, std::vector<uint16_t>(r.Classes.begin(), r.Classes.end()));
   }
+  // Each row's table sized once for what comes.
+  std::vector<size_t> perRow(run->RowCount(), 0);
+  for (const Annotation& a : out.Annotations)
+    if (a.Class >= 0 && size_t(a.Class) < d.Classes.size() && size_t(a.Row) < perRow.size() && (!keep || keep(a.Class)))
+      ++perRow[size_t(a.Row)];
+  for (size_t r = 0; r < perRow.size(); ++r) run->Reserve(r, perRow[r]);
   std::vector<std::string_view> texts;
   for (const Annotation& a : out.Annotations) {
     if (a.Class < 0 || size_t(a.Class) >= d.Classes.size() || (keep && !keep(a.Class))) continue;

@@ -10,7 +10,7 @@
 //   process -> engine   Hello{error}            once, after starting the library ("" or why not)
 //   engine -> process   LoadAll{}               -> Catalogue{every decoder}
 //                       Load{ids}               -> Catalogue{those of ids that are decoders}
-//                       Run{rate, stack}        a run begins; Samples{words}... follow
+//                       Run{rate, stack, kept}  a run begins; Samples{words}... follow
 //                       Samples{16-bit words}   the next words of the run
 //                       End{} | Cancel{}        the last message of every run
 //   process -> engine   Annotations{...}        during a run, after each chunk
@@ -102,8 +102,13 @@ struct RunLevel {
   std::vector<std::pair<std::string, int>> Channels;  // decoder channel id -> bit 0..15
   std::vector<CheckedOption> Options;
   std::vector<uint8_t> InitialPins;  // empty, or one InitialPin per channel of the decoder
+  // The classes whose annotations are sent (Kept[class]); KeepAll: every one.
+  bool KeepAll = true;
+  std::vector<bool> Kept;
 };
-void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack);
+// kept: one entry per level of stack (the classes sent), or empty: all.
+void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack,
+            const std::vector<std::vector<bool>>& kept = {});
 std::vector<RunLevel> GetRun(Reader& r, uint64_t& rateHz);
 
 // One annotation of stack level `level` (its Row is not sent: the engine

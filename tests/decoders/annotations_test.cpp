@@ -74,9 +74,12 @@ TEST(AnnotationRun, TextsArePooledPerSetAndTheLongestThatFitsIsChosen) {
   AnnotationRun run = OneRow();
   for (uint32_t k = 0; k < 10000; ++k) run.Add(k * 10, k * 10 + 5, 0, 0, {"Data write: 0x5A", "DW: 5A", "5A"}, 0x5A);
   run.Finish();
-  // One set of three texts for all ten thousand.
-  EXPECT_EQ(run.TextBytes(), std::string("Data write: 0x5A"
+  // One set of three texts for all ten thousand (each after its length).
+  EXPECT_EQ(run.TextBytes(), std::string("\x10"
+                                         "Data write: 0x5A"
+                                         "\x06"
                                          "DW: 5A"
+                                         "\x02"
                                          "5A")
                                  .size());
   EXPECT_LE(run.BytesPerAnnotation(), 64u);

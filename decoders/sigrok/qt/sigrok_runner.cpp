@@ -3,6 +3,8 @@
 
 #include "decoders/sigrok/qt/sigrok_runner.h"
 
+#include <malloc.h>
+
 #include <mutex>
 
 #include "decoders/sigrok/to_annotations.h"
@@ -81,6 +83,10 @@ void SigrokRunner::Take(quint64 id, const std::shared_ptr<const Result>& result)
   runs_.erase(it);
   if (runs_.empty()) emit Busy(false);
   if (result->Run.State != sigrok::RunResult::Status::Cancelled && done) done(*result);
+  // The run's result is stored (and the run it replaced freed): what the
+  // decode's transient buffers held goes back to the system, not kept as
+  // free heap for the life of the window.
+  malloc_trim(0);
 }
 
 }  // namespace zv

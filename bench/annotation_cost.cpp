@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What a stored sigrok run costs: i2c,eeprom24xx over the 2M-sample EEPROM
+// session of the fixtures through the engine, every annotation of both
+// decoders kept as the window keeps them (one AnnotationRun per decoder).
+// The counters: annotations, stored bytes per annotation (AnnotationRun::
+// Bytes over the annotations of both runs, and of eeprom24xx's alone; the
+// target: at most 32) and the time of the conversion into runs.
+#ifdef ZORVANE_HAS_SIGROKDECODE
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "decoders/sigrok/engine.h"
+#include "decoders/sigrok/to_annotations.h"
+#include "files/capture_loader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void StoredCost(benchmark::State& state) {
+  const zv::LoadedCapture lc = zv::LoadCapture(
+      std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/i2c_cat24c256_eeprom/glasgow-firmware-flash.sr");
+  zv::sigrok::Engine& engine = zv::sigrok::Engine::Shared();
+  const zv::sigrok::Catalogue& cat = engine.Decoders();
+  zv::sigrok::RunRequest req;
+  req.Stack = {{"i2c", {{"scl", 1}, {"sda", 2}}, {}}, {"eeprom24xx", {}, {{"chip", "onsemi_cat24c256"}}}};
+  req.Samples = std::shared_ptr<const zv::SampleStore>(lc.St->Cap, &lc.St->Cap->Store);
+  req.SampleRateHz = lc.Rate().RoundedHz();
+  const zv::sigrok::RunResult r = engine.Start(req).get();
+  if (r.State != zv::sigrok::RunResult::Status::Done) {
+    state.SkipWithError(r.Error.c_str());
+    return;
+  }
+  size_t annotations = 0, bytes = 0, top = 0, topBytes = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    annotations = bytes = 0;
+    for (const zv::sigrok::DecoderOutput& out : r.Outputs) {
+      const auto run = zv::sigrok::ToAnnotationRun(*cat.Find(out.DecoderId), out);
+      annotations += run->TotalCount();
+      bytes += run->Bytes();
+      top = run->TotalCount();
+      topBytes = run->Bytes();
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  state.counters["annotations"] = double(annotations);
+  state.counters["bytes_per_annotation"] = double(bytes) / double(std::max<size_t>(annotations, 1));
+  state.counters["eeprom_annotations"] = double(top);
+  state.counters["eeprom_bytes_per_annotation"] = double(topBytes) / double(std::max<size_t>(top, 1));
+}
+
+BENCHMARK(StoredCost)->Name("Decode/pd/eeprom_stored")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+#endif
