@@ -27,6 +27,10 @@
 #include "decoders/sigrok/setup.h"
 #include "model/sample_store.h"
 
+namespace zv {
+class AnnotationRun;
+}
+
 namespace zv::sigrok {
 
 struct RunRequest {
@@ -43,6 +47,9 @@ struct RunRequest {
   // HiddenRows[level][row]: rows (of DisplayRows) dropped as well; a level or
   // row past the end is shown.
   std::vector<std::vector<bool>> HiddenRows = {};
+  // The result as the annotation model holds it (RunResult::Runs, built as
+  // the annotations come) instead of the decoders' own lists (Outputs).
+  bool AsRuns = false;
 };
 
 struct Annotation {
@@ -63,7 +70,10 @@ struct RunResult {
   enum class Status { Done, Failed, Cancelled };
   Status State = Status::Done;
   std::string Error;                   // Failed: names the decoder and what went wrong
-  std::vector<DecoderOutput> Outputs;  // one per decoder of the stack (Done only)
+  std::vector<DecoderOutput> Outputs;  // one per decoder of the stack (Done only, not AsRuns)
+  // AsRuns: one finished run per decoder of the stack (Done only), as
+  // ToAnnotationRun makes it.
+  std::vector<std::shared_ptr<AnnotationRun>> Runs = {};
 };
 
 using RunId = uint64_t;

@@ -39,6 +39,14 @@ std::string Reader::Str() {
   return s;
 }
 
+std::string_view Reader::View() {
+  const uint32_t n = U32();
+  if (size_t(end_ - p_) < n) throw WireError("decoder process: a message ends early");
+  const std::string_view s(p_, n);
+  p_ += n;
+  return s;
+}
+
 std::string Frame(Type t, const std::string& body) {
   Writer w;
   w.U32(uint32_t(t));
@@ -240,6 +248,15 @@ Annotation GetAnnotation(Reader& r, uint32_t& level) {
   a.Texts.resize(r.Count());
   for (std::string& t : a.Texts) t = r.Str();
   return a;
+}
+
+void GetAnnotation(Reader& r, AnnotationView& a) {
+  a.Level = r.U32();
+  a.Start = r.U64();
+  a.End = r.U64();
+  a.Class = int(r.U32());
+  a.Texts.resize(r.Count());
+  for (std::string_view& t : a.Texts) t = r.View();
 }
 
 }  // namespace zv::sigrok::wire

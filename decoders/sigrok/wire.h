@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decoders/sigrok/catalogue.h"
@@ -69,6 +70,8 @@ class Reader {
   int64_t I64();
   double F64();
   std::string Str();
+  // A string read in place: valid while the bytes read are.
+  std::string_view View();
   // The number of items that follow: refused when the bytes left cannot
   // hold that many.
   uint32_t Count();
@@ -115,5 +118,13 @@ std::vector<RunLevel> GetRun(Reader& r, uint64_t& rateHz);
 // works it out from its catalogue).
 void PutAnnotation(Writer& w, uint32_t level, const Annotation& a);
 Annotation GetAnnotation(Reader& r, uint32_t& level);
+// The same read in place: the texts point into r's bytes.
+struct AnnotationView {
+  uint32_t Level = 0;
+  uint64_t Start = 0, End = 0;
+  int Class = 0;
+  std::vector<std::string_view> Texts;
+};
+void GetAnnotation(Reader& r, AnnotationView& a);
 
 }  // namespace zv::sigrok::wire
