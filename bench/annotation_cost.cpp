@@ -6,11 +6,20 @@
 // decoders kept as the window keeps them (one AnnotationRun per decoder).
 // The counters: annotations, stored bytes per annotation (AnnotationRun::
 // Bytes over the annotations of both runs, and of eeprom24xx's alone; the
-// target: at most 32) and the time of the conversion into runs.
+// target: at most 32) and the time of the conversion into runs; the heap a
+// malloc_trim gives back after a run (trim_released_mib) and the resident
+// memory of the decode process waiting after its run.
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "decoders/sigrok/engine.h"
 #include "decoders/sigrok/to_annotations.h"
@@ -19,6 +28,24 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Resident memory of process pid ("self" for this one), in MiB.
+double ResidentMib(const std::string& pid) {
+  std::ifstream f("/proc/" + pid + "/statm");
+  long pages = 0, resident = 0;
+  f >> pages >> resident;
+  return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The decode processes this one started (zorvane-decode children).
+std::vector<std::string> DecodeChildren() {
+  std::vector<std::string> pids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream f(task.path() / "children");
+    for (std::string pid; f >> pid;) pids.push_back(pid);
+  }
+  return pids;
+}
 
 void StoredCost(benchmark::State& state) {
   const zv::LoadedCapture lc = zv::LoadCapture(
@@ -47,6 +74,20 @@ void StoredCost(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
   }
+  // What a run leaves behind: the window's process trims its heap once a
+  // result is stored (SigrokRunner), the decode process after every run.
+  {
+    zv::sigrok::RunRequest again = req;
+    again.AsRuns = true;
+    const zv::sigrok::RunResult runs = engine.Start(again).get();
+    benchmark::DoNotOptimize(runs.Runs.size());
+  }
+  const double before = ResidentMib("self");
+  malloc_trim(0);
+  state.counters["trim_released_mib"] = before - ResidentMib("self");
+  double child = 0;
+  for (const std::string& pid : DecodeChildren()) child = std::max(child, ResidentMib(pid));
+  state.counters["decode_process_idle_mib"] = child;
   state.counters["annotations"] = double(annotations);
   state.counters["bytes_per_annotation"] = double(bytes) / double(std::max<size_t>(annotations, 1));
   state.counters["eeprom_annotations"] = double(top);

@@ -154,6 +154,7 @@ void WriteBin(const CaptureState& st, ByteOut& out) {
 
 std::vector<uint8_t> EncodeBin(const CaptureState& st) {
   std::vector<uint8_t> b;
+  b.reserve(size_t(2 * std::min<SamplePos>(st.AddrEnd + 1, st.Cap->Held())));
   ByteOut out([&b](const char* p, size_t n) { b.insert(b.end(), p, p + n); });
   WriteBin(st, out);
   out.Flush();
