@@ -95,16 +95,14 @@ const zv::SampleRate kRate = zv::SampleRate::OfHz(1'000'000);
 
 void Register() {
   auto b = [](const std::string& name, auto fn) {
-    benchmark::RegisterBenchmark(("Export/sparse100M/" + name).c_str(),
-                                 [fn](benchmark::State& s) { Measure(s, fn); })
+    benchmark::RegisterBenchmark(("Export/sparse100M/" + name).c_str(), [fn](benchmark::State& s) { Measure(s, fn); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(2);
   };
   using St = const zv::CaptureState&;
-  b("csv/whole", [](const std::string& p, St st) {
-    zv::WriteFileAtomically(p, zv::EncodeCsv(st, zv::CsvTimeBaseOf(kRate)));
-  });
+  b("csv/whole",
+    [](const std::string& p, St st) { zv::WriteFileAtomically(p, zv::EncodeCsv(st, zv::CsvTimeBaseOf(kRate))); });
   b("bin/whole", [](const std::string& p, St st) { zv::WriteFileAtomically(p, zv::EncodeBin(st)); });
   b("vcd/whole", [](const std::string& p, St st) { zv::WriteFileAtomically(p, zv::WriteVcd(st, kRate)); });
   b("sr/whole", [](const std::string& p, St st) { zv::WriteFileAtomically(p, zv::WriteSigrokSession(st, kRate)); });

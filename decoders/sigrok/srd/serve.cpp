@@ -149,8 +149,8 @@ class Server {
       uint64_t rate = 0;
       const std::vector<wire::RunLevel> levels = wire::GetRun(r, rate);
       const std::vector<CheckedSetup> stack = Stack(levels);
-      std::vector<LevelKeep> keep;
-      for (const wire::RunLevel& l : levels) keep.push_back({l.KeepAll, l.Kept});
+      std::vector<LevelKeep> keep(levels.size());
+      for (size_t k = 0; k < levels.size(); ++k) keep[k] = {levels[k].KeepAll, levels[k].Kept};
       KeepBoolsAlive();
       const Feed feed = [&](std::string& bytes, bool& cancelled) {
         Type t;
