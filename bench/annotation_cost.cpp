@@ -8,7 +8,8 @@
 // Bytes over the annotations of both runs, and of eeprom24xx's alone; the
 // target: at most 32) and the time of the conversion into runs; the heap a
 // malloc_trim gives back after a run (trim_released_mib) and the resident
-// memory of the decode process waiting after its run.
+// memory of the decode process waiting after its run; and the stored bytes
+// per annotation of a few more stacks over the fixtures.
 #ifdef ZORVANE_HAS_SIGROKDECODE
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "decoders/sigrok/engine.h"
 #include "decoders/sigrok/to_annotations.h"
@@ -88,6 +90,30 @@ void StoredCost(benchmark::State& state) {
   double child = 0;
   for (const std::string& pid : DecodeChildren()) child = std::max(child, ResidentMib(pid));
   state.counters["decode_process_idle_mib"] = child;
+  // Other real decoder output: every annotation of each stack, in runs.
+  const std::string dir = std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/";
+  for (const auto& [name, file, spec] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"ds1307", "i2c_ds1307_200khz/rtc_ds1307_200khz.sr", "i2c:scl=SCL:sda=SDA"},
+           {"atmega32", "spi_atmega32_mode0/spi_atmega32_00.sr", "spi:cs=1:mosi=2:clk=3"},
+           {"spiflash", "spiflash_w25q80d_10mhz/chip_erase_and_writes_start.sr",
+            "spi:cs=CS:clk=CLK:mosi=MOSI:miso=MISO,spiflash"},
+           {"uart", "uart_hello_world_8n1_115200/hello_world_8n1_115200.sr", "uart:rx=TX:baudrate=115200"}}) {
+    const zv::LoadedCapture other = zv::LoadCapture(dir + file);
+    zv::sigrok::RunRequest q;
+    q.Stack = zv::sigrok::ResolveStackSpec(cat, zv::sigrok::ParseStackSpec(spec),
+                                           std::vector<std::string>(other.FullNames.begin(), other.FullNames.end()));
+    q.Samples = std::shared_ptr<const zv::SampleStore>(other.St->Cap, &other.St->Cap->Store);
+    q.SampleRateHz = other.Rate().RoundedHz();
+    q.AsRuns = true;
+    const zv::sigrok::RunResult o = engine.Start(q).get();
+    size_t n = 0, b = 0;
+    for (const auto& run : o.Runs) {
+      n += run->TotalCount();
+      b += run->Bytes();
+    }
+    state.counters[name + "_bytes_per_annotation"] = double(b) / double(std::max<size_t>(n, 1));
+    state.counters[name + "_annotations"] = double(n);
+  }
   state.counters["annotations"] = double(annotations);
   state.counters["bytes_per_annotation"] = double(bytes) / double(std::max<size_t>(annotations, 1));
   state.counters["eeprom_annotations"] = double(top);
