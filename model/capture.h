@@ -9,10 +9,13 @@
 // never changed after: the window, a decode on a worker thread and the
 // command line share one through a CapturePtr, and a new capture is a new
 // value.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/capture_tables.h"
@@ -52,6 +55,24 @@ struct Capture {
   std::string Path;  // the file it was read from (Source File)
 
   SamplePos Length() const { return AddrEnd + 1; }
+  // The words held (at least Length()).
+  SamplePos Held() const { return SamplePos(SampleBuf.size()); }
+  uint16_t At(SamplePos k) const { return SampleBuf[size_t(k)]; }
+  // Copies samples first .. first + out.size() - 1 into out.
+  void Read(SamplePos first, std::span<uint16_t> out) const {
+    std::copy_n(SampleBuf.begin() + std::ptrdiff_t(first), out.size(), out.begin());
+  }
+  // Calls f(k, word) for every sample k of first < k <= last at which a
+  // channel of mask changes, in order.
+  template <class F>
+  void ForEachChange(SamplePos first, SamplePos last, uint16_t mask, F&& f) const {
+    if (last >= Held()) last = Held() - 1;
+    for (SamplePos k = first + 1; k <= last; ++k)
+      if (((SampleBuf[size_t(k)] ^ SampleBuf[size_t(k - 1)]) & mask) != 0) f(k, SampleBuf[size_t(k)]);
+  }
+  void SetSamples(std::vector<uint16_t> words) { SampleBuf = std::move(words); }
+  // The bytes the samples take.
+  size_t Bytes() const { return SampleBuf.size() * sizeof(uint16_t); }
   // The captured samples 0..AddrEnd.
   std::span<const uint16_t> Samples() const { return {SampleBuf.data(), size_t(AddrEnd) + 1}; }
 };
