@@ -53,7 +53,8 @@ StopCondition StopConditionOf(const ContinuousModel& m) {
 }
 
 bool KeepCapture(MainForm& f, int64_t nowMs) {
-  f.History.Add(f.St.Cap, nowMs);
+  // The same samples, held as the history holds them.
+  f.St.Cap = f.History.Add(f.St.Cap, nowMs);
   if (!f.ChbContinue || f.Cont.SaveFolder.empty()) return true;
   try {
     CaptureFolder folder(f.Cont.SaveFolder);

@@ -134,7 +134,8 @@ bool CaptureDecoders::Empty() const {
 std::vector<std::shared_ptr<const AnnotationRun>> CaptureDecoders::Run(const CaptureState& st) {
   std::vector<std::shared_ptr<const AnnotationRun>> runs;
   const Capture& c = *st.Cap;
-  const std::span<const uint16_t> samples(st.SampleBuf().data(), size_t(st.LastSample()) + 1);
+  std::vector<uint16_t> copy;
+  const std::span<const uint16_t> samples = c.Contiguous(st.LastSample() + 1, copy);
   for (const BuiltinDecoder& d : impl_->Builtin) {
     try {
       runs.push_back(RunDecoder(d, samples, c.Rate));
@@ -147,7 +148,7 @@ std::vector<std::shared_ptr<const AnnotationRun>> CaptureDecoders::Run(const Cap
     try {
       req.Stack = sigrok::ResolveStackSpec(impl_->Cat, s.Spec, names, names);
     } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
-    req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
+    req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
     req.SampleCount = st.LastSample() + 1;
     req.SampleRateHz = c.Rate.RoundedHz();
     const sigrok::RunResult r = impl_->Engine->Start(std::move(req)).get();

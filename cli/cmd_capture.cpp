@@ -130,7 +130,7 @@ std::optional<bool> TakeCapture(DeviceClient& dev, CaptureJob& job, Io& io, std:
 
   CaptureState& st = *job.Lc.St;
   zv::Capture c;
-  c.SetSamples(std::move(words));
+  c.Store = SampleStore::Flat(std::move(words));
   c.AddrEnd = SamplePos(job.DepthK) * 1024 - 1;
   c.TrigPst = SamplePos(job.TrigK) * 1024;
   c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(job.PeriodIndex)]);

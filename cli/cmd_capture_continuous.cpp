@@ -126,7 +126,7 @@ int CaptureContinuously(const Parsed& p, Io& io, DeviceClient& dev, CaptureJob& 
       break;  // Ctrl+C ends the run as a count would
     }
     ++n;
-    history.Add(job.Lc.St->Cap, NowMs());
+    job.Lc.St->Cap = history.Add(job.Lc.St->Cap, NowMs());
     const HistoryEntry& e = history.At(history.Size() - 1);
     if (folder) {
       try {

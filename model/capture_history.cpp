@@ -20,9 +20,18 @@ void CaptureHistory::SetMemoryLimit(uint64_t bytes) {
   Trim();
 }
 
-void CaptureHistory::Add(CapturePtr c, int64_t takenMs) {
+CapturePtr CaptureHistory::Add(CapturePtr c, int64_t takenMs) {
+  // Held by what it costs: a flat capture by blocks when they take less.
+  if (c->Store.IsFlat() && c->Held() > 0) {
+    SampleStore blocks = SampleStore::Of(c->Store.FlatWords());
+    if (blocks.Bytes() < c->Store.Bytes()) {
+      auto compact = std::make_shared<Capture>(*c);
+      compact->SetStore(std::move(blocks));
+      c = std::move(compact);
+    }
+  }
   HistoryEntry e;
-  e.Bytes = c->Bytes();
+  e.Bytes = c->Store.Bytes();
   e.Cap = std::move(c);
   e.TakenMs = takenMs;
   e.Number = ++added_;
@@ -30,6 +39,7 @@ void CaptureHistory::Add(CapturePtr c, int64_t takenMs) {
   entries_.push_back(std::move(e));
   shown_ = entries_.size() - 1;
   Trim();
+  return entries_.back().Cap;
 }
 
 void CaptureHistory::Clear() {

@@ -7,6 +7,11 @@
 // bytes its samples take). The history holds them within a memory budget
 // too: the oldest go first, the newest always stays. One of them is shown
 // (the newest, until the user pages to another).
+//
+// What a capture costs is its store's bytes: a 512K capture of the
+// simulated analyser's scenario takes 89 KB by blocks at 20 ns, about 800 KB
+// at 1 us (where nearly every sample changes a channel), never more than
+// its 1 MiB of words.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -36,8 +41,10 @@ class CaptureHistory {
   void SetMemoryLimit(uint64_t bytes);
   uint64_t MemoryLimit() const { return memoryLimit_; }
 
-  // Adds the newest capture and shows it; drops the oldest beyond the limits.
-  void Add(CapturePtr c, int64_t takenMs);
+  // Adds the newest capture and shows it; drops the oldest beyond the
+  // limits. A capture whose samples are kept flat is held by blocks when
+  // that costs less (the same samples): the capture held is returned.
+  CapturePtr Add(CapturePtr c, int64_t takenMs);
   void Clear();
 
   size_t Size() const { return entries_.size(); }
