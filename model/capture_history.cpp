@@ -79,7 +79,8 @@ std::string TimeOfDayText(int64_t ms) {
 
 std::string ByteCountText(uint64_t bytes) {
   char buf[32];
-  if (bytes >= (uint64_t(1) << 20)) std::snprintf(buf, sizeof buf, "%.1f MB", double(bytes) / double(1 << 20));
+  if (bytes >= (uint64_t(1) << 30)) std::snprintf(buf, sizeof buf, "%.1f GB", double(bytes) / double(1 << 30));
+  else if (bytes >= (uint64_t(1) << 20)) std::snprintf(buf, sizeof buf, "%.1f MB", double(bytes) / double(1 << 20));
   else if (bytes >= 1024) std::snprintf(buf, sizeof buf, "%llu KB", (unsigned long long)((bytes + 512) / 1024));
   else std::snprintf(buf, sizeof buf, "%llu B", (unsigned long long)bytes);
   return buf;

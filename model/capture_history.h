@@ -70,7 +70,7 @@ class CaptureHistory {
 
 // "12:03:04.125" in local time.
 std::string TimeOfDayText(int64_t ms);
-// "1.0 MB", "132 KB", "512 B".
+// "1.0 GB", "1.0 MB", "132 KB", "512 B".
 std::string ByteCountText(uint64_t bytes);
 // Now, in ms since 1970 (UTC).
 int64_t NowMs();

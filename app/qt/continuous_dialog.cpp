@@ -49,6 +49,7 @@ ContinuousDialog::ContinuousDialog(QWidget* parent, MainForm& f) : QDialog(paren
   form->addRow(QString(), text_);
   hint_ = new QLabel(this);
   hint_->setWordWrap(true);
+  hint_->setMinimumHeight(hint_->fontMetrics().lineSpacing() * 4);
   form->addRow(QString(), hint_);
 
   folder_ = new QLineEdit(QString::fromStdString(f.Cont.SaveFolder), this);
@@ -85,7 +86,8 @@ void ContinuousDialog::ShowHint() {
   const int k = kind_->currentIndex();
   text_->setEnabled(k != 0);
   hint_->setText(k == 1   ? QString::fromUtf8("波形上的解码器对每个采集的结果，如 class:error（RS232 没有停止位）、"
-                                              "class:nack、0x90 && class:nack、text~\"Hello\"")
+                                              "class:nack、0x90 && class:nack、text~\"Hello\"；"
+                                              "采集开头不完整的字符也会解成错误，用 class:error && t>3ms 跳过它们")
                  : k == 2 ? QString::fromUtf8("pulse:12<500ns（通道12的脉冲短于500ns）、pulse:1>2ms、"
                                               "gap:1>1ms（通道1超过1ms没有边沿）、glitches:12>5（毛刺多于5个）")
                           : QString());

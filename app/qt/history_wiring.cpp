@@ -4,6 +4,8 @@
 #include "app/qt/history_wiring.h"
 
 #include <QAction>
+#include <QSettings>
+#include <algorithm>
 #include <QTimer>
 #include <vector>
 
@@ -44,10 +46,33 @@ void SaveHistory(WindowHost& w, AnnotationLayer& layer) {
   SaveHistoryFile(*path, f.History, s);
 }
 
+// The settings of 连续采集设置…, remembered across restarts.
+void Remember(const MainForm& f) {
+  QSettings s;
+  s.setValue("Continuous/HistoryLimit", qulonglong(f.History.Limit()));
+  s.setValue("Continuous/StopKind", int(f.Cont.StopKind));
+  s.setValue("Continuous/StopText", QString::fromStdString(f.Cont.StopText));
+  s.setValue("Continuous/SaveFolder", QString::fromStdString(f.Cont.SaveFolder));
+}
+
+void Restore(MainForm& f) {
+  QSettings s;
+  f.History.SetLimit(size_t(s.value("Continuous/HistoryLimit", qulonglong(CaptureHistory::kDefaultLimit)).toULongLong()));
+  ContinuousModel m;
+  m.StopKind = uint8_t(std::clamp(s.value("Continuous/StopKind", 0).toInt(), 0, 2));
+  m.StopText = s.value("Continuous/StopText").toString().toStdString();
+  m.SaveFolder = s.value("Continuous/SaveFolder").toString().toStdString();
+  try {
+    StopConditionOf(m);
+  } catch (const std::exception&) { m.StopKind = 0; }  // a text an older program kept that no longer reads
+  f.Cont = m;
+}
+
 }  // namespace
 
 void WireHistory(WindowHost& w, AnnotationLayer& layer) {
   MainForm& f = w.Form();
+  Restore(f);
   auto* dock = new HistoryDock(w.Window());
   dock->hide();
   w.AddDockWidget(dock);
@@ -57,7 +82,7 @@ void WireHistory(WindowHost& w, AnnotationLayer& layer) {
 
   w.AddMenuAction(UiOrder::MenuContinuousSet, "连续采集设置…", [&w, &f] {
      ContinuousDialog dlg(w.Window(), f);
-     dlg.exec();
+     if (dlg.exec() == QDialog::Accepted) Remember(f);
    })->setObjectName("MenuContinuousSet");
   w.AddMenuAction(UiOrder::MenuHistory, "采集历史", [dock] {
      dock->show();

@@ -78,6 +78,7 @@ TEST(CaptureHistory, SaysTimesAndSizes) {
   EXPECT_EQ(ByteCountText(512), "512 B");
   EXPECT_EQ(ByteCountText(91136), "89 KB");
   EXPECT_EQ(ByteCountText(uint64_t(3) << 19), "1.5 MB");
+  EXPECT_EQ(ByteCountText(uint64_t(1) << 30), "1.0 GB");
   const std::string t = TimeOfDayText(NowMs());
   ASSERT_EQ(t.size(), 12u);
   EXPECT_EQ(t[2], ':');
