@@ -84,8 +84,10 @@ void Continuous(benchmark::State& state, Check check) {
       req.SampleRateHz = f.St.Cap->Rate.RoundedHz();
       const zv::sigrok::RunResult r = engine.Start(std::move(req)).get();
       for (const zv::sigrok::DecoderOutput& out : r.Outputs)
-        if (const zv::sigrok::DecoderInfo* d = cat.Find(out.DecoderId)) runs.push_back(zv::sigrok::ToAnnotationRun(*d, out));
-      if (runs.empty() || runs[0]->TotalCount() == 0) state.SkipWithError(r.Error.empty() ? "no annotations" : r.Error.c_str());
+        if (const zv::sigrok::DecoderInfo* d = cat.Find(out.DecoderId))
+          runs.push_back(zv::sigrok::ToAnnotationRun(*d, out));
+      if (runs.empty() || runs[0]->TotalCount() == 0)
+        state.SkipWithError(r.Error.empty() ? "no annotations" : r.Error.c_str());
     }
 #endif
     std::vector<const zv::AnnotationRun*> ptrs;
@@ -101,8 +103,14 @@ void Continuous(benchmark::State& state, Check check) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Continuous, plain, Check::None)->Name("Continuous/plain")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Continuous, signal, Check::Signal)->Name("Continuous/signal")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Continuous, plain, Check::None)
+    ->Name("Continuous/plain")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Continuous, signal, Check::Signal)
+    ->Name("Continuous/signal")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Continuous, builtin, Check::BuiltinSpi)
     ->Name("Continuous/query_builtin_spi")
     ->Unit(benchmark::kMillisecond)

@@ -107,7 +107,8 @@ CaptureDecoders::CaptureDecoders(const std::vector<std::string>& specs) : impl_(
       impl_->Stacks.push_back(std::move(st));
     } catch (const sigrok::SetupError& e) { throw UsageError(std::string(e.what()) + " (--decoder " + s + ")"); }
 #else
-    throw UsageError("--decoder " + s + ": this zorvane-cli was built without sigrok's decoders (use zv:uart, zv:i2c, zv:spi)");
+    throw UsageError("--decoder " + s +
+                     ": this zorvane-cli was built without sigrok's decoders (use zv:uart, zv:i2c, zv:spi)");
 #endif
   }
 #ifdef ZORVANE_HAS_SIGROKDECODE

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "cli/args.h"
-#include "files/capture_loader.h"
 #include "device/device_client.h"
+#include "files/capture_loader.h"
 
 namespace zv::cli {
 

@@ -54,8 +54,7 @@ int Capture(const Parsed& p, Io& io) {
   job.DepthK = IntOption(p, "depth", 512, 1, 512);
   job.TrigK = IntOption(p, "trigger", 8, 0, 511);
   if (job.TrigK >= job.DepthK) {
-    throw UsageError("--trigger " + std::to_string(job.TrigK) + " is not below --depth " +
-                     std::to_string(job.DepthK));
+    throw UsageError("--trigger " + std::to_string(job.TrigK) + " is not below --depth " + std::to_string(job.DepthK));
   }
   if (!p.Has("continuous")) {
     for (const char* o : {"count", "seconds", "out", "until", "until-signal", "decoder", "history"})

@@ -77,13 +77,13 @@ struct StatusBarModel {
 
 // Continuous mode's settings (the menu "采集") and where it stands.
 struct ContinuousModel {
-  uint8_t StopKind = 0;     // 0 none, 1 a query over the annotations, 2 a signal condition
-  std::string StopText;     // the query or condition
-  std::string SaveFolder;   // every capture of continuous mode written there ("": off)
+  uint8_t StopKind = 0;    // 0 none, 1 a query over the annotations, 2 a signal condition
+  std::string StopText;    // the query or condition
+  std::string SaveFolder;  // every capture of continuous mode written there ("": off)
   uint64_t NextFileNumber = 1;
-  size_t Saved = 0;         // captures written to the folder since it was chosen
-  bool AwaitingCheck = false;   // the capture in memory waits for its decoders before the next starts
-  uint64_t CheckSerial = 0;     // ... the CaptureSerial of that capture
+  size_t Saved = 0;            // captures written to the folder since it was chosen
+  bool AwaitingCheck = false;  // the capture in memory waits for its decoders before the next starts
+  uint64_t CheckSerial = 0;    // ... the CaptureSerial of that capture
 };
 
 // A box whose check failed asks for the focus back.

@@ -72,7 +72,8 @@ SignalCondition ParseSignalCondition(std::string_view text) {
     kind = head.substr(0, colon);
     channel = head.substr(colon + 1);
   }
-  if (kind == "pulse") c.What = text[cmp] == '<' ? SignalCondition::Kind::PulseShorter : SignalCondition::Kind::PulseLonger;
+  if (kind == "pulse")
+    c.What = text[cmp] == '<' ? SignalCondition::Kind::PulseShorter : SignalCondition::Kind::PulseLonger;
   else if (kind == "gap" && text[cmp] == '>') c.What = SignalCondition::Kind::GapLonger;
   else if (kind == "glitches" && text[cmp] == '>') c.What = SignalCondition::Kind::GlitchesAbove;
   else Bad(text, "应为 pulse:N<时间、pulse:N>时间、gap:N>时间 或 glitches:N>个数");
@@ -138,8 +139,8 @@ std::optional<SignalMatch> FindSignalMatch(const Capture& c, const SignalConditi
   c.ForEachChange(0, last, mask, [&](SamplePos k, uint16_t) {
     if (match) return;
     const SamplePos n = k - prev;  // the level lasted samples prev .. k-1
-    if (cond.What == SignalCondition::Kind::GapLonger ? Longer(c.Rate, n, cond.TimePs)
-        : !edgeBefore                                   ? false
+    if (cond.What == SignalCondition::Kind::GapLonger      ? Longer(c.Rate, n, cond.TimePs)
+        : !edgeBefore                                      ? false
         : cond.What == SignalCondition::Kind::PulseShorter ? Shorter(c.Rate, n, cond.TimePs)
                                                            : Longer(c.Rate, n, cond.TimePs))
       match = SignalMatch{prev, k - 1};

@@ -26,9 +26,9 @@ namespace zv {
 struct SignalCondition {
   enum class Kind : uint8_t { PulseShorter, PulseLonger, GapLonger, GlitchesAbove };
   Kind What = Kind::PulseShorter;
-  int Channel = -1;      // 0..15; -1 (glitches only): every channel
-  uint64_t TimePs = 0;   // the time of a pulse or gap
-  uint64_t Count = 0;    // glitches
+  int Channel = -1;     // 0..15; -1 (glitches only): every channel
+  uint64_t TimePs = 0;  // the time of a pulse or gap
+  uint64_t Count = 0;   // glitches
   bool operator==(const SignalCondition&) const = default;
 };
 

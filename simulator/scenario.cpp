@@ -30,7 +30,8 @@ uint16_t Uart(uint64_t t, uint64_t* next) {
   *next = base + UartBitStart(bit + 1);
   const int j = int(bit % 10);
   if (j == 0) return 0;  // start bit
-  if (j == 9) return ch + 1 == uint64_t(kUartLineLength) && UartLineFaulty(line) ? 0 : 1;  // stop bit
+  // The stop bit: low on the last character of a faulty line.
+  if (j == 9) return ch + 1 == uint64_t(kUartLineLength) && UartLineFaulty(line) ? 0 : 1;
   return uint16_t((uint8_t(UartChar(line, int(ch))) >> (j - 1)) & 1);
 }
 

@@ -31,12 +31,12 @@ inline constexpr uint64_t kClock11PeriodNs = 1'000'000;  // 1 kHz
 inline constexpr uint64_t kPulsePeriodNs = 100'000;      // ch12: every 100 us
 inline constexpr uint64_t kPulseOffsetNs = 25'000;       // ... starting 25 us into it
 inline constexpr uint64_t kPulseWidthNs = 1'000;         // ... 1 us high
-// Once every 480 pulses (48 ms), from the 240th pulse on, the pulse is a
-// glitch of 100 ns.
+inline constexpr uint64_t kCounterStepNs = 10'000;       // ch13-16 step every 10 us
+// The pulse of period 240 and of every 480th period after it (every 48 ms)
+// is a glitch of 100 ns.
 inline constexpr uint64_t kGlitchEvery = 480;
 inline constexpr uint64_t kGlitchAt = 240;
 inline constexpr uint64_t kGlitchWidthNs = 100;
-inline constexpr uint64_t kCounterStepNs = 10'000;       // ch13-16 step every 10 us
 
 // Whether text line `line` (counting from 0) ends in a framing error.
 inline constexpr bool UartLineFaulty(uint64_t line) { return (line + 1) % kUartFaultEvery == 0; }

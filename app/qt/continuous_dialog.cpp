@@ -30,17 +30,17 @@ ContinuousDialog::ContinuousDialog(QWidget* parent, MainForm& f) : QDialog(paren
   limit_->setSuffix(QString::fromUtf8(" 个采集"));
   form->addRow(QString::fromUtf8("采集历史保留"), limit_);
   const uint64_t cost = f.History.Empty() ? 0 : f.History.At(f.History.Size() - 1).Bytes;
-  auto* costLabel = new QLabel(
-      cost == 0 ? QString::fromUtf8("（每个采集占用的内存在采集后显示）")
-                : QString::fromUtf8("最近的采集占用 %1 内存；历史上限 %2")
-                      .arg(QString::fromStdString(ByteCountText(cost)))
-                      .arg(QString::fromStdString(ByteCountText(f.History.MemoryLimit()))),
-      this);
+  auto* costLabel = new QLabel(cost == 0 ? QString::fromUtf8("（每个采集占用的内存在采集后显示）")
+                                         : QString::fromUtf8("最近的采集占用 %1 内存；历史上限 %2")
+                                               .arg(QString::fromStdString(ByteCountText(cost)))
+                                               .arg(QString::fromStdString(ByteCountText(f.History.MemoryLimit()))),
+                               this);
   form->addRow(QString(), costLabel);
 
   kind_ = new QComboBox(this);
   kind_->setObjectName("CmbStopKind");
-  kind_->addItems({QString::fromUtf8("无（一直采集）"), QString::fromUtf8("解码结果查询"), QString::fromUtf8("信号条件")});
+  kind_->addItems(
+      {QString::fromUtf8("无（一直采集）"), QString::fromUtf8("解码结果查询"), QString::fromUtf8("信号条件")});
   kind_->setCurrentIndex(f.Cont.StopKind);
   form->addRow(QString::fromUtf8("停止条件"), kind_);
   text_ = new QLineEdit(QString::fromStdString(f.Cont.StopText), this);
@@ -85,9 +85,9 @@ ContinuousDialog::ContinuousDialog(QWidget* parent, MainForm& f) : QDialog(paren
 void ContinuousDialog::ShowHint() {
   const int k = kind_->currentIndex();
   text_->setEnabled(k != 0);
-  hint_->setText(k == 1   ? QString::fromUtf8("波形上的解码器对每个采集的结果，如 class:error（RS232 没有停止位）、"
-                                              "class:nack、0x90 && class:nack、text~\"Hello\"；"
-                                              "采集开头不完整的字符也会解成错误，用 class:error && t>3ms 跳过它们")
+  hint_->setText(k == 1 ? QString::fromUtf8("波形上的解码器对每个采集的结果，如 class:error（RS232 没有停止位）、"
+                                            "class:nack、0x90 && class:nack、text~\"Hello\"；"
+                                            "采集开头不完整的字符也会解成错误，用 class:error && t>3ms 跳过它们")
                  : k == 2 ? QString::fromUtf8("pulse:12<500ns（通道12的脉冲短于500ns）、pulse:1>2ms、"
                                               "gap:1>1ms（通道1超过1ms没有边沿）、glitches:12>5（毛刺多于5个）")
                           : QString());

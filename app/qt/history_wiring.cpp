@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QSettings>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "app/continuous.h"
@@ -57,7 +57,8 @@ void Remember(const MainForm& f) {
 
 void Restore(MainForm& f) {
   QSettings s;
-  f.History.SetLimit(size_t(s.value("Continuous/HistoryLimit", qulonglong(CaptureHistory::kDefaultLimit)).toULongLong()));
+  f.History.SetLimit(
+      size_t(s.value("Continuous/HistoryLimit", qulonglong(CaptureHistory::kDefaultLimit)).toULongLong()));
   ContinuousModel m;
   m.StopKind = uint8_t(std::clamp(s.value("Continuous/StopKind", 0).toInt(), 0, 2));
   m.StopText = s.value("Continuous/StopText").toString().toStdString();
@@ -88,8 +89,9 @@ void WireHistory(WindowHost& w, AnnotationLayer& layer) {
      dock->show();
      dock->raise();
    })->setObjectName("MenuHistory");
-  w.AddMenuAction(UiOrder::MenuSaveHistory, "保存采集历史…", [&w, &layer] { SaveHistory(w, layer); })
-      ->setObjectName("MenuSaveHistory");
+  w.AddMenuAction(UiOrder::MenuSaveHistory, "保存采集历史…", [&w, &layer] {
+     SaveHistory(w, layer);
+   })->setObjectName("MenuSaveHistory");
   QAction* prev = w.AddToolButton(UiOrder::TbBtnPrevCapture, "上一个", "采集历史中的上一个采集",
                                   [&f] { TbBtnPrevCaptureClick(f); });
   prev->setObjectName("TbBtnPrevCapture");

@@ -32,8 +32,8 @@ class CliContinuous : public ::testing::Test {
   test::TempDir dir_;
 };
 
-const std::vector<std::string> kUntilError = {"capture",  "--continuous", "--trigger", "0",
-                                              "--until",  "class:error",  "--decoder", "zv:uart:channel=1:baud=115200"};
+const std::vector<std::string> kUntilError = {"capture", "--continuous", "--trigger", "0",
+                                              "--until", "class:error",  "--decoder", "zv:uart:channel=1:baud=115200"};
 
 std::vector<std::string> With(std::vector<std::string> a, std::initializer_list<std::string> more) {
   a.insert(a.end(), more);
@@ -48,7 +48,8 @@ TEST_F(CliContinuous, UntilAQueryMatchesWritesTheMatchingCaptureOrFailsAfterTheC
   EXPECT_EQ(r.Out.rfind("capture 1 ", 0), 0u) << r.Out;
   EXPECT_NE(r.Out.find(" match at samples "), std::string::npos) << r.Out;
   EXPECT_NE(r.Err.find("1 captures in "), std::string::npos) << r.Err;
-  const test::CliRun uart = test::Cli({"decode", "uart", out, "--baud", "115200", "--annotations", "--find", "class:error"});
+  const test::CliRun uart =
+      test::Cli({"decode", "uart", out, "--baud", "115200", "--annotations", "--find", "class:error"});
   EXPECT_FALSE(uart.Out.empty());
 
   At(2.5);  // lines 1 to 4: no fault
@@ -61,8 +62,8 @@ TEST_F(CliContinuous, UntilAQueryMatchesWritesTheMatchingCaptureOrFailsAfterTheC
 }
 
 TEST_F(CliContinuous, UntilASignalConditionMatchesTheGlitch) {
-  const std::vector<std::string> glitch = {"capture", "--continuous", "--count",      "2",
-                                           "--trigger", "0",          "--until-signal", "pulse:12<500ns"};
+  const std::vector<std::string> glitch = {"capture", "--continuous",   "--count",       "2", "--trigger",
+                                           "0",       "--until-signal", "pulse:12<500ns"};
   At(20.5);  // the 100 ns pulse at 23.925 ms
   const std::string out = dir_.File("glitch.zvs");
   test::CliRun r = test::Cli(With(glitch, {out}));
@@ -84,8 +85,8 @@ TEST_F(CliContinuous, WritesEveryCaptureToAFolderOrTheHistoryToOneSession) {
   EXPECT_TRUE(std::filesystem::exists(dir_.File("last.dat")));
 
   const std::string h = dir_.File("history.zvs");
-  r = test::Cli({"capture", "--continuous", "--count", "4", "--history", "3", "--depth", "4", "--trigger", "0",
-                 "--out", h, dir_.File("last.zvs")});
+  r = test::Cli({"capture", "--continuous", "--count", "4", "--history", "3", "--depth", "4", "--trigger", "0", "--out",
+                 h, dir_.File("last.zvs")});
   ASSERT_EQ(r.Status, 0) << r.Err;
   const test::CliRun info = test::Cli({"info", h});
   ASSERT_EQ(info.Status, 0) << info.Err;

@@ -92,14 +92,15 @@ TEST(HistoryFile, RefusesASegmentThatIsMissingOrOfAnotherSize) {
     if (!seg2.empty()) extra.emplace_back("zorvane/segment-2", seg2);
     return WriteSessionFile(st, SampleRate::OfNs(20), CaptureClock::Internal, {}, extra);
   };
-  const std::string seg = "[segment]\nnumber=1\ntime_ms=5\nsamples=4096\ntrigger_sample=0\nperiod_ps=20000/1\n"
-                          "clock=internal\ntrigger_en=0\ntrigger_prev=0\ntrigger_now=0\n";
+  const std::string seg =
+      "[segment]\nnumber=1\ntime_ms=5\nsamples=4096\ntrigger_sample=0\nperiod_ps=20000/1\n"
+      "clock=internal\ntrigger_en=0\ntrigger_prev=0\ntrigger_now=0\n";
   const std::string two = "[history]\nsegments=2\nshown=1\n" + seg +
                           "[segment]\nnumber=2\ntime_ms=6\nsamples=4\ntrigger_sample=0\nperiod_ps=20000/1\n"
                           "clock=internal\ntrigger_en=0\ntrigger_prev=0\ntrigger_now=0\n";
   EXPECT_NO_THROW(ReadHistoryFile(withMembers(two, std::string(8, 'x'))));
-  EXPECT_THROW(ReadHistoryFile(withMembers(two, "")), FileError);                   // no member
-  EXPECT_THROW(ReadHistoryFile(withMembers(two, std::string(6, 'x'))), FileError);  // too short
+  EXPECT_THROW(ReadHistoryFile(withMembers(two, "")), FileError);                    // no member
+  EXPECT_THROW(ReadHistoryFile(withMembers(two, std::string(6, 'x'))), FileError);   // too short
   EXPECT_THROW(ReadHistoryFile(withMembers(two, std::string(10, 'x'))), FileError);  // too long
   EXPECT_THROW(ReadHistoryFile(withMembers("[history]\nsegments=3\nshown=1\n" + seg, "")), FileError);
   EXPECT_THROW(ReadHistoryFile(withMembers("[history]\nsegments=1\nshown=2\n" + seg, "")), FileError);

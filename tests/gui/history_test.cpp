@@ -25,8 +25,8 @@ class HistoryWindow : public MainWindowTest {
     MainWindowTest::SetUp();
     Bus().SetClock(clock);
     OpenShown();
-    ASSERT_TRUE(Window().findChild<AnnotationLayer*>("AnnotationLayer")->AddDecoder(
-        ParseChoice("builtin uart 0 115200 0 8")));
+    ASSERT_TRUE(
+        Window().findChild<AnnotationLayer*>("AnnotationLayer")->AddDecoder(ParseChoice("builtin uart 0 115200 0 8")));
     MainForm& f = Window().Form();
     f.ChbContinue = true;
     f.EdtTrigPst.Text = "0";

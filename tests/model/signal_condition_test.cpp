@@ -65,15 +65,12 @@ TEST(SignalCondition, FindsTheFirstPulseOrGapThatMeetsIt) {
     std::optional<SignalMatch> Want;
   };
   const Case cases[] = {
-      {"pulse:1<100ns", SignalMatch{10, 12}},
-      {"pulse:1<60ns", std::nullopt},  // exactly 60 ns is not shorter
-      {"pulse:1>500ns", SignalMatch{33, 62}},
-      {"pulse:1>600ns", std::nullopt},
+      {"pulse:1<100ns", SignalMatch{10, 12}}, {"pulse:1<60ns", std::nullopt},  // exactly 60 ns is not shorter
+      {"pulse:1>500ns", SignalMatch{33, 62}}, {"pulse:1>600ns", std::nullopt},
       {"pulse:1>300ns", SignalMatch{13, 32}},  // the low level between the edges counts too
-      {"gap:1>180ns", SignalMatch{0, 9}},        // from the first sample to the first edge
-      {"gap:1>600ns", std::nullopt},
-      {"gap:2>1us", SignalMatch{0, 67}},         // a line without an edge is one gap
-      {"pulse:2<1ms", std::nullopt},             // no edge, no pulse
+      {"gap:1>180ns", SignalMatch{0, 9}},      // from the first sample to the first edge
+      {"gap:1>600ns", std::nullopt},          {"gap:2>1us", SignalMatch{0, 67}},  // a line without an edge is one gap
+      {"pulse:2<1ms", std::nullopt},                                              // no edge, no pulse
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Text);
