@@ -141,6 +141,7 @@ int CaptureContinuously(const Parsed& p, Io& io, DeviceClient& dev, CaptureJob& 
     if (cond.Armed()) {
       std::vector<std::shared_ptr<const AnnotationRun>> runs = decoders.Run(*job.Lc.St);
       std::vector<const AnnotationRun*> ptrs;
+      ptrs.reserve(runs.size());
       for (const auto& r : runs) ptrs.push_back(r.get());
       try {
         match = CheckStop(cond, *e.Cap, ptrs);

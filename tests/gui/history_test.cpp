@@ -12,8 +12,11 @@
 #include <QToolButton>
 
 #include "app/qt/continuous_dialog.h"
+#include "app/qt/session_wiring.h"
+#include "common/run_command.h"
 #include "decoders/decoder_choice.h"
 #include "decoders/qt/annotation_layer.h"
+#include "files/history_file.h"
 #include "gui_fixture.h"
 
 namespace zv::guitest {
@@ -78,6 +81,24 @@ TEST_F(HistoryWindow, ContinuousModeStopsWhenTheDecoderSeesAFramingError) {
   list->setCurrentRow(0);
   Pump();
   EXPECT_EQ(f.St.Cap, f.History.At(0).Cap);
+}
+
+TEST_F(HistoryWindow, AHistoryOpenedAsASessionFillsTheHistory) {
+  RunFrom(2.5, 3);
+  Tool("停止")->trigger();
+  Pump();
+  MainForm& f = Window().Form();
+  ASSERT_EQ(f.History.Size(), 3u);
+  f.History.Show(1);
+  test::TempDir dir;
+  const std::string path = dir.File("h.zvs");
+  SaveHistoryFile(path, f.History, SessionState{});
+  f.History.Clear();
+  OpenSession(Window(), *Window().findChild<AnnotationLayer*>("AnnotationLayer"), path);
+  Pump();
+  ASSERT_EQ(f.History.Size(), 3u);
+  EXPECT_EQ(f.St.Cap, f.History.At(1).Cap);
+  EXPECT_EQ(f.St.Cap->Length(), 512u * 1024);
 }
 
 TEST_F(HistoryWindow, TheSettingsDialogKeepsOnlyWhatReads) {
