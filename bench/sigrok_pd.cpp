@@ -84,18 +84,13 @@ std::string SigrokSpec(const std::vector<zv::sigrok::DecoderSetup>& stack) {
   return s;
 }
 
-// The words as the engine takes them: a capture's store.
-std::shared_ptr<const zv::SampleStore> Store(const std::shared_ptr<const std::vector<uint16_t>>& words) {
-  return std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(*words));
-}
-
 void RunPd(benchmark::State& state, std::shared_ptr<const std::vector<uint16_t>> words, uint64_t rate,
            std::vector<zv::sigrok::DecoderSetup> stack) {
   zv::sigrok::Engine& engine = zv::sigrok::Engine::Shared();
   engine.Decoders();
   size_t annotations = 0;
   double ours = 0;
-  const std::shared_ptr<const zv::SampleStore> store = Store(words);
+  const auto store = std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(*words));
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const zv::sigrok::RunResult r = engine.Start({stack, store, rate}).get();
@@ -127,9 +122,10 @@ void GuiStall(benchmark::State& state) {
   zv::sigrok::Engine& engine = zv::sigrok::Engine::Shared();
   engine.Decoders();
   double worst = 0;
+  const auto store = std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(*SpiDense()));
   for (auto _ : state) {
     std::future<zv::sigrok::RunResult> f =
-        engine.Start({{{"spi", {{"cs", 1}, {"clk", 2}, {"miso", 3}, {"mosi", 4}}, {}}}, Store(SpiDense()), 1000000});
+        engine.Start({{{"spi", {{"cs", 1}, {"clk", 2}, {"miso", 3}, {"mosi", 4}}, {}}}, store, 1000000});
     auto last = Clock::now();
     while (f.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
