@@ -168,6 +168,8 @@ Command CaptureCommand() {
       "With a stop condition OUT gets the matching capture and the exit status is 0; after\n"
       "--count or --seconds without a match, 1 and no OUT. Each line on stdout names a\n"
       "capture: its number, time of day, what it costs in memory and, for the match, where.\n"
+      "Ctrl+C ends a continuous run as --count would. A capture may start inside a character:\n"
+      "its first characters can decode as errors, which 'class:error && t>3ms' passes over.\n"
       "SPEC: sigrok's decoders as 'decode pd -P' takes them (uart:rx=1:baudrate=115200), or\n"
       "a built-in decoder: zv:uart:channel=1:baud=115200[:parity=odd:data-bits=8],\n"
       "zv:i2c:scl=2:sda=3, zv:spi:cs=4:sck=5:miso=7:mosi=6[:lsb-first][:falling].";
