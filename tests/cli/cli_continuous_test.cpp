@@ -59,6 +59,15 @@ TEST_F(CliContinuous, UntilAQueryMatchesWritesTheMatchingCaptureOrFailsAfterTheC
   EXPECT_NE(r.Err.find("no capture matched class:error"), std::string::npos) << r.Err;
   EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3);
   EXPECT_FALSE(std::filesystem::exists(none));
+
+  // The NACK of the write to the absent 0x90, in every I2C frame.
+  r = test::Cli({"capture", "--continuous", "--count", "1", "--until", "0x90 && class:address-write", "--decoder",
+                 "zv:i2c:scl=2:sda=3", dir_.File("nack.dat")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  r = test::Cli({"capture", "--continuous", "--count", "1", "--until", "class:nack", "--decoder", "zv:i2c:scl=2:sda=3",
+                 dir_.File("nack.dat")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find(": NACK"), std::string::npos) << r.Out;
 }
 
 TEST_F(CliContinuous, UntilASignalConditionMatchesTheGlitch) {
