@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/load.h"
 #include "files/export.h"
+#include "files/history_file.h"
 #include "files/interchange.h"
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
@@ -39,12 +40,15 @@ Command Export(const std::string& format, const std::string& summary, const std:
   c.Positional = {"FILE", "OUT"};
   c.Summary = summary;
   c.Description = description + "\nOUT '-' writes to standard output.";
-  c.Options = {PeriodOption()};
+  c.Options = {PeriodOption(), {"segment", "K", "Of a capture history (.zvs): its K-th capture [the first]"}};
   c.Run = [writer](const Parsed& p, Io& io) {
     const std::string& in = p.Positionals[0];
     const std::string& out = p.Positionals[1];
     if (out != "-" && IsSameFile(in, out)) throw UsageError("OUT is the input file: " + out);
-    const LoadedCapture lc = LoadCapture(in, PeriodArg(p), io.Err);
+    if (p.Has("segment") && !IsSessionFileName(in)) throw UsageError("--segment needs a session file (.zvs)");
+    const LoadedCapture lc = p.Has("segment")
+                                 ? SegmentCapture(LoadHistoryFile(in), size_t(IntOption(p, "segment", 1, 1, 1 << 30)))
+                                 : LoadCapture(in, PeriodArg(p), io.Err);
     if (out == "-") {
       ByteOut bytes([&io](const char* d, size_t n) { io.Out.write(d, std::streamsize(n)); });
       writer.Stream(lc, bytes);
