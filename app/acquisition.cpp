@@ -3,6 +3,7 @@
 
 #include "app/acquisition.h"
 
+#include "app/continuous.h"
 #include "app/device_commands.h"
 #include "app/glitch.h"
 #include "model/period_box.h"
@@ -34,7 +35,10 @@ void TimerPaintTimer(MainForm& f) {
   if (r != CaptureResult::Complete && r != CaptureResult::ReadFailed) return;
   if (f.ChbFilter) CheckGlitches(f.St, true);
   UpdateFrequencyPanel(f);
-  if (f.ChbContinue) {
+  if (r == CaptureResult::Complete && !KeepCapture(f, NowMs())) return;
+  if (f.ChbContinue && r == CaptureResult::Complete) {
+    ContinueCapturing(f);
+  } else if (f.ChbContinue) {
     SendStartCommand(f);
     if (!ExtraPeriodSelected(f)) f.TimerPaint.Enabled = true;
   } else {

@@ -14,8 +14,9 @@ namespace zv {
 // without an answer "没有检测到设备，请确保设备已连接！" and the timer stops.
 void TbBtnStartClick(MainForm& f);
 // Poll timer tick: on completion reads the capture back, filters it when
-// ChbFilter is ticked, renews the frequency panel and either restarts
-// (ChbContinue) or ends the cycle (timer off, LED out).
+// ChbFilter is ticked, renews the frequency panel, keeps the capture in the
+// history (and continuous mode's folder) and either goes on (ChbContinue:
+// ContinueCapturing) or ends the cycle (timer off, LED out).
 void TimerPaintTimer(MainForm& f);
 // Sample-period box changed: an external clock switches the status bar to
 // coordinates; the status bar is refreshed in every case.

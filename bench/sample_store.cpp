@@ -51,6 +51,11 @@ void Columns(benchmark::State& state, const zv::SampleStore& s) {
   }
   state.counters["store_MB"] = double(s.Bytes()) / (1 << 20);
   state.counters["bytes_per_sample"] = double(s.Bytes()) / double(n);
+  // What the store costs per change of any channel (a sparse capture's
+  // measure; a dense one costs its samples).
+  uint64_t changes = 0;
+  s.ForEachChange(0, n - 1, 0xFFFF, [&changes](uint64_t, uint16_t) { ++changes; });
+  state.counters["bytes_per_change"] = double(s.Bytes()) / double(changes ? changes : 1);
 }
 
 void BM_StoreColumnsHour(benchmark::State& state) { Columns(state, Hour()); }

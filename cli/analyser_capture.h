@@ -3,8 +3,9 @@
 
 #pragma once
 // One capture on the analyser (the simulated one with ZORVANE_KIT=sim) into
-// a capture in memory: what 'zorvane-cli capture' and the Python module's
-// capture() run.
+// a capture in memory, its waits and cancelling the caller's: the Python
+// module's capture() ('zorvane-cli capture' has its own loop, cli/capture_job.h,
+// with the progress line and the continuous runs).
 #include <functional>
 #include <stdexcept>
 #include <string>

@@ -21,8 +21,9 @@ int CliMain(const std::vector<std::string>& args, Io& io);
 Command InfoCommand();
 std::vector<Command> DecodeCommands();
 std::vector<Command> ExportCommands();
-// The bytes of an export: format csv, bin, vcd or sr (UsageError for another).
-std::string ExportBytes(const LoadedCapture& lc, const std::string& format);
+// An export written to path atomically: format csv, bin, vcd or sr
+// (UsageError for another).
+void ExportFile(const LoadedCapture& lc, const std::string& format, const std::string& path);
 Command GlitchCommand();
 Command CaptureCommand();
 // remote COMMAND [KEY=VALUE...]: the window started with --remote.

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/load.h"
+#include "files/history_file.h"
 #include "files/session_file.h"
 #include "model/errors.h"
 
@@ -60,11 +61,15 @@ const std::string& FullName(const LoadedCapture& lc, int i) {
 int Info(const Parsed& p, Io& io) {
   const std::string& path = p.Positionals[0];
   std::optional<SessionState> session;
+  std::vector<HistorySegment> segments;
+  size_t shown = 0;
   LoadedCapture lc;
   if (IsSessionFileName(path) && !ReadPeriodOption(p).HasTimeBase()) {
-    SessionFile f = LoadSessionFile(path);
-    lc = std::move(f.Capture);
-    session = std::move(f.State);
+    HistoryFile f = LoadHistoryFile(path);
+    lc = std::move(f.Session.Capture);
+    session = std::move(f.Session.State);
+    segments = std::move(f.Segments);
+    shown = f.Shown;
   } else {
     lc = LoadCapture(path, ReadPeriodOption(p), io.Err);
   }
@@ -96,6 +101,17 @@ int Info(const Parsed& p, Io& io) {
     o << (buses.empty() ? "" : "\n  ") << "],\n  \"trigger_words\": {\"en\": " << st.Trigger.TrigEnMask
       << ", \"prev\": " << st.Trigger.TrigPrevMask << ", \"now\": " << st.Trigger.TrigNowMask << "}";
     if (session) PrintSessionInfo(*session, lc, true, o);
+    if (segments.size() > 1) {
+      o << ",\n  \"segments\": [";
+      for (size_t k = 0; k < segments.size(); ++k) {
+        const Capture& c = *segments[k].Cap;
+        o << (k ? ",\n" : "\n") << "    {\"number\": " << k + 1 << ", \"time_ms\": " << segments[k].TakenMs
+          << ", \"time\": " << JsonString(TimeOfDayText(segments[k].TakenMs)) << ", \"samples\": " << c.Length()
+          << ", \"period_ns\": " << PeriodNsNumber(c.Rate) << ", \"trigger_sample\": " << c.TrigPst
+          << ", \"shown\": " << (k == shown ? "true" : "false") << "}";
+      }
+      o << "\n  ]";
+    }
     o << "\n}\n";
     return 0;
   }
@@ -120,6 +136,15 @@ int Info(const Parsed& p, Io& io) {
   o << "Trigger words: En " << Hex4(st.Trigger.TrigEnMask) << ", Prev " << Hex4(st.Trigger.TrigPrevMask) << ", Now "
     << Hex4(st.Trigger.TrigNowMask) << "\n";
   if (session) PrintSessionInfo(*session, lc, false, o);
+  if (segments.size() > 1) {
+    o << "Segments: " << segments.size() << " captures (shown: " << shown + 1 << ")\n";
+    for (size_t k = 0; k < segments.size(); ++k) {
+      const Capture& c = *segments[k].Cap;
+      o << "- " << k + 1 << ": " << TimeOfDayText(segments[k].TakenMs) << ", " << c.Length() << " samples at "
+        << (c.Rate.HasTimeBase() ? c.Rate.Text() : std::string("the external clock")) << ", trigger sample "
+        << c.TrigPst << "\n";
+    }
+  }
   return 0;
 }
 
@@ -133,7 +158,8 @@ Command InfoCommand() {
   c.Description =
       "Shows what a capture holds besides its samples. FILE is a capture file (.dat),\n"
       "a sigrok session (.sr), a VCD file (.vcd), raw words (.bin, with --period) or a\n"
-      "session file (.zvs: also its decoders, markers and the capture's note).";
+      "session file (.zvs: also its decoders, markers and the capture's note, and the\n"
+      "segments of a capture history: each capture's time, samples, period and trigger).";
   c.Options = {{"json", "", "Machine-readable output (one JSON object)"}, PeriodOption()};
   c.Run = Info;
   return c;

@@ -85,20 +85,19 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
       FindOption::Of(p.Has("find") ? std::optional<std::string>(p.Value("find", "")) : std::nullopt, lc.Rate());
   const auto it = p.All.find("annotations");
   const StackResult sr = RunStack(b.Engine, b.Stack, it == p.All.end() ? std::vector<std::string>() : it->second, lc);
-  const sigrok::Catalogue& cat = b.Stack.Cat;
   const sigrok::RunResult& r = sr.Run;
   const std::vector<Shown>& shown = sr.Classes;
   if (!b.Several) {
-    PrintRun(cat, r, shown, b.Format, io.Out, &find);
+    PrintRun(r, shown, b.Format, io.Out, &find);
     return;
   }
   if (b.Format == PrintFormat::Tabs) {
     io.Out << "==> " << file << " <==\n";
-    PrintRun(cat, r, shown, b.Format, io.Out, &find);
+    PrintRun(r, shown, b.Format, io.Out, &find);
     return;
   }
   std::ostringstream text;
-  PrintRun(cat, r, shown, b.Format, text, &find);
+  PrintRun(r, shown, b.Format, text, &find);
   const bool json = b.Format == PrintFormat::Json;
   PrefixLines(text.str(), json ? "\"file\":" + JsonString(file) + "," : CsvField(file) + ",", json, io.Out);
 }

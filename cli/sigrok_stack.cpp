@@ -5,7 +5,6 @@
 #include "cli/sigrok_stack.h"
 
 #include "cli/args.h"
-#include "decoders/sigrok/to_annotations.h"
 #include "model/errors.h"
 
 namespace zv::cli {
@@ -40,6 +39,8 @@ StackResult RunStack(sigrok::Engine& engine, const StackSpec& s, const std::vect
     req.Stack = sigrok::ResolveStackSpec(s.Cat, s.Spec, names, shortNames);
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(s.Cat, req.Stack);
     out.Classes = ShownAnnotations(checked, shownValues);
+    req.KeepClasses = KeptClasses(checked, out.Classes);
+    req.AsRuns = true;
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   // The capture's own words, no copy.
   req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
@@ -59,13 +60,11 @@ StackResult RunStack(sigrok::Engine& engine, const StackSpec& s, const std::vect
   return out;
 }
 
-std::vector<std::shared_ptr<AnnotationRun>> ShownRuns(const sigrok::Catalogue& cat, const StackResult& r) {
+std::vector<std::shared_ptr<AnnotationRun>> ShownRuns(const StackResult& r) {
+  // The runs hold the shown classes only (the request's KeepClasses).
   std::vector<std::shared_ptr<AnnotationRun>> runs;
-  for (size_t level = 0; level < r.Run.Outputs.size() && level < r.Classes.size(); ++level) {
-    const std::set<int>& classes = r.Classes[level].Classes;
-    const sigrok::DecoderInfo* d = cat.Find(r.Run.Outputs[level].DecoderId);
-    if (d == nullptr || classes.empty()) continue;
-    runs.push_back(sigrok::ToAnnotationRun(*d, r.Run.Outputs[level], [&](int c) { return classes.count(c) != 0; }));
+  for (size_t level = 0; level < r.Run.Runs.size() && level < r.Classes.size(); ++level) {
+    if (r.Run.Runs[level] && !r.Classes[level].Classes.empty()) runs.push_back(r.Run.Runs[level]);
   }
   return runs;
 }

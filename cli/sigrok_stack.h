@@ -37,7 +37,7 @@ StackResult RunStack(sigrok::Engine& engine, const StackSpec& s, const std::vect
 
 // The shown annotations of r as one finished run per decoder of the stack
 // that has any shown (stack order).
-std::vector<std::shared_ptr<AnnotationRun>> ShownRuns(const sigrok::Catalogue& cat, const StackResult& r);
+std::vector<std::shared_ptr<AnnotationRun>> ShownRuns(const StackResult& r);
 
 }  // namespace zv::cli
 #endif

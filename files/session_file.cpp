@@ -157,12 +157,21 @@ bool IsSessionFileName(const std::string& path) {
 
 std::vector<uint8_t> WriteSessionFile(const CaptureState& st, const SampleRate& rate, CaptureClock clock,
                                       const SessionState& s) {
-  return WriteSigrokSession(st, rate, {{kSessionMember, WriteSessionText(SessionTextOf(st, rate, clock, s))}});
+  return WriteSessionFile(st, rate, clock, s, {});
+}
+
+std::vector<uint8_t> WriteSessionFile(const CaptureState& st, const SampleRate& rate, CaptureClock clock,
+                                      const SessionState& s,
+                                      const std::vector<std::pair<std::string, std::string>>& extra) {
+  std::vector<std::pair<std::string, std::string>> members{
+      {kSessionMember, WriteSessionText(SessionTextOf(st, rate, clock, s))}};
+  members.insert(members.end(), extra.begin(), extra.end());
+  return WriteSigrokSession(st, rate, members);
 }
 
 void SaveSessionFile(const std::string& path, const CaptureState& st, const SampleRate& rate, CaptureClock clock,
                      const SessionState& s) {
-  WriteFileAtomically(path, WriteSessionFile(st, rate, clock, s));
+  WriteSigrokSessionFile(path, st, rate, {{kSessionMember, WriteSessionText(SessionTextOf(st, rate, clock, s))}});
 }
 
 namespace {

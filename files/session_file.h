@@ -65,6 +65,10 @@ struct SessionFile {
 // trigger words and position) at rate (no time base: the external clock).
 std::vector<uint8_t> WriteSessionFile(const CaptureState& st, const SampleRate& rate, CaptureClock clock,
                                       const SessionState& s);
+// The same with members of our own after the session's (name, bytes).
+std::vector<uint8_t> WriteSessionFile(const CaptureState& st, const SampleRate& rate, CaptureClock clock,
+                                      const SessionState& s,
+                                      const std::vector<std::pair<std::string, std::string>>& extra);
 // Reads a session whole and checks every value before it gives anything.
 // Throws FileError naming what is wrong: not an archive, no session member
 // (a plain sigrok session), a newer version, a damaged value or member.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/capture_history.h"
 #include "model/capture_state.h"
 #include "model/markers.h"
 #include "model/plot_model.h"
@@ -74,6 +75,17 @@ struct StatusBarModel {
   std::array<std::string, 6> Hint{};  // each panel's tool tip ("" for none)
 };
 
+// Continuous mode's settings (the menu "采集") and where it stands.
+struct ContinuousModel {
+  uint8_t StopKind = 0;    // 0 none, 1 a query over the annotations, 2 a signal condition
+  std::string StopText;    // the query or condition
+  std::string SaveFolder;  // every capture of continuous mode written there ("": off)
+  uint64_t NextFileNumber = 1;
+  size_t Saved = 0;            // captures written to the folder since it was chosen
+  bool AwaitingCheck = false;  // the capture in memory waits for its decoders before the next starts
+  uint64_t CheckSerial = 0;    // ... the CaptureSerial of that capture
+};
+
 // A box whose check failed asks for the focus back.
 enum class FocusTarget { None, EdtAddrEnd, EdtTrigPst, EdtGoto };
 
@@ -82,6 +94,9 @@ struct MainForm {
   ViewState View;
   // Named markers and the capture's note (the 标记 dock, a session file).
   MarkerSet Marks;
+  // The analyser's captures of this run, and continuous mode's settings.
+  CaptureHistory History;
+  ContinuousModel Cont;
 
   // Plot and the controls around it.
   PlotModel PlotLogic;

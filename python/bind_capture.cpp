@@ -167,7 +167,7 @@ void Export(const CaptureObject& c, const std::string& path, const std::optional
     throw ::pybind11::value_error("no export format '" + f + "' (csv, bin, vcd, sr, dat)");
   ::pybind11::gil_scoped_release unlocked;
   if (f == "dat") return cli::SaveCapture(c.Loaded(), path);
-  WriteFileAtomically(path, cli::ExportBytes(c.Loaded(), f));
+  cli::ExportFile(c.Loaded(), f, path);
 }
 
 CaptureObject Open(const std::string& path, std::optional<std::string> period) {

@@ -67,7 +67,7 @@ std::vector<Annotation> Sigrok(const py::CaptureObject& c, const std::string& sp
   const cli::StackSpec stack = cli::PrepareStack(engine, spec);
   const cli::StackResult r = cli::RunStack(engine, stack, rows.value_or(std::vector<std::string>()), c.Loaded());
   std::vector<Annotation> out;
-  for (const std::shared_ptr<AnnotationRun>& run : cli::ShownRuns(stack.Cat, r)) Append(*run, nullptr, out);
+  for (const std::shared_ptr<AnnotationRun>& run : cli::ShownRuns(r)) Append(*run, nullptr, out);
   return out;
 #else
   (void)c, (void)spec, (void)rows;

@@ -30,7 +30,8 @@ uint16_t Uart(uint64_t t, uint64_t* next) {
   *next = base + UartBitStart(bit + 1);
   const int j = int(bit % 10);
   if (j == 0) return 0;  // start bit
-  if (j == 9) return 1;  // stop bit
+  // The stop bit: low on the last character of a faulty line.
+  if (j == 9) return ch + 1 == uint64_t(kUartLineLength) && UartLineFaulty(line) ? 0 : 1;
   return uint16_t((uint8_t(UartChar(line, int(ch))) >> (j - 1)) & 1);
 }
 
@@ -194,8 +195,9 @@ uint16_t Pulse(uint64_t t, uint64_t* next) {
   const uint64_t u = t + (kPulsePeriodNs - kPulseOffsetNs);
   const uint64_t base = u / kPulsePeriodNs * kPulsePeriodNs;
   const uint64_t tau = u - base;
-  const bool high = tau < kPulseWidthNs;
-  *next = t + (high ? kPulseWidthNs - tau : kPulsePeriodNs - tau);
+  const uint64_t width = (u / kPulsePeriodNs) % kGlitchEvery == kGlitchAt ? kGlitchWidthNs : kPulseWidthNs;
+  const bool high = tau < width;
+  *next = t + (high ? width - tau : kPulsePeriodNs - tau);
   return uint16_t(high << 11);
 }
 

@@ -119,11 +119,14 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::BuildWindow() {
-  for (const char* title : {"文件", "设置", "状态", "测试", "解码", "帮助"}) {
+  for (const char* title : {"文件", "设置", "状态", "测试", "解码", "帮助", "采集"}) {
     QMenu* m = menuBar()->addMenu(title);
     m->menuAction()->setVisible(false);  // shown once it has an entry
     menus_.push_back(m);
   }
+  // "采集" (menu 7) stands after "状态".
+  menuBar()->removeAction(menus_[6]->menuAction());
+  menuBar()->insertAction(menus_[3]->menuAction(), menus_[6]->menuAction());
 
   toolBar_ = addToolBar("TbLogic");
   toolBar_->setObjectName("TbLogic");

@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/continuous.h"
 #include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoded_table.h"
+#include "files/history_file.h"
 #include "files/qt/files_wiring.h"
 #include "files/session_commands.h"
 #include "model/errors.h"
@@ -77,8 +79,19 @@ void SaveSession(WindowHost& w, AnnotationLayer& layer, const std::string& path)
   SaveWindowSession(w.Form(), path, s);
 }
 
+// A capture history's segments into the window's history, the one saved
+// as shown shown.
+void ShowOpenedHistory(MainForm& f, const HistoryFile& h) {
+  f.History.Clear();
+  if (f.History.Limit() < h.Segments.size()) f.History.SetLimit(h.Segments.size());
+  for (const HistorySegment& s : h.Segments) f.History.Add(s.Cap, s.TakenMs);
+  f.St.Cap = f.History.At(0).Cap;  // the session's capture, as the history holds it
+  ShowHistoryEntry(f, h.Shown);
+}
+
 void OpenSession(WindowHost& w, AnnotationLayer& layer, const std::string& path) {
-  SessionFile file = LoadSessionFile(path);
+  HistoryFile history = LoadHistoryFile(path);
+  SessionFile& file = history.Session;
   std::vector<AnnotationLayer::SavedSetup> setups;
   for (const SessionDecoder& d : file.State.Decoders) {
     try {
@@ -92,6 +105,7 @@ void OpenSession(WindowHost& w, AnnotationLayer& layer, const std::string& path)
   }
   // Everything is read and checked: only now does the window change.
   ApplySession(w.Form(), file);
+  if (history.Segments.size() > 1) ShowOpenedHistory(w.Form(), history);
   layer.ReplaceSetups(setups);
   State()->Unknown = file.State.Unknown;
   if (QLineEdit* search = SearchBox(layer)) search->setText(QString::fromStdString(file.State.Table.Search));

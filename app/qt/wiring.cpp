@@ -3,6 +3,7 @@
 
 #include "app/qt/wiring.h"
 
+#include "app/qt/history_wiring.h"
 #include "app/qt/session_wiring.h"
 
 #include "decoders/qt/annotation_layer.h"
@@ -30,6 +31,7 @@ void WireAll(WindowHost& w, TAboutBox& about) {
   // The view's go-to centres the view on a decoded item chosen in the table.
   AnnotationLayer* layer = WireAnnotations(w, [&w](SamplePos sample) { GotoPosition(w.Form(), sample); });
   WireSessions(w, *layer);
+  WireHistory(w, *layer);
   WireMarkers(w);
 }
 

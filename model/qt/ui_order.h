@@ -58,6 +58,11 @@ enum class UiOrder : int {
   MenuHelp = 6000,
   MenuAbout = 6010,
 
+  // Menu "采集" (shown between "状态" and "测试")
+  MenuCapture = 7000,
+  MenuContinuousSet = 7010,  // 连续采集设置…
+  MenuHistory = 7020,        // shows the 采集历史 dock
+  MenuSaveHistory = 7021,
   // Tool bar
   ToolBar = 9000,
   TbBtnOpen = 9010,
@@ -76,6 +81,8 @@ enum class UiOrder : int {
   TbBtnNextEdg = 9043,
   TbBtnStart = 9050,
   TbBtnStop = 9051,
+  TbBtnPrevCapture = 9052,  // the history's previous / next capture
+  TbBtnNextCapture = 9053,
   ChbContinue = 9060,
   ChbFilter = 9061,
   TbCmbFre = 9070,

@@ -18,7 +18,7 @@ TEST(CliArgs, HelpListsEveryCommandAndEachCommandsOptions) {
   EXPECT_EQ(top.Status, 0);
   for (const char* c : {"info FILE", "decode uart FILE", "decode i2c FILE", "decode spi FILE", "decode freq FILE",
                         "export csv FILE OUT", "export bin FILE OUT", "export vcd FILE OUT", "export sr FILE OUT",
-                        "glitch FILE", "capture OUT.dat"}) {
+                        "glitch FILE", "capture OUT"}) {
     EXPECT_NE(top.Out.find("  " + std::string(c) + " "), std::string::npos) << c;
   }
   const test::CliRun spi = test::Cli({"decode", "spi", "--help"});

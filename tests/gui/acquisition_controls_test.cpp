@@ -88,13 +88,16 @@ TEST_F(AcquisitionControls, ToolBarWidgetsShowTheStartUpModel) {
   }
   EXPECT_EQ(Action("TbBtnStart")->toolTip(), "开始");
   EXPECT_EQ(Action("TbBtnStop")->toolTip(), "停止");
-  // Tool-bar order: start, stop, the check boxes, period, trigger, depth, channel, LED.
+  // Tool-bar order: start, stop, the history's previous and next, the check
+  // boxes, period, trigger, depth, channel, LED.
   QList<QWidget*> order;
   for (QAction* a : w->ToolBar()->actions())
     if (QWidget* wid = w->ToolBar()->widgetForAction(a); wid && !a->isSeparator()) order << wid;
   const int iStart = int(order.indexOf(w->ToolBar()->widgetForAction(Action("TbBtnStart"))));
   const QList<QWidget*> expected{w->ToolBar()->widgetForAction(Action("TbBtnStart")),
                                  w->ToolBar()->widgetForAction(Action("TbBtnStop")),
+                                 w->ToolBar()->widgetForAction(Action("TbBtnPrevCapture")),
+                                 w->ToolBar()->widgetForAction(Action("TbBtnNextCapture")),
                                  cont,
                                  filter,
                                  period,

@@ -95,6 +95,30 @@ TEST(Scenario, UartCarriesNumberedTextLines) {
   EXPECT_EQ(Bit(At(4 * 8681 + 10), 1), 1);  // bit 3 of 0x48
 }
 
+// The rare events a stop condition looks for: every 16th line's last stop
+// bit is low, and every 480th pulse on channel 12 is 100 ns wide.
+TEST(Scenario, FramingErrorsAndGlitchesRecurEvery48ms) {
+  const double bitNs = 1e9 / kUartBaud;
+  const auto lastStopBit = [&](uint64_t line) {
+    return Bit(At(line * kUartFrameNs + uint64_t((24 * 10 + 9.5) * bitNs)), 1);
+  };
+  EXPECT_TRUE(UartLineFaulty(15));
+  EXPECT_FALSE(UartLineFaulty(16));
+  EXPECT_EQ(lastStopBit(14), 1);
+  EXPECT_EQ(lastStopBit(15), 0);
+  EXPECT_EQ(lastStopBit(31), 0);
+  EXPECT_EQ(Bit(At(15 * kUartFrameNs + uint64_t(250.5 * bitNs)), 1), 1);  // idle again after it
+  const auto pulseNs = [&](uint64_t start) {
+    uint64_t n = 0;
+    for (uint64_t t = start; t < start + 2000; t += 10) n += uint64_t(Bit(At(t), 12)) * 10;
+    return n;
+  };
+  const uint64_t glitch = kGlitchAt * kPulsePeriodNs - (kPulsePeriodNs - kPulseOffsetNs);
+  EXPECT_EQ(pulseNs(glitch), kGlitchWidthNs);
+  EXPECT_EQ(pulseNs(glitch - kPulsePeriodNs), kPulseWidthNs);
+  EXPECT_EQ(pulseNs(glitch + kGlitchEvery * kPulsePeriodNs), kGlitchWidthNs);
+}
+
 // An I2C receiver: START/STOP from SDA edges while SCL is high; bits on
 // SCL rising edges; 9 bits per byte. Lists "S", "P", and bytes as "A0+" (ACK) or "A0-" (NACK).
 std::vector<std::string> ReceiveI2c(uint64_t t0, uint64_t t1) {
