@@ -36,8 +36,6 @@ namespace {
 
 constexpr double kDefaultWait = 60;  // seconds a waiting command waits unless told
 
-JsonValue::Array Strings(const std::vector<std::string>& v) { return JsonValue::Array(v.begin(), v.end()); }
-
 JsonValue Status(MainForm& f, const AnnotationLayer& layer) {
   const Capture& c = *f.St.Cap;
   JsonValue::Object o{
