@@ -3,6 +3,7 @@
 
 #include "app/qt/wiring.h"
 
+#include "app/qt/appearance.h"
 #include "app/qt/session_wiring.h"
 
 #include "decoders/qt/annotation_layer.h"
@@ -22,6 +23,7 @@ namespace zv {
 void WireAll(WindowHost& w, TAboutBox& about) {
   WireDevice(w, about);
   WireView(w);
+  WireAppearance(w);
   WireAcquisition(w);
   WireDialogs(w);
   WireFiles(w);

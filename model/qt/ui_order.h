@@ -58,6 +58,13 @@ enum class UiOrder : int {
   MenuHelp = 6000,
   MenuAbout = 6010,
 
+  // Menu "视图" (shown between "状态" and "测试")
+  MenuView = 7000,
+  MenuViewOverview = 7010,  // the overview strip, a tick
+  MenuViewSystem = 7020,    // colours: 跟随系统 / 浅色 / 深色
+  MenuViewLight = 7021,
+  MenuViewDark = 7022,
+
   // Tool bar
   ToolBar = 9000,
   TbBtnOpen = 9010,
