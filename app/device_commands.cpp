@@ -28,7 +28,7 @@ uint32_t ReadDepthK(const MainForm& f) { return uint32_t(BoxValue(f.EdtAddrEnd.T
 // The analyser's memory as a read-back fills it: a copy of the words it
 // held before (a shorter read leaves the rest as it was).
 std::vector<uint16_t> MemoryWords(const MainForm& f) {
-  std::vector<uint16_t> words = f.St.SampleBuf();
+  std::vector<uint16_t> words = f.St.Cap->Words(0, kSampleWords);
   words.resize(kSampleWords, 0);
   return words;
 }
@@ -42,7 +42,7 @@ void ReadBackDone(MainForm& f, uint8_t mode, bool ok, std::vector<uint16_t>&& wo
     return;
   }
   Capture c;
-  c.SampleBuf = std::move(words);
+  c.Store = SampleStore::Flat(std::move(words));
   c.AddrEnd = std::min<SamplePos>(f.St.AddrEnd, kSampleWords - 1);
   c.TrigPst = f.St.TrigPst;
   c.Channels = f.St.Channels;

@@ -19,7 +19,7 @@ void UpdateFrequencyPanel(MainForm& f) {
     return;
   }
   const SampleRate rate = ReadSamplePeriod(f);
-  const EdgeStats edges = RisingEdges(f.St.SampleBuf().data(), f.St.LastSample(), uint16_t(1u << (item - 1)));
+  const EdgeStats edges = RisingEdges(f.St.Cap->Store, f.St.LastSample(), uint16_t(1u << (item - 1)));
   panel = FrequencyPanelText(f.CmbFreqChn.Text(), edges, rate);
 }
 

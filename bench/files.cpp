@@ -23,8 +23,8 @@ zv::MainForm BusyForm() {
   f.EdtTrigPst.Text = "8";
   f.EdtAddrEnd.Text = "512";
   zv::Capture c;
-  c.SampleBuf.resize(zv::kSampleWords);
-  for (uint32_t k = 0; k < zv::kSampleWords; ++k) c.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+  c.EditWords().resize(zv::kSampleWords);
+  for (uint32_t k = 0; k < zv::kSampleWords; ++k) c.EditWords()[k] = (k & 1) ? 0xFFFF : 0x0000;
   c.AddrEnd = zv::kSampleWords - 1;
   c.Source = zv::CaptureSource::Analyser;
   c.Rate = zv::SampleRate::OfEntry(zv::kSamplePeriods[0]);  // "10ns"

@@ -19,12 +19,12 @@ namespace {
 zv::Capture Busy() {
   std::mt19937 rng(7);
   zv::Capture c;
-  c.SampleBuf.resize(zv::kSampleWords);
+  c.EditWords().resize(zv::kSampleWords);
   for (uint32_t k = 0; k < zv::kSampleWords; ++k) {
     uint16_t w = 0;
     for (int ch = 0; ch < 16; ++ch) w |= uint16_t(((k >> (ch % 8)) & 1) << ch);
     if (rng() % 64 == 0) w ^= uint16_t(1u << (rng() % 16));
-    c.SampleBuf[k] = w;
+    c.EditWords()[k] = w;
   }
   c.AddrEnd = zv::kSampleWords - 1;
   return c;
@@ -57,7 +57,7 @@ void BM_FreqMeasure(benchmark::State& state) {
   zv::CaptureState st;
   FillBusy(st);
   for (auto _ : state) {
-    auto e = zv::RisingEdges(st.SampleBuf().data(), st.AddrEnd, 0x0001);
+    auto e = zv::RisingEdges(st.Cap->Store, st.AddrEnd, 0x0001);
     benchmark::DoNotOptimize(zv::FrequencyPanelText("01.Channel", e, 10));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * zv::kSampleWords);

@@ -27,8 +27,8 @@ CaptureState& WorstCase() {
   static CaptureState st = [] {
     CaptureState s;
     Capture c;
-    c.SampleBuf.resize(kSampleWords);
-    for (uint32_t k = 0; k < kSampleWords; ++k) c.SampleBuf[k] = (k & 1) ? 0xFFFF : 0x0000;
+    c.EditWords().resize(kSampleWords);
+    for (uint32_t k = 0; k < kSampleWords; ++k) c.EditWords()[k] = (k & 1) ? 0xFFFF : 0x0000;
     c.AddrEnd = kSampleWords - 1;
     s.SetCapture(std::move(c));
     return s;

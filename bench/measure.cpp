@@ -23,10 +23,10 @@ void Fill(zv::MainForm& f, Traffic t) {
   zv::CaptureState& st = f.St;
   st.AddrEnd = zv::kSampleWords - 1;
   zv::Capture c;
-  c.SampleBuf.resize(zv::kSampleWords);
+  c.EditWords().resize(zv::kSampleWords);
   for (uint32_t k = 0; k < zv::kSampleWords; ++k)
-    c.SampleBuf[k] = t == Traffic::Toggling ? uint16_t(k % 2 ? 0xFFFF : 0x0000) : uint16_t(0);
-  if (t == Traffic::QuietButTheEnd) c.SampleBuf[st.AddrEnd] = 0xFFFF;
+    c.EditWords()[k] = t == Traffic::Toggling ? uint16_t(k % 2 ? 0xFFFF : 0x0000) : uint16_t(0);
+  if (t == Traffic::QuietButTheEnd) c.EditWords()[st.AddrEnd] = 0xFFFF;
   c.AddrEnd = st.AddrEnd;
   c.Source = zv::CaptureSource::Analyser;
   c.Rate = zv::SampleRate::OfEntry(zv::kSamplePeriods[zv::kDefaultPeriodIndex]);

@@ -22,7 +22,7 @@ using zv::kSampleWords;
 // Makes words (512K of them) the window's capture.
 void SetWords(zv::MainForm& f, std::vector<uint16_t> words) {
   zv::Capture c;
-  c.SampleBuf = std::move(words);
+  c.EditWords() = std::move(words);
   c.AddrEnd = kSampleWords - 1;
   f.St.SetCapture(std::move(c));
   f.St.AddrEnd = kSampleWords - 1;

@@ -107,7 +107,7 @@ int Capture(const Parsed& p, Io& io) {
   if (io.ErrIsTerminal) io.Err << "\r\033[K" << std::flush;
 
   zv::Capture c;
-  c.SampleBuf = std::move(words);
+  c.Store = SampleStore::Flat(std::move(words));
   c.AddrEnd = SamplePos(depthK) * 1024 - 1;
   c.TrigPst = SamplePos(trigK) * 1024;
   c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);

@@ -49,6 +49,7 @@ bool PrintedAnnotations(const Parsed& p, const DecodeResult& r,
 struct Input {
   LoadedCapture Capture;
   DecodeInput In;
+  std::vector<uint16_t> Words;  // the capture's words when its store is not one array
 };
 
 Input Prepare(const Parsed& p, Io& io) {
@@ -58,7 +59,7 @@ Input Prepare(const Parsed& p, Io& io) {
     throw FileError("the capture was sampled on the external clock (" + x.Capture.PeriodText +
                     "): the decoders need a sample period; give one with --period");
   }
-  x.In.Samples = std::span<const uint16_t>(st.SampleBuf().data(), size_t(st.LastSample()) + 1);
+  x.In.Samples = st.Cap->Contiguous(st.LastSample() + 1, x.Words);
   x.In.Rate = x.Capture.Rate();
   const std::string range = p.Value("range", "all");
   if (range != "all") {

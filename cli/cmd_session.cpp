@@ -111,7 +111,7 @@ void PrintStack(const DecoderChoice& c, const LoadedCapture& lc, PrintFormat for
   try {
     shown = ShownAnnotations(sigrok::CheckStack(cat, req.Stack), {});
   } catch (const sigrok::SetupError& e) { throw FileError(std::string("the session's decoder: ") + e.what()); }
-  req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
+  req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();
   const sigrok::RunResult r = engine.Start(std::move(req)).get();
@@ -154,7 +154,8 @@ int DecodeSession(const Parsed& p, Io& io) {
       if (NeedsTimeBase(*c.Builtin) && !lc.Rate().HasTimeBase())
         throw FileError("the capture was sampled on the external clock: " + SetupTitle(line) +
                         " needs a sample period");
-      const auto run = RunDecoder(*c.Builtin, std::span<const uint16_t>(st.SampleBuf().data(), n), lc.Rate());
+      std::vector<uint16_t> copy;
+      const auto run = RunDecoder(*c.Builtin, st.Cap->Contiguous(n, copy), lc.Rate());
       PrintAnnotations(*run, json ? AnnotationFormat::Json : AnnotationFormat::Tabs, io.Out);
       continue;
     }

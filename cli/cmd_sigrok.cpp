@@ -96,7 +96,7 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   // The capture's own words, no copy.
-  req.Samples = std::shared_ptr<const std::vector<uint16_t> >(st.Cap, &st.Cap->SampleBuf);
+  req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const sigrok::RunResult r = b.Engine.Start(std::move(req)).get();

@@ -29,13 +29,12 @@ void SaveCapture(const LoadedCapture& lc, const std::string& path) {
   f.AddrEndText = lc.DepthText;
   f.Channels = st.Channels;
   f.Trigger = st.Trigger;
-  std::copy(st.SampleBuf().begin(), st.SampleBuf().begin() + std::min<size_t>(st.SampleBuf().size(), kSampleWords),
-            f.SampleBuf.begin());
+  st.Cap->Read(0, std::span<uint16_t>(f.SampleBuf.data(), size_t(std::min<SamplePos>(st.Cap->Held(), kSampleWords))));
   // A capture of another tool ends inside its last K: the file's depth
   // counts whole K, so the last sample is repeated up to it.
   const size_t n = size_t(st.AddrEnd) + 1;
   const size_t whole = std::min<size_t>((n + 1023) / 1024 * 1024, kSampleWords);
-  std::fill(f.SampleBuf.begin() + long(n), f.SampleBuf.begin() + long(whole), st.SampleBuf()[n - 1]);
+  std::fill(f.SampleBuf.begin() + long(n), f.SampleBuf.begin() + long(whole), st.Cap->At(n - 1));
   WriteCaptureFile(path, f);
 }
 

@@ -174,8 +174,7 @@ CaptureFile FromForm(const MainForm& f) {
   file.Channels = s.Channels;
   file.Trigger = s.Trigger;
   // The memory's words: a capture shorter than the memory has the rest zero.
-  const std::vector<uint16_t>& words = s.SampleBuf();
-  std::copy(words.begin(), words.begin() + long(std::min<size_t>(words.size(), kSampleWords)), file.SampleBuf.begin());
+  s.Cap->Read(0, std::span<uint16_t>(file.SampleBuf.data(), size_t(std::min<SamplePos>(s.Cap->Held(), kSampleWords))));
   return file;
 }
 
@@ -185,7 +184,7 @@ Capture CaptureOfFile(CaptureFile file) {
   c.Channels = file.Channels;
   c.Channels.GrpChnCount = BusMemberCounts(file.Channels.ChnGrp);
   c.Trigger = file.Trigger;
-  c.SampleBuf = std::move(file.SampleBuf);
+  c.SetSamples(file.SampleBuf);
   c.TrigPst = limits.TrigPst;
   c.AddrEnd = limits.AddrEnd;
   c.Rate = SampleRate::OfEntry(kSamplePeriods[file.PeriodIndex]);

@@ -95,9 +95,9 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
     const int g = st.Channels.ChnGrp[j];
     if (g >= 1 && g <= kChannels) members[g].push_back(j);
   }
-  const SamplePos last = std::min<SamplePos>(st.AddrEnd, SamplePos(st.SampleBuf().size()) - 1);
-  auto line = [&](SamplePos k) {
-    const uint16_t s = st.SampleBuf()[k];
+  const Capture& cap = *st.Cap;
+  const SamplePos last = std::min<SamplePos>(st.AddrEnd, cap.Held() - 1);
+  auto line = [&](SamplePos k, uint16_t s) {
     if (time.Exact.HasTimeBase()) {
       out += time.Exact.CountedTime(k);
     } else {
@@ -116,22 +116,20 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
     }
     out += "\r\n";
   };
-  line(0);
-  for (SamplePos k = 1; k <= last; ++k) {
-    if (((st.SampleBuf()[k] ^ st.SampleBuf()[k - 1]) & changeMask) != 0) line(k);
-  }
+  line(0, cap.At(0));
+  cap.ForEachChange(0, last, changeMask, line);
   return out;
 }
 
 std::vector<uint8_t> EncodeBin(const CaptureState& st) {
-  const size_t n = std::min<size_t>(size_t(st.AddrEnd) + 1, st.SampleBuf().size());
-  std::vector<uint8_t> b(2 * n);
+  const std::vector<uint16_t> words = st.Cap->Words(0, st.AddrEnd + 1);
+  std::vector<uint8_t> b(2 * words.size());
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(b.data(), st.SampleBuf().data(), 2 * n);
+    std::memcpy(b.data(), words.data(), 2 * words.size());
   } else {
-    for (size_t k = 0; k < n; ++k) {
-      b[2 * k] = uint8_t(st.SampleBuf()[k]);
-      b[2 * k + 1] = uint8_t(st.SampleBuf()[k] >> 8);
+    for (size_t k = 0; k < words.size(); ++k) {
+      b[2 * k] = uint8_t(words[k]);
+      b[2 * k + 1] = uint8_t(words[k] >> 8);
     }
   }
   return b;

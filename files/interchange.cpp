@@ -210,11 +210,14 @@ Capture CaptureOfImport(ImportedCapture&& in, bool wholeK) {
   size_t n = taken;
   if (wholeK) n = (n + 1023) / 1024 * 1024;
   Capture c;
-  c.SampleBuf = std::move(in.Samples);
   // The last sample repeated to the whole K; a capture shorter than the
   // analyser's memory fills the rest of it with zeros, as the memory would.
-  c.SampleBuf.resize(n, c.SampleBuf[taken - 1]);
-  if (c.SampleBuf.size() < kSampleWords) c.SampleBuf.resize(kSampleWords, 0);
+  SampleStoreBuilder words;
+  words.Append(in.Samples);
+  words.AppendRun(in.Samples[taken - 1], n - taken);
+  if (n < kSampleWords) words.AppendRun(0, kSampleWords - n);
+  in.Samples = {};
+  c.SetStore(words.Finish());
   c.AddrEnd = n - 1;
   c.TrigPst = 0;
   for (int i = 0; i < kChannels; ++i) {

@@ -337,9 +337,12 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   }
   metadata += "unitsize=2\n";
   std::vector<uint8_t> logic(size_t(n) * 2);
-  for (SamplePos k = 0; k < n; ++k) {
-    logic[2 * k] = uint8_t(st.SampleBuf()[k]);
-    logic[2 * k + 1] = uint8_t(st.SampleBuf()[k] >> 8);
+  {
+    const std::vector<uint16_t> words = st.Cap->Words(0, n);
+    for (size_t k = 0; k < words.size(); ++k) {
+      logic[2 * k] = uint8_t(words[k]);
+      logic[2 * k + 1] = uint8_t(words[k] >> 8);
+    }
   }
   static const char kVersion[] = "2";
 

@@ -206,21 +206,18 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   // Room for every row at every sample that changes: a long capture is mostly
   // idle, and its buffer grows with its changes, not its length.
   size_t changed = 0;
-  {
-    const uint16_t* w = st.SampleBuf().data();
-    for (SamplePos k = 1; k < n; ++k) changed += ((w[k] ^ w[k - 1]) & mask) != 0;
-  }
+  const Capture& c = *st.Cap;
+  c.ForEachChange(0, n - 1, mask, [&changed](SamplePos, uint16_t) { ++changed; });
   const size_t cap = (changed + 2) * perSample + 16;
   const std::unique_ptr<char[]> body(new char[cap]);
   char* p = body.get();
-  const uint16_t* s = st.SampleBuf().data();
-  for (const VcdVar& v : vars) p = PutValue(p, v, s[0]);
+  uint16_t prev = c.At(0);
+  for (const VcdVar& v : vars) p = PutValue(p, v, prev);
   std::memcpy(p, "$end\n", 5);  // NOLINT(bugprone-not-null-terminated-result): bytes of the body, no C string
   p += 5;
-  for (SamplePos k = 1; k < n; ++k) {
-    const uint16_t w = s[k];
-    const uint16_t diff = uint16_t((w ^ s[k - 1]) & mask);
-    if (diff == 0) continue;
+  c.ForEachChange(0, n - 1, mask, [&](SamplePos k, uint16_t w) {
+    const uint16_t diff = uint16_t((w ^ prev) & mask);
+    prev = w;
     *p++ = '#';
     p = PutUint(p, stamp(k));
     *p++ = '\n';
@@ -235,7 +232,7 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
         p = PutValue(p, vars[i], w);
       }
     }
-  }
+  });
   *p++ = '#';
   p = PutUint(p, stamp(n));
   *p++ = '\n';

@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const size_t words = in.Samples.size();
   const zv::Capture c = zv::CaptureOfImport(std::move(in), true);
-  zv::fuzz::Require(c.Length() == (words + 1023) / 1024 * 1024 && c.SampleBuf.size() >= c.Length());
+  zv::fuzz::Require(c.Length() == (words + 1023) / 1024 * 1024 && c.Held() >= c.Length());
   return 0;
 }

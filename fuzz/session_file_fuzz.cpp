@@ -24,7 +24,7 @@ const zv::CaptureState& SmallCapture() {
     zv::CaptureState s;
     zv::Capture c;
     c.AddrEnd = 1023;
-    c.SampleBuf.assign(1024, 0x5A5A);
+    c.EditWords().assign(1024, 0x5A5A);
     s.SetCapture(std::move(c));
     s.AddrEnd = 1023;
     return s;
@@ -36,7 +36,7 @@ void Check(std::span<const uint8_t> bytes) {
   try {
     const zv::SessionFile f = zv::ReadSessionFile(bytes, zv::fuzz::kMemoryLimit);
     const zv::SamplePos n = f.Capture.St->AddrEnd + 1;
-    const zv::SamplePos words = f.Capture.Cap().SampleBuf.size();
+    const zv::SamplePos words = f.Capture.Cap().Held();
     const zv::SessionState& s = f.State;
     if (n == 0 || n > zv::fuzz::kMaxSamples || s.View.ViewStart >= s.View.ViewEnd || s.View.ViewEnd > words)
       std::abort();

@@ -3,6 +3,8 @@
 
 #include "model/capture.h"
 
+#include <algorithm>
+
 #include "model/sample_period.h"
 
 namespace zv {
@@ -22,9 +24,23 @@ CaptureClock ClockOfEntry(int index) {
                                                                    : CaptureClock::ExternalFalling;
 }
 
+std::vector<uint16_t> Capture::Words(SamplePos first, SamplePos count) const {
+  if (first >= Held()) return {};
+  std::vector<uint16_t> w(size_t(std::min<SamplePos>(count, Held() - first)));
+  Read(first, w);
+  return w;
+}
+
+std::span<const uint16_t> Capture::Contiguous(SamplePos n, std::vector<uint16_t>& copy) const {
+  n = std::min(n, Held());
+  if (Store.IsFlat()) return {Store.FlatWords().data(), size_t(n)};
+  copy = Words(0, n);
+  return copy;
+}
+
 CapturePtr EmptyCapture() {
   auto c = std::make_shared<Capture>();
-  c->SampleBuf.assign(kSampleWords, 0);
+  c->SetSamples(std::vector<uint16_t>(kSampleWords, 0));
   c->AddrEnd = kSampleWords - 1;
   return c;
 }

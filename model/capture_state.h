@@ -78,16 +78,14 @@ struct CaptureState {
 
   bool DeviceDetected() const { return HwVersion != 0 || FwVersion != 0; }
 
-  // The samples in memory (Cap->SampleBuf).
-  const std::vector<uint16_t>& SampleBuf() const { return Cap->SampleBuf; }
   // The last sample index shown that the memory holds: AddrEnd, or less
   // when the capture holds fewer words.
   SamplePos LastSample() const {
-    const SamplePos held = Cap->SampleBuf.empty() ? 0 : SamplePos(Cap->SampleBuf.size() - 1);
+    const SamplePos held = Cap->Held() == 0 ? 0 : Cap->Held() - 1;
     return AddrEnd < held ? AddrEnd : held;
   }
   // The last index of the memory's words (a cursor may stand past AddrEnd).
-  SamplePos MemoryLast() const { return Cap->SampleBuf.empty() ? 0 : SamplePos(Cap->SampleBuf.size() - 1); }
+  SamplePos MemoryLast() const { return Cap->Held() == 0 ? 0 : Cap->Held() - 1; }
   // Makes c the capture in memory; what was derived from the old one is redone.
   void SetCapture(Capture c) {
     Cap = std::make_shared<Capture>(std::move(c));

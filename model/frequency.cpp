@@ -154,6 +154,40 @@ EdgeStats RisingEdges(const uint16_t* samples, uint64_t addrEnd, uint16_t mask) 
   return CountRisingEdges(samples, 0, addrEnd)[std::countr_zero(unsigned(mask))];
 }
 
+ChannelEdges CountRisingEdges(const SampleStore& s, uint64_t begin, uint64_t end) {
+  if (s.IsFlat()) return CountRisingEdges(s.FlatWords().data(), begin, end);
+  ChannelEdges ch{};
+  std::array<uint64_t, 16> count{};
+  uint16_t prev = s.At(begin);
+  s.ForEachChange(begin, end, 0xFFFF, [&](uint64_t k, uint16_t w) {
+    for (auto rise = uint16_t(~prev & w); rise != 0; rise = uint16_t(rise & (rise - 1))) {
+      const int c = std::countr_zero(unsigned(rise));
+      if (count[c]++ == 0) ch[c].first = k;
+      ch[c].last = k;
+    }
+    prev = w;
+  });
+  for (int c = 0; c < 16; ++c) ch[c].periods = count[c] > 0 ? uint64_t(count[c] - 1) : 0;
+  return ch;
+}
+
+EdgeStats RisingEdges(const SampleStore& s, uint64_t addrEnd, uint16_t mask) {
+  if (mask == 0) return {};
+  if (s.IsFlat()) return RisingEdges(s.FlatWords().data(), addrEnd, mask);
+  EdgeStats e;
+  uint64_t count = 0;
+  uint16_t prev = s.At(0);
+  s.ForEachChange(0, addrEnd, mask, [&](uint64_t k, uint16_t w) {
+    if ((~prev & w & mask) != 0) {
+      if (count++ == 0) e.first = k;
+      e.last = k;
+    }
+    prev = w;
+  });
+  e.periods = count > 0 ? count - 1 : 0;
+  return e;
+}
+
 double EdgeFrequencyHz(const EdgeStats& edges, const SampleRate& rate) {
   if (edges.periods < 2) return 0;
   return rate.FrequencyOf(double(edges.last - edges.first), edges.periods);

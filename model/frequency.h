@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/sample_rate.h"
+#include "model/sample_store.h"
 
 namespace zv {
 
@@ -38,6 +39,10 @@ using ChannelEdges = std::array<EdgeStats, 16>;
 ChannelEdges CountRisingEdges(const uint16_t* samples, uint64_t begin, uint64_t end);
 // The same for the one channel whose bit is mask, over samples[0..addrEnd].
 EdgeStats RisingEdges(const uint16_t* samples, uint64_t addrEnd, uint16_t mask);
+
+// The same over a store: a flat one as above, one by blocks change by change.
+ChannelEdges CountRisingEdges(const SampleStore& samples, uint64_t begin, uint64_t end);
+EdgeStats RisingEdges(const SampleStore& samples, uint64_t addrEnd, uint16_t mask);
 
 // The measured frequency: edges' periods over their span at the sample
 // period; 0 below three rising edges.

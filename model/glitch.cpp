@@ -7,6 +7,8 @@
 #include <bit>
 #include <utility>
 
+#include "model/sample_store.h"
+
 namespace zv {
 
 namespace {
@@ -44,16 +46,65 @@ uint64_t Scan(Word* buf, uint64_t end) {
   return count;
 }
 
+// Over a store by blocks: a glitch is a channel changing at two adjacent samples: a change at k - 1
+// and again at k makes sample k - 1 a one-sample pulse on the channels both
+// changes share. Before sample 1 every channel counts as just changed, so a
+// change at sample 1 is a glitch of sample 0. Only changes are visited, so an
+// idle stretch costs nothing.
+// Calls pulse(k - 1, channels) for each pulse of samples 0 .. last - 1, then
+// returns the count of pulses on all channels.
+template <class F>
+uint64_t WalkPulses(const Capture& c, SamplePos last, F&& pulse) {
+  SamplePos prevK = 0;
+  uint16_t prevDiff = 0xFFFF, prevWord = c.At(0);
+  uint64_t count = 0;
+  c.ForEachChange(0, last, 0xFFFF, [&](SamplePos k, uint16_t w) {
+    const uint16_t diff = uint16_t(w ^ prevWord);
+    if (k == prevK + 1) {
+      const uint16_t p = uint16_t(diff & prevDiff);
+      if (p != 0) {
+        count += uint64_t(std::popcount(p));
+        pulse(prevK, p);
+      }
+    }
+    prevK = k;
+    prevDiff = diff;
+    prevWord = w;
+  });
+  return count;
+}
+
 }  // namespace
 
 uint64_t CountGlitches(const Capture& c, SamplePos last) {
-  if (c.SampleBuf.empty()) return 0;
-  return Scan<false>(c.SampleBuf.data(), std::min<SamplePos>(last, c.SampleBuf.size() - 1));
+  if (c.Held() == 0) return 0;
+  if (c.Store.IsFlat()) return Scan<false>(c.Store.FlatWords().data(), std::min<SamplePos>(last, c.Held() - 1));
+  return WalkPulses(c, std::min<SamplePos>(last, c.Held() - 1), [](SamplePos, uint16_t) {});
 }
 
 uint64_t FilterGlitches(Capture& c, SamplePos last) {
-  if (c.SampleBuf.empty()) return 0;
-  return Scan<true>(c.SampleBuf.data(), std::min<SamplePos>(last, c.SampleBuf.size() - 1));
+  if (c.Held() == 0) return 0;
+  if (c.Store.IsFlat()) return Scan<true>(c.Store.FlatWords().data(), std::min<SamplePos>(last, c.Held() - 1));
+  // The filtered words: each pulse's sample takes the level of the sample
+  // after it; runs of the old words between. Samples past last stay.
+  SampleStoreBuilder out;
+  SamplePos next = 0;                         // the first sample not yet appended
+  const auto copyUpTo = [&](SamplePos end) {  // samples next .. end - 1, unchanged
+    while (next < end) {
+      const SamplePos change = c.NextChange(next, end - 1, 0xFFFF);
+      out.AppendRun(c.At(next), change - next);
+      next = change;
+    }
+  };
+  const uint64_t n = WalkPulses(c, std::min<SamplePos>(last, c.Held() - 1), [&](SamplePos k, uint16_t p) {
+    copyUpTo(k);
+    out.AppendRun(uint16_t(c.At(k) ^ p), 1);
+    next = k + 1;
+  });
+  if (n == 0) return 0;
+  copyUpTo(c.Held());
+  c.SetStore(out.Finish());
+  return n;
 }
 
 uint64_t CheckGlitches(CaptureState& st, bool filter) {

@@ -3,7 +3,7 @@
 
 #pragma once
 // Glitches: a channel level that lasts exactly one sample. Counted over the
-// whole capture SampleBuf[0..AddrEnd], all 16 channels, and optionally
+// whole capture (samples 0..AddrEnd), all 16 channels, and optionally
 // removed by giving the pulse the level of the sample after it.
 #include <cstdint>
 #include <string>

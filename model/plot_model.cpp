@@ -20,13 +20,12 @@ double PlotChannel::MinX() const {
 std::vector<PlotPoint> PlotChannel::LinePoints() const {
   if (!samples_) return points_;
   const SampleLine& l = *samples_;
-  const uint32_t start = l.Trace->Start(), end = l.Trace->End();
+  const uint64_t start = l.Trace->Start(), end = l.Trace->End();
   std::vector<PlotPoint> out;
   int level = l.Level(start);
   out.push_back({double(start), l.Y(level)});
-  for (uint32_t s = start + 1; s <= end; ++s) {
+  for (uint64_t s = l.Trace->NextChange(start, l.Mask); s <= end; s = l.Trace->NextChange(s, l.Mask)) {
     const int now = l.Level(s);
-    if (now == level) continue;
     out.push_back({double(s), l.Y(level)});
     out.push_back({double(s), l.Y(now)});
     level = now;

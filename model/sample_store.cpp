@@ -48,12 +48,32 @@ void SampleStore::AddBlock(std::span<const uint16_t> w) {
   blocks_.push_back(std::move(bl));
 }
 
+void SampleStore::AddConstantBlock(uint16_t word) {
+  Block bl;
+  bl.Size = uint32_t(kBlockSize);
+  bl.First = bl.Last = word;
+  length_ += kBlockSize;
+  blocks_.push_back(std::move(bl));
+}
+
 void SampleStore::BuildTree() {
   leaves_ = 1;
   while (leaves_ < blocks_.size()) leaves_ *= 2;
   tree_.assign(2 * leaves_, 0);
   for (size_t b = 0; b < blocks_.size(); ++b) tree_[leaves_ + b] = BlockChanges(b);
   for (size_t i = leaves_ - 1; i >= 1; --i) tree_[i] = uint16_t(tree_[2 * i] | tree_[2 * i + 1]);
+}
+
+SampleStore SampleStore::Flat(std::vector<uint16_t> words) {
+  SampleStore s;
+  s.flat_ = true;
+  s.words_ = std::move(words);
+  return s;
+}
+
+SampleStore SampleStore::Fitting(std::span<const uint16_t> words) {
+  if (words.size() <= kFlatMost) return Flat(std::vector<uint16_t>(words.begin(), words.end()));
+  return Of(words);
 }
 
 SampleStore SampleStore::Of(std::span<const uint16_t> words) {
@@ -63,6 +83,7 @@ SampleStore SampleStore::Of(std::span<const uint16_t> words) {
 }
 
 uint16_t SampleStore::At(uint64_t k) const {
+  if (flat_) return words_[size_t(k)];
   const Block& bl = blocks_[size_t(k >> kBlockBits)];
   const auto off = uint32_t(k & (kBlockSize - 1));
   switch (bl.Type) {
@@ -76,6 +97,10 @@ uint16_t SampleStore::At(uint64_t k) const {
 }
 
 void SampleStore::Read(uint64_t first, std::span<uint16_t> out) const {
+  if (flat_) {
+    std::copy_n(words_.begin() + long(first), out.size(), out.begin());
+    return;
+  }
   size_t done = 0;
   while (done < out.size()) {
     const uint64_t k = first + done;
@@ -157,8 +182,13 @@ uint16_t SampleStore::TreeChanges(size_t from, size_t to) const {
 }
 
 uint16_t SampleStore::ChangesIn(uint64_t first, uint64_t last) const {
-  last = std::min(last, length_ - 1);
+  last = std::min(last, Length() - 1);
   if (first >= last) return 0;
+  if (flat_) {
+    uint16_t m = 0;
+    for (uint64_t k = first + 1; k <= last; ++k) m |= uint16_t(words_[k] ^ words_[k - 1]);
+    return m;
+  }
   const uint64_t lo = first + 1;
   const size_t bl = size_t(lo >> kBlockBits), bh = size_t(last >> kBlockBits);
   const auto offLo = uint32_t(lo & (kBlockSize - 1)), offHi = uint32_t(last & (kBlockSize - 1));
@@ -168,8 +198,45 @@ uint16_t SampleStore::ChangesIn(uint64_t first, uint64_t last) const {
   return m;
 }
 
+uint64_t SampleStore::NextChange(uint64_t from, uint64_t last, uint16_t mask) const {
+  uint64_t at = last + 1;
+  ForEachChange(from, last, mask, [&at](uint64_t k, uint16_t) {
+    at = k;
+    return false;
+  });
+  return at;
+}
+
+uint64_t SampleStore::PrevChange(uint64_t from, uint16_t mask) const {
+  if (Length() == 0 || mask == 0) return 0;
+  from = std::min(from, Length() - 1);
+  if (flat_) {
+    for (uint64_t k = from; k > 0; --k)
+      if (((words_[k] ^ words_[k - 1]) & mask) != 0) return k;
+    return 0;
+  }
+  // Widen a window back from `from` until it holds a change, then halve it
+  // down to the last one: summaries only, however far back it is.
+  uint64_t lo = from, len = 1;
+  while (true) {
+    lo = from > len ? from - len : 0;
+    if ((ChangesIn(lo, from) & mask) != 0) break;
+    if (lo == 0) return 0;
+    len *= 2;
+  }
+  // A change in (lo, hi]; find the last.
+  uint64_t hi = from;
+  while (hi - lo > 1) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    if ((ChangesIn(mid, hi) & mask) != 0) lo = mid;
+    else hi = mid;
+  }
+  return hi;
+}
+
 size_t SampleStore::Bytes() const {
-  size_t n = sizeof(*this) + blocks_.capacity() * sizeof(Block) + tree_.capacity() * sizeof(uint16_t);
+  size_t n = sizeof(*this) + blocks_.capacity() * sizeof(Block) + tree_.capacity() * sizeof(uint16_t) +
+             words_.capacity() * sizeof(uint16_t);
   for (const Block& bl : blocks_) {
     n += bl.Changes.capacity() * sizeof(Change) + bl.Words.capacity() * sizeof(uint16_t) +
          bl.CellInside.capacity() * sizeof(uint16_t);
@@ -183,6 +250,24 @@ void SampleStoreBuilder::Append(std::span<const uint16_t> words) {
     const size_t n = std::min<size_t>(words.size(), SampleStore::kBlockSize - pending_.size());
     pending_.insert(pending_.end(), words.begin(), words.begin() + long(n));
     words = words.subspan(n);
+    if (pending_.size() == SampleStore::kBlockSize) {
+      store_.AddBlock(pending_);
+      pending_.clear();
+    }
+  }
+}
+
+void SampleStoreBuilder::AppendRun(uint16_t word, uint64_t count) {
+  while (count > 0) {
+    if (pending_.empty() && count >= SampleStore::kBlockSize) {
+      store_.AddConstantBlock(word);
+      count -= SampleStore::kBlockSize;
+      continue;
+    }
+    if (pending_.capacity() < SampleStore::kBlockSize) pending_.reserve(SampleStore::kBlockSize);
+    const size_t n = size_t(std::min<uint64_t>(count, SampleStore::kBlockSize - pending_.size()));
+    pending_.insert(pending_.end(), n, word);
+    count -= n;
     if (pending_.size() == SampleStore::kBlockSize) {
       store_.AddBlock(pending_);
       pending_.clear();

@@ -15,10 +15,15 @@
 // channels that change between any two samples are known at a cost that does
 // not grow with the samples between them: a plot column, an overview strip
 // or an edge search over a billion samples reads summaries, not samples.
+//
+// A short capture (the analyser's 512K, anything up to kFlatMost words) may
+// instead be kept flat: its words as one array, read by index and scanned,
+// which at that size is as fast as any summary. Both forms answer the same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace zv {
@@ -30,10 +35,21 @@ class SampleStore {
   static constexpr unsigned kCellBits = 8;
   static constexpr unsigned kCellSize = 1u << kCellBits;
 
-  // The store of words (at least one).
-  static SampleStore Of(std::span<const uint16_t> words);
+  static constexpr uint64_t kFlatMost = uint64_t(1) << 20;
 
-  uint64_t Length() const { return length_; }
+  // The store of words (at least one), by blocks.
+  static SampleStore Of(std::span<const uint16_t> words);
+  // The words as one flat array (any number).
+  static SampleStore Flat(std::vector<uint16_t> words);
+  // Flat up to kFlatMost words, by blocks above.
+  static SampleStore Fitting(std::span<const uint16_t> words);
+
+  bool IsFlat() const { return flat_; }
+  // The flat array (IsFlat() only): for code that builds a capture in place.
+  std::vector<uint16_t>& FlatWords() { return words_; }
+  const std::vector<uint16_t>& FlatWords() const { return words_; }
+
+  uint64_t Length() const { return flat_ ? words_.size() : length_; }
   uint16_t At(uint64_t k) const;
   // Copies samples first .. first + out.size() - 1 into out.
   void Read(uint64_t first, std::span<uint16_t> out) const;
@@ -41,9 +57,16 @@ class SampleStore {
   // where sample k differs from sample k - 1 (0 when first >= last).
   uint16_t ChangesIn(uint64_t first, uint64_t last) const;
   // Calls f(k, word) for every sample k of first < k <= last at which a
-  // channel of mask changes, in order.
+  // channel of mask changes, in order. An f that returns bool stops the walk
+  // by returning false.
   template <class F>
   void ForEachChange(uint64_t first, uint64_t last, uint16_t mask, F&& f) const;
+  // The first sample k of from < k <= last at which a channel of mask
+  // changes, or last + 1 when there is none.
+  uint64_t NextChange(uint64_t from, uint64_t last, uint16_t mask) const;
+  // The last sample k of 0 < k <= from at which a channel of mask changes,
+  // or 0 when there is none.
+  uint64_t PrevChange(uint64_t from, uint16_t mask) const;
   // The bytes the store holds (its blocks, their summaries and the tree).
   size_t Bytes() const;
 
@@ -65,6 +88,7 @@ class SampleStore {
   };
 
   void AddBlock(std::span<const uint16_t> words);
+  void AddConstantBlock(uint16_t word);
   void BuildTree();
   // Changes at sample k of block b with lo <= offset of k <= hi, the block's
   // first sample against the previous block's last included.
@@ -75,6 +99,8 @@ class SampleStore {
   uint16_t BlockChanges(size_t b) const { return uint16_t(blocks_[b].Inside | AtStart(b)); }
   uint16_t TreeChanges(size_t from, size_t to) const;  // blocks from..to, both inclusive
 
+  bool flat_ = false;
+  std::vector<uint16_t> words_;  // flat_: every word
   std::vector<Block> blocks_;
   std::vector<uint16_t> tree_;  // OR tree over BlockChanges, leaves at [leaves_, 2 * leaves_)
   size_t leaves_ = 1;
@@ -86,6 +112,10 @@ class SampleStore {
 class SampleStoreBuilder {
  public:
   void Append(std::span<const uint16_t> words);
+  // Appends count samples of one word (an idle stretch costs no pass over
+  // its samples).
+  void AppendRun(uint16_t word, uint64_t count);
+  uint64_t Length() const { return store_.length_ + pending_.size(); }
   // The store of every sample appended (at least one; throws
   // std::invalid_argument for none). The builder is empty after it.
   SampleStore Finish();
@@ -97,8 +127,22 @@ class SampleStoreBuilder {
 
 template <class F>
 void SampleStore::ForEachChange(uint64_t first, uint64_t last, uint16_t mask, F&& f) const {
+  // Each call of f, and whether the walk goes on.
+  const auto call = [&f](uint64_t k, uint16_t w) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, uint64_t, uint16_t>, bool>) {
+      return f(k, w);
+    } else {
+      f(k, w);
+      return true;
+    }
+  };
   if (first >= last || mask == 0) return;
-  last = last < length_ ? last : length_ - 1;
+  last = last < Length() ? last : Length() - 1;
+  if (flat_) {
+    for (uint64_t k = first + 1; k <= last; ++k)
+      if (((words_[k] ^ words_[k - 1]) & mask) != 0 && !call(k, words_[k])) return;
+    return;
+  }
   for (uint64_t k = first + 1; k <= last;) {
     const size_t b = size_t(k >> kBlockBits);
     const uint64_t start = uint64_t(b) << kBlockBits;
@@ -108,7 +152,7 @@ void SampleStore::ForEachChange(uint64_t first, uint64_t last, uint16_t mask, F&
       k = end + 1;
       continue;
     }
-    if (k == start && (AtStart(b) & mask) != 0) f(k, bl.First);
+    if (k == start && (AtStart(b) & mask) != 0 && !call(k, bl.First)) return;
     uint32_t off = uint32_t(k == start ? 1 : k - start);
     const uint32_t stop = uint32_t(end - start);
     if (bl.Type == Kind::Sparse) {
@@ -116,7 +160,7 @@ void SampleStore::ForEachChange(uint64_t first, uint64_t last, uint16_t mask, F&
                                 [](const Change& ch, uint32_t o) { return ch.Offset < o; });
       uint16_t prev = c == bl.Changes.begin() ? bl.First : (c - 1)->Word;
       for (; c != bl.Changes.end() && c->Offset <= stop; ++c) {
-        if (((c->Word ^ prev) & mask) != 0) f(start + c->Offset, c->Word);
+        if (((c->Word ^ prev) & mask) != 0 && !call(start + c->Offset, c->Word)) return;
         prev = c->Word;
       }
     } else if (bl.Type == Kind::Dense) {
@@ -124,11 +168,12 @@ void SampleStore::ForEachChange(uint64_t first, uint64_t last, uint16_t mask, F&
         const uint32_t cell = off >> kCellBits;
         const uint32_t cellEnd = ((cell + 1) << kCellBits) - 1 < stop ? ((cell + 1) << kCellBits) - 1 : stop;
         // A cell's first sample against the cell before is no change inside it.
-        if ((off & (kCellSize - 1)) == 0 && ((bl.Words[off] ^ bl.Words[off - 1]) & mask) != 0)
-          f(start + off, bl.Words[off]);
+        if ((off & (kCellSize - 1)) == 0 && ((bl.Words[off] ^ bl.Words[off - 1]) & mask) != 0 &&
+            !call(start + off, bl.Words[off]))
+          return;
         if ((bl.CellInside[cell] & mask) != 0) {
           for (uint32_t j = (off & (kCellSize - 1)) == 0 ? off + 1 : off; j <= cellEnd; ++j)
-            if (((bl.Words[j] ^ bl.Words[j - 1]) & mask) != 0) f(start + j, bl.Words[j]);
+            if (((bl.Words[j] ^ bl.Words[j - 1]) & mask) != 0 && !call(start + j, bl.Words[j])) return;
         }
         off = cellEnd + 1;
       }

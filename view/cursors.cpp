@@ -68,7 +68,7 @@ void TbBtnCursorClick(MainForm& f) {
   }
   // Keep every read inside the memory's words.
   if (lo < 0) lo = 0;
-  if (hi > int64_t(f.St.SampleBuf().size())) hi = int64_t(f.St.SampleBuf().size());
+  if (hi > int64_t(f.St.Cap->Held())) hi = int64_t(f.St.Cap->Held());
   if (hi <= lo) lo = hi - 16;
   Paint(f, SamplePos(lo), SamplePos(hi));
   f.SbLogic.SetPosition(lo);

@@ -20,7 +20,7 @@ namespace {
 // capture are clamped to it by the callers; this only keeps every read in
 // bounds).
 void PaintWindow(MainForm& f, int64_t start, int64_t end) {
-  const auto words = int64_t(f.St.SampleBuf().size());
+  const auto words = int64_t(f.St.Cap->Held());
   start = std::clamp<int64_t>(start, 0, words - 1);
   end = std::clamp<int64_t>(end, start + 1, words);
   Paint(f, SamplePos(start), SamplePos(end));
@@ -137,19 +137,15 @@ void TbBtnPreEdgClick(MainForm& f) {
   CaptureState& st = f.St;
   if (st.ActiveRow > 15) return;
   const uint16_t mask = st.RowMask[st.ActiveRow];
-  const SamplePos p = std::min<SamplePos>(f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), st.SampleBuf().size());
+  const SamplePos p = std::min<SamplePos>(f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine), st.Cap->Held());
   if (p <= 2 || mask == 0) return;
-  const uint16_t* buf = st.SampleBuf().data();
-  const uint16_t ref = buf[p - 1] & mask;
-  for (int64_t i = int64_t(p) - 2; i >= 0; --i) {
-    if ((buf[i] & mask) != ref) {
-      f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(i + 1));
-      GotoPosition(f, SamplePos(i));
-      ValueDisplay(f, SamplePos(i + 1));
-      StatusDisplay(f);
-      return;
-    }
-  }
+  // The last edge at or before sample p - 1: the cursor goes onto it.
+  const SamplePos k = st.Cap->PrevChange(p - 1, mask);
+  if (k == 0) return;
+  f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(k));
+  GotoPosition(f, k - 1);
+  ValueDisplay(f, k);
+  StatusDisplay(f);
 }
 
 void TbBtnNextEdgClick(MainForm& f) {
@@ -159,17 +155,13 @@ void TbBtnNextEdgClick(MainForm& f) {
   const SamplePos p = f.PlotLogic.MarkerPos(PlotModel::kMoveCursorLine);
   const SamplePos last = st.LastSample();
   if (!(int64_t(p) < int64_t(last) - 1) || mask == 0) return;
-  const uint16_t* buf = st.SampleBuf().data();
-  const uint16_t ref = buf[p] & mask;
-  for (SamplePos d = p + 1; d <= last; ++d) {
-    if ((buf[d] & mask) != ref) {
-      f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(d));
-      GotoPosition(f, d);
-      ValueDisplay(f, d);
-      StatusDisplay(f);
-      return;
-    }
-  }
+  // The first edge after the cursor.
+  const SamplePos d = st.Cap->NextChange(p, last, mask);
+  if (d > last) return;
+  f.PlotLogic.SetMarker(PlotModel::kMoveCursorLine, double(d));
+  GotoPosition(f, d);
+  ValueDisplay(f, d);
+  StatusDisplay(f);
 }
 
 void ScrollByPages(MainForm& f, int pages) {

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zv {
@@ -105,8 +106,9 @@ namespace {
 class PaintPass {
  public:
   PaintPass(MainForm& f, SamplePos start, SamplePos end)
-      : f_(f), st_(f.St), plot_(f.PlotLogic), buf_(f.St.SampleBuf().data()), start_(start), end_(end) {
+      : f_(f), st_(f.St), plot_(f.PlotLogic), cap_(f.St.Cap), start_(start), end_(end) {
     n_ = LayOutRows(st_.Channels, rows_);
+    for (int k = 0; k < n_; ++k) mask_ = uint16_t(mask_ | rows_[k].mask);
   }
 
   // Empties every row's lines (and lets go of the last paint's trace).
@@ -127,23 +129,21 @@ class PaintPass {
       if (rows_[k].bus) busBits_ = uint16_t(busBits_ | rows_[k].mask);
       else channelRows = true;
     }
-    const bool past = end_ > st_.AddrEnd || end_ >= st_.SampleBuf().size();
-    if (channelRows) trace_ = SampleTrace::Of(buf_, start_, end_, past ? buf_[end_ - 1] : buf_[end_]);
+    const bool past = end_ > st_.AddrEnd || end_ >= cap_->Held();
+    if (channelRows)
+      trace_ = SampleTrace::Of(std::shared_ptr<const SampleStore>(cap_, &cap_->Store), start_, end_,
+                               cap_->At(past ? end_ - 1 : end_));
   }
 
   // Counts the changes per bus row first, so every bus line gets its points
   // in one allocation of the exact size.
   void CountBusChanges() {
     if (!busBits_) return;
-    uint16_t prev = buf_[start_];
-    for (SamplePos s = start_ + 1; s < end_; s = Next(s, prev)) {
-      const uint16_t cur = buf_[s];
-      if (cur == prev) continue;
+    WalkChanges([this](SamplePos, uint16_t prev, uint16_t cur) {
       const uint16_t x = uint16_t(cur ^ prev);
       if (x & busBits_)
         for (int k = 0; k < n_; ++k) rows_[k].changes += rows_[k].bus && (x & rows_[k].mask) != 0;
-      prev = cur;
-    }
+    });
   }
 
   // Starts the rows' lines: a channel row's line is the trace, a bus row's
@@ -175,10 +175,7 @@ class PaintPass {
   uint16_t Walk() {
     const SamplePos span = end_ - start_;
     const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
-    uint16_t prev = buf_[start_];
-    for (SamplePos s = start_ + 1; s < end_; s = Next(s, prev)) {
-      const uint16_t cur = buf_[s];
-      if (cur == prev) continue;
+    return WalkChanges([&](SamplePos s, uint16_t prev, uint16_t cur) {
       const uint16_t x = uint16_t(cur ^ prev);
       const double xs = double(s);
       for (int k = 0; k < n_; ++k) {
@@ -198,9 +195,7 @@ class PaintPass {
         }
         row.seg = xs;
       }
-      prev = cur;
-    }
-    return prev;
+    });
   }
 
   // Closes every row at X = end (a channel row's line closes itself); no
@@ -220,14 +215,34 @@ class PaintPass {
   }
 
  private:
-  // The next sample of the walk: a block of the trace that holds only the
-  // word before it is passed over at once.
-  SamplePos Next(SamplePos s, uint16_t prev) const {
-    constexpr SamplePos B = SampleTrace::kBlockWords;
-    ++s;
-    if (trace_)
-      while ((s - start_) % B == 0 && s + B <= end_ && trace_->BlockIs(s, prev)) s += B;
-    return s;
+  // Windows up to this many samples are walked change by change; a wider
+  // one in kSlices slices, where the changes of a slice that holds more than
+  // one show as its first: the word after it is the slice's last. No label
+  // fits in a slice and a bus crossing is wider than one, so the picture is
+  // the same, and a window of a billion dense samples costs its slices.
+  static constexpr SamplePos kExactSpan = 65536, kSlices = 8192;
+
+  // Calls f(s, before, after) for every change of the rows' channels at a
+  // sample s of the window (start, end); returns the window's last word.
+  template <class F>
+  uint16_t WalkChanges(F&& f) const {
+    const SamplePos slice = end_ - start_ > kExactSpan ? (end_ - start_) / kSlices : 0;
+    uint16_t prev = cap_->At(start_);
+    if (mask_ == 0) return prev;
+    for (SamplePos s = start_; (s = cap_->NextChange(s, end_ - 1, mask_)) < end_;) {
+      uint16_t cur = cap_->At(s);
+      const SamplePos at = s;
+      if (slice != 0) {
+        const SamplePos sliceLast = std::min(end_ - 1, start_ + ((s - start_) / slice + 1) * slice - 1);
+        if (cap_->NextChange(s, sliceLast, mask_) <= sliceLast) {
+          cur = cap_->At(sliceLast);
+          s = sliceLast;
+        }
+      }
+      f(at, prev, cur);
+      prev = cur;
+    }
+    return prev;
   }
   // A label goes only where its stretch is wide enough; the test here is the
   // one AddBusLabel makes, done before the call.
@@ -238,8 +253,9 @@ class PaintPass {
   MainForm& f_;
   CaptureState& st_;
   PlotModel& plot_;
-  const uint16_t* buf_;
+  CapturePtr cap_;
   const SamplePos start_, end_;
+  uint16_t mask_ = 0;  // the channels of every row
   RowPlan rows_[kChannels];
   int n_ = 0;
   uint16_t busBits_ = 0;
@@ -259,7 +275,7 @@ void SetScrollAndAxis(MainForm& f, SamplePos start, SamplePos span) {
 
 void Paint(MainForm& f, SamplePos start, SamplePos end) {
   // Never read past the memory's words.
-  if (end > f.St.SampleBuf().size()) end = f.St.SampleBuf().size();
+  if (end > f.St.Cap->Held()) end = f.St.Cap->Held();
   if (end == 0) end = 1;
   if (start >= end) start = end - 1;
   f.View.ViewStart = start;

@@ -34,14 +34,13 @@ int64_t FirstSampleOf(const Mapper& m, int c) {
 }
 
 // The columns of a trace in a view: for each column that holds samples
-// where an edge may be drawn, its samples [a, b) and the AND and OR of the
-// words of [a - 1, b) (a change of a bit among them is an edge of that bit in
-// the column). The same for every channel row of one paint, so it is worked
-// out once for the first row and kept for the others.
+// where an edge may be drawn, its samples [a, b) and the channels that
+// change among the words of [a - 1, b) (an edge of that bit in the column). The same for every channel row of one
+// paint, so it is worked out once for the first row and kept for the others.
 struct ColumnRun {
   int col;
   uint64_t a, b;
-  uint16_t andAll, orAll;
+  uint16_t changes;
 };
 
 struct TraceColumns {
@@ -70,8 +69,7 @@ const TraceColumns& ColumnsOf(const std::shared_ptr<const SampleTrace>& trace, c
     while (a <= last) {
       const int c = m.Column(double(a));
       const int64_t b = c >= lastCol ? last + 1 : std::min(last + 1, FirstSampleOf(m, c + 1));
-      ColumnRun r{c, uint64_t(a), uint64_t(b), 0, 0};
-      trace->Range(r.a - 1, r.b, r.andAll, r.orAll);
+      ColumnRun r{c, uint64_t(a), uint64_t(b), trace->ChangesIn(uint64_t(a) - 1, uint64_t(b))};
       cache.runs.push_back(r);
       a = b;
     }
@@ -107,7 +105,7 @@ void DecimateSampleLine(const SampleLine& l, const PlotView& view, std::vector<P
   // Edges at samples [first, last], column by column.
   const int64_t last = std::min<int64_t>(end, int64_t(std::floor(x1)));
   for (const ColumnRun& r : ColumnsOf(l.Trace, view, m, first, last).runs) {
-    if (((r.andAll ^ r.orAll) & l.Mask) == 0) continue;
+    if ((r.changes & l.Mask) == 0) continue;
     const int exit = l.Level(r.b - 1);
     sink.Feed(r.col, l.Y(level));  // the first edge starts at the level before it
     sink.Fold(l.Y(0), l.Y(1), l.Y(exit), 1);

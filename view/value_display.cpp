@@ -27,7 +27,7 @@ std::string ChannelName(const CaptureState& st, int i) {
 void ValueDisplay(MainForm& f, SamplePos position) {
   CaptureState& st = f.St;
   // Reads stay inside the memory's words.
-  const uint16_t w = st.SampleBuf()[position < st.MemoryLast() ? position : st.MemoryLast()];
+  const uint16_t w = st.Cap->At(position < st.MemoryLast() ? position : st.MemoryLast());
 
   // Per bus group: value so far, members met, the channel holding its labels.
   uint32_t value[kChannels + 1] = {};

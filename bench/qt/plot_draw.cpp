@@ -146,8 +146,8 @@ void BM_DrawWorstPainted(benchmark::State& state) {
   EnsureApplication();
   auto f = std::make_unique<MainForm>();
   Capture c;
-  c.SampleBuf.resize(kSampleWords);
-  for (uint32_t s = 0; s < kSampleWords; ++s) c.SampleBuf[s] = (s & 1) ? 0xFFFF : 0x0000;
+  c.EditWords().resize(kSampleWords);
+  for (uint32_t s = 0; s < kSampleWords; ++s) c.EditWords()[s] = (s & 1) ? 0xFFFF : 0x0000;
   c.AddrEnd = kSampleWords - 1;
   f->St.SetCapture(std::move(c));
   Paint(*f, 0, kSampleWords);

@@ -24,8 +24,8 @@ namespace {
 std::unique_ptr<MainForm> SimulatedCapture() {
   auto f = std::make_unique<MainForm>();
   Capture c;
-  c.SampleBuf.resize(kSampleWords);
-  zorvane::sim::scenario::Fill(0, 20, c.SampleBuf.data(), kSampleWords);
+  c.EditWords().resize(kSampleWords);
+  zorvane::sim::scenario::Fill(0, 20, c.EditWords().data(), kSampleWords);
   c.AddrEnd = kSampleWords - 1;
   c.Source = CaptureSource::Analyser;
   c.Rate = 20;

@@ -141,7 +141,8 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
     return {};
   }
   try {
-    store_.SetRun(s.Ids.at(0), RunDecoder(d, std::span<const uint16_t>(st.SampleBuf().data(), n), period), generation);
+    std::vector<uint16_t> copy;
+    store_.SetRun(s.Ids.at(0), RunDecoder(d, st.Cap->Contiguous(n, copy), period), generation);
     HidePending(s);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {
@@ -300,7 +301,7 @@ void AnnotationLayer::StartSigrok(Setup& s) {
   sigrok::RunRequest req;
   for (const StackedDecoder& d : s.Decoder.Stack) req.Stack.push_back({d.Id, d.Channels, d.Options, d.InitialPins});
   // The capture's own words, shared with the worker (a capture never changes).
-  req.Samples = std::shared_ptr<const std::vector<uint16_t>>(st.Cap, &st.Cap->SampleBuf);
+  req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = CapturePeriod().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
   const uint64_t key = s.Key, generation = store_.Generation();

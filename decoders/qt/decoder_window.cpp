@@ -126,7 +126,7 @@ DecodeInput TDecoderWindow::Input() const {
   const MainForm& f = host_.Form();
   const CaptureState& st = f.St;
   DecodeInput in;
-  in.Samples = std::span<const uint16_t>(st.SampleBuf().data(), size_t(st.LastSample()) + 1);
+  in.Samples = st.Cap->Contiguous(st.LastSample() + 1, words_);
   in.Rate = rate_;
   in.Range = rdbCursor_->isChecked() ? RangeChoice::Cursors : RangeChoice::All;
   in.Cursor1Pos = f.View.Cursor1Pos;

@@ -218,10 +218,12 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
   wire::PutRun(run, request.SampleRateHz, stack);
   out_ += wire::Frame(Type::Run, run.Bytes);
 
-  const std::vector<uint16_t>& words = *request.Samples;
-  const size_t count = request.SampleCount != 0 ? std::min<size_t>(request.SampleCount, words.size()) : words.size();
+  const SampleStore& words = *request.Samples;
+  const uint64_t held = words.Length();
+  const uint64_t count = request.SampleCount != 0 ? std::min<uint64_t>(request.SampleCount, held) : held;
+  std::vector<uint16_t> piece;  // one chunk read out of the store
   const size_t chunk = std::max<size_t>(request.ChunkSamples, 1);
-  size_t at = 0;
+  uint64_t at = 0;
   bool ended = false;     // End or Cancel is queued
   bool answered = false;  // the Result is in
   bool cancelled = false;
@@ -240,8 +242,10 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
           ended = true;
           break;
         }
-        const size_t n = std::min(chunk, count - at);
-        out_ += wire::Frame(Type::Samples, std::string(reinterpret_cast<const char*>(words.data() + at), n * 2));
+        const auto n = size_t(std::min<uint64_t>(chunk, count - at));
+        piece.resize(n);
+        words.Read(at, piece);
+        out_ += wire::Frame(Type::Samples, std::string(reinterpret_cast<const char*>(piece.data()), n * 2));
         at += n;
       }
       if (answered && !ended) {

@@ -25,15 +25,16 @@
 
 #include "decoders/sigrok/catalogue.h"
 #include "decoders/sigrok/setup.h"
+#include "model/sample_store.h"
 
 namespace zv::sigrok {
 
 struct RunRequest {
-  std::vector<DecoderSetup> Stack;                       // bottom decoder first
-  std::shared_ptr<const std::vector<uint16_t>> Samples;  // bit i of a word = channel i+1
-  uint64_t SampleRateHz = 0;                             // 0: external clock, the rate is unknown
-  size_t ChunkSamples = 65536;                           // samples per call into the library
-  uint64_t SampleCount = 0;                              // the first words decoded; 0: every word
+  std::vector<DecoderSetup> Stack;             // bottom decoder first
+  std::shared_ptr<const SampleStore> Samples;  // bit i of a word = channel i+1
+  uint64_t SampleRateHz = 0;                   // 0: external clock, the rate is unknown
+  size_t ChunkSamples = 65536;                 // samples per call into the library
+  uint64_t SampleCount = 0;                    // the first words decoded; 0: every word
 };
 
 struct Annotation {

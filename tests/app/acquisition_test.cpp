@@ -41,7 +41,7 @@ class Acquisition : public DeviceFixture {
   // The analyser's copy of the capture, as the read-back delivers it.
   std::vector<uint16_t> DeviceMemory(size_t words) const { return Bus::Instance().At(0)->Memory(words); }
   std::vector<uint16_t> Capture(size_t words) const {
-    return std::vector<uint16_t>(f.St.SampleBuf().begin(), f.St.SampleBuf().begin() + words);
+    return std::vector<uint16_t>(test::Words(f.St).begin(), test::Words(f.St).begin() + words);
   }
 
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -69,7 +69,7 @@ TEST_F(Acquisition, StartLightsTheLedTicksUntilCompleteThenReadsBackAndEnds) {
   TimerPaintTimer(f);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x02, 0x00}));
   EXPECT_EQ(Capture(1024), DeviceMemory(1024));
-  EXPECT_NE(f.St.SampleBuf()[0] | f.St.SampleBuf()[600], 0);
+  EXPECT_NE(test::Words(f.St)[0] | test::Words(f.St)[600], 0);
   EXPECT_EQ(redraws, 1);
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_FALSE(f.LEDWork);
@@ -218,7 +218,7 @@ TEST_F(Acquisition, TransferErrorOnPollStopsTheTimerAndKeepsTheSamples) {
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_TRUE(f.LEDWork);
   EXPECT_EQ(redraws, 0);
-  EXPECT_EQ(f.St.SampleBuf()[0], 0x4321);
+  EXPECT_EQ(test::Words(f.St)[0], 0x4321);
 }
 
 TEST_F(Acquisition, FailedReadBackStillPostProcessesThePreviousSamples) {
@@ -251,7 +251,7 @@ TEST_F(Acquisition, StartWithABoxNotYetValidatedCarriesItsText) {
   TimerPaintTimer(f);
   EXPECT_EQ(LastCommand(), (std::vector<uint8_t>{0xC2, 0x00, 0x04, 0x00}));
   EXPECT_EQ(Capture(2048), DeviceMemory(2048));
-  EXPECT_EQ(f.St.SampleBuf()[2048], 0xEEEE);
+  EXPECT_EQ(test::Words(f.St)[2048], 0xEEEE);
   EXPECT_EQ(f.St.AddrEnd, 524287u) << "only leaving the box sets the depth";
 
   // A text that is no whole number: the conversion error, nothing sent.

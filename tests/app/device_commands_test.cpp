@@ -92,7 +92,7 @@ TEST_P(DeviceCommands, ReadBackWithANegativeDepthSendsNothing) {
   test::Samples(f.St)[0] = 0x1234;
   EXPECT_THROW(ReadBack(f, kPatternZero), ConversionError);
   EXPECT_TRUE(Bus::Instance().At(0)->ControlLog().empty());
-  EXPECT_EQ(f.St.SampleBuf()[0], 0x1234);
+  EXPECT_EQ(test::Words(f.St)[0], 0x1234);
   EXPECT_EQ(redraws, 0);
 }
 
@@ -109,8 +109,8 @@ TEST_P(DeviceCommands, ReadBackCountsAndStoresLittleEndianWords) {
     MenuTestPatternClick(f, kPatternCounter);
     EXPECT_EQ(LastCommand(), c.command) << c.depth;
     EXPECT_EQ(LastSetup()[6], 4);
-    for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(f.St.SampleBuf()[k], uint16_t(k)) << k;
-    if (c.words < kSampleWords) { EXPECT_EQ(f.St.SampleBuf()[c.words], 0xEEEE); }
+    for (uint32_t k : {0u, 1u, 255u, 256u, c.words - 1}) EXPECT_EQ(test::Words(f.St)[k], uint16_t(k)) << k;
+    if (c.words < kSampleWords) { EXPECT_EQ(test::Words(f.St)[c.words], 0xEEEE); }
     EXPECT_EQ(redraws, 1);
   }
   // 1 MiB arrives in four library chunks.
@@ -123,7 +123,7 @@ TEST_P(DeviceCommands, TestPatternsFillTheSampleMemory) {
   const std::pair<uint8_t, uint16_t> cases[] = {{kPatternZero, 0x0000}, {kPatternOnes, 0xFFFF}, {kPattern55AA, 0x55AA}};
   for (auto [mode, word] : cases) {
     MenuTestPatternClick(f, mode);
-    EXPECT_TRUE(std::all_of(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), [w = word](uint16_t v) {
+    EXPECT_TRUE(std::all_of(test::Words(f.St).begin(), test::Words(f.St).end(), [w = word](uint16_t v) {
       return v == w;
     })) << int(mode);
   }
@@ -138,7 +138,7 @@ TEST_P(DeviceCommands, FailedReadBackKeepsTheSamplesAndStopsTheTimer) {
   faults.failBulkRead = 2;  // the third of four chunks
   Bus::Instance().SetFaults(faults);
   ReadBack(f, kPattern55AA);
-  EXPECT_TRUE(std::all_of(f.St.SampleBuf().begin(), f.St.SampleBuf().end(), [](uint16_t v) { return v == 0x1234; }));
+  EXPECT_TRUE(std::all_of(test::Words(f.St).begin(), test::Words(f.St).end(), [](uint16_t v) { return v == 0x1234; }));
   EXPECT_FALSE(f.TimerPaint.Enabled);
   EXPECT_EQ(redraws, 0);
   ASSERT_EQ(prompter.Messages.size(), 2u);

@@ -33,10 +33,10 @@ TEST_P(GlitchTable, CountsOnlyOneSamplePulsesAndFilterGivesThemTheNextLevel) {
   Load(st, c.samples);
   test::Samples(st)[c.samples.size()] = 0xBEEF;  // beyond AddrEnd: never read or written
   EXPECT_EQ(CheckGlitches(st, false), c.count);
-  EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), st.SampleBuf().begin())) << "check alone changes nothing";
+  EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), test::Words(st).begin())) << "check alone changes nothing";
   EXPECT_EQ(CheckGlitches(st, true), c.count);
-  EXPECT_EQ(std::vector<uint16_t>(st.SampleBuf().begin(), st.SampleBuf().begin() + c.samples.size()), c.filtered);
-  EXPECT_EQ(st.SampleBuf()[c.samples.size()], 0xBEEF);
+  EXPECT_EQ(std::vector<uint16_t>(test::Words(st).begin(), test::Words(st).begin() + c.samples.size()), c.filtered);
+  EXPECT_EQ(test::Words(st)[c.samples.size()], 0xBEEF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Channel1, GlitchTable,
@@ -51,6 +51,31 @@ INSTANTIATE_TEST_SUITE_P(Channel1, GlitchTable,
                                            GlitchCase{{0, 0, 3, 2, 2}, 1, {0, 0, 2, 2, 2}},
                                            // A single sample: no step at all.
                                            GlitchCase{{1}, 0, {1}}));
+
+// A capture kept by blocks (a long file) counts and filters as the same
+// words kept flat.
+TEST(Glitches, AStoreByBlocksCountsAndFiltersAsTheFlatOne) {
+  std::mt19937 rng(3);
+  std::vector<uint16_t> w(3 * SampleStore::kBlockSize + 100);
+  uint16_t v = 0;
+  for (size_t k = 0; k < w.size(); ++k) {
+    if (k > 70000 && k < 140000) {  // idle, then bursts with one-sample pulses
+      w[k] = v;
+      continue;
+    }
+    if (rng() % 5 == 0) v ^= uint16_t(1u << (rng() % 16));
+    w[k] = v;
+  }
+  for (const SamplePos last : {SamplePos(w.size() - 1), SamplePos(100000), SamplePos(150000)}) {
+    Capture flat, blocks;
+    flat.Store = SampleStore::Flat(w);
+    blocks.Store = SampleStore::Of(w);
+    EXPECT_EQ(CountGlitches(blocks, last), CountGlitches(flat, last)) << last;
+    EXPECT_EQ(FilterGlitches(blocks, last), FilterGlitches(flat, last)) << last;
+    EXPECT_FALSE(blocks.Store.IsFlat());
+    EXPECT_EQ(blocks.Words(0, blocks.Held()), flat.Store.FlatWords()) << last;
+  }
+}
 
 // Glitch counting written out channel by channel (a word that repeats clears
 // every channel's change), as the reference for the word-wide scan.
@@ -95,7 +120,7 @@ TEST(CheckGlitches, MatchesTheChannelByChannelCountOnRandomTraffic) {
     const uint32_t expected = ReferenceGlitches(ref, true);
     EXPECT_EQ(CheckGlitches(st, false), expected) << len;
     EXPECT_EQ(CheckGlitches(st, true), expected) << len;
-    EXPECT_TRUE(std::equal(ref.begin(), ref.end(), st.SampleBuf().begin())) << len;
+    EXPECT_TRUE(std::equal(ref.begin(), ref.end(), test::Words(st).begin())) << len;
   }
 }
 
@@ -109,7 +134,7 @@ TEST(MenuCheck, ReportsTheCountOrNoGlitchAndLeavesSamples) {
   Load(f.St, {0, 0, 0xFFFF, 0, 0, 4, 0, 0});
   MenuCheckClick(f);
   EXPECT_EQ(p.Messages, (std::vector<std::string>{"没有检测到毛刺", "检测到毛刺17个"}));
-  EXPECT_EQ(f.St.SampleBuf()[2], 0xFFFF);
+  EXPECT_EQ(test::Words(f.St)[2], 0xFFFF);
   EXPECT_EQ(redraws, 0);
 }
 
@@ -122,7 +147,7 @@ TEST(MenuFilter, FiltersReportsAndRedraws) {
   Load(f.St, {0, 0, 0x8001, 0, 0});
   MenuFilterClick(f);
   EXPECT_EQ(p.Messages, std::vector<std::string>{"数字滤波完成"});
-  EXPECT_EQ(f.St.SampleBuf()[2], 0);
+  EXPECT_EQ(test::Words(f.St)[2], 0);
   EXPECT_EQ(redraws, 1);
 }
 

@@ -33,7 +33,7 @@ class CliAnnotations : public ::testing::Test {
     zorvane::sim::scenario::Fill(0, 20, test::Samples(st_).data(), 262144);
     sr_ = dir_.File("scenario.sr");
     WriteFileAtomically(sr_, WriteSigrokSession(st_, 20));
-    in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf().data(), 262144), 20};
+    in_ = DecodeInput{std::span<const uint16_t>(test::Words(st_).data(), 262144), 20};
   }
   test::TempDir dir_;
   CaptureState st_;

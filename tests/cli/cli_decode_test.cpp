@@ -37,7 +37,7 @@ class CliDecode : public ::testing::Test {
     zorvane::sim::scenario::Fill(0, 20, test::Samples(st_).data(), 65536);
     sr_ = dir_.File("scenario.sr");
     WriteFileAtomically(sr_, WriteSigrokSession(st_, 20));
-    in_ = DecodeInput{std::span<const uint16_t>(st_.SampleBuf().data(), 65536), 20, RangeChoice::Cursors, 60000, 100};
+    in_ = DecodeInput{std::span<const uint16_t>(test::Words(st_).data(), 65536), 20, RangeChoice::Cursors, 60000, 100};
   }
   test::TempDir dir_;
   CaptureState st_;

@@ -4,6 +4,8 @@
 // zorvane-cli info, export csv|bin|vcd|sr and glitch on small captures.
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -99,7 +101,7 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_NE(text(vcd).find("$var wire 3 \" ADDR $end"), std::string::npos);
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
   EXPECT_EQ(back.Rate.Ns(), 50u);
-  EXPECT_EQ(back.Samples, std::vector<uint16_t>(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1024));
+  EXPECT_EQ(back.Samples, std::vector<uint16_t>(test::Words(st_).begin(), test::Words(st_).begin() + 1024));
 
   // A session at 125 ns: the CSV counts 125ns steps; the raw words back need --period.
   const std::string s125 = dir_.File("8mhz.sr"), c125 = dir_.File("8mhz.csv");

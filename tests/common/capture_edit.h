@@ -19,7 +19,30 @@ inline Capture& EditCapture(CaptureState& st) {
   return const_cast<Capture&>(*st.Cap);  // every capture is made as a Capture (SetCapture, EmptyCapture)
 }
 
-inline std::vector<uint16_t>& Samples(CaptureState& st) { return EditCapture(st).SampleBuf; }
+// The capture's words as one array to change in place (a store by blocks is
+// made flat first).
+inline std::vector<uint16_t>& Samples(CaptureState& st) { return EditCapture(st).EditWords(); }
+
+// Every word the capture holds, to read: the flat store's own array, or a
+// copy of a store by blocks (kept while the same store is asked for).
+inline const std::vector<uint16_t>& Words(const Capture& c) {
+  if (c.Store.IsFlat()) return c.Store.FlatWords();
+  static thread_local std::vector<uint16_t> copy;
+  static thread_local const SampleStore* of = nullptr;
+  static thread_local size_t bytes = 0;
+  if (of != &c.Store || copy.size() != c.Held() || bytes != c.Store.Bytes()) {
+    copy = c.Words(0, c.Held());
+    of = &c.Store;
+    bytes = c.Store.Bytes();
+  }
+  return copy;
+}
+inline const std::vector<uint16_t>& Words(const CaptureState& st) { return Words(*st.Cap); }
+
+// Words as a store to share with a decode run.
+inline std::shared_ptr<const SampleStore> SharedWords(std::vector<uint16_t> words) {
+  return std::make_shared<const SampleStore>(SampleStore::Flat(std::move(words)));
+}
 
 // The capture in memory as one the analyser took at period-box entry i.
 inline void SetCapturePeriod(CaptureState& st, int i) {

@@ -11,6 +11,7 @@
 #include "decoders/spi.h"
 #include "decoders/uart.h"
 #include "files/capture_loader.h"
+#include "tests/common/capture_edit.h"
 #include "tests/decoders/sigrok_oracle.h"
 
 namespace zv {
@@ -55,7 +56,7 @@ TEST(AnyRateCrossCheck, RealSpiTransceiverAt16MHz) {
   const LoadedCapture lc =
       LoadCapture(std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/spi_cc1101_16mhz/cc1101-read-write.sr");
   ASSERT_EQ(lc.Rate(), SampleRate::OfPs(62500));
-  const std::vector<uint16_t> s(lc.St->SampleBuf().begin(), lc.St->SampleBuf().begin() + lc.St->AddrEnd + 1);
+  const std::vector<uint16_t> s(test::Words(*lc.St).begin(), test::Words(*lc.St).begin() + lc.St->AddrEnd + 1);
   // MOSI = 1, CLK = 2, MISO = 3, CS = 6; mode 0, CS active low.
   const SpiOptions o{5, 1, 2, 0, true, true};
   CrossCheckSpi(s, lc.Rate(), o, 10);

@@ -63,7 +63,7 @@ class CaptureFileTest : public FilesTest {
     EXPECT_EQ(f.St.AddrEnd, before.St.AddrEnd);
     EXPECT_EQ(f.St.TrigPst, before.St.TrigPst);
     EXPECT_EQ(test::CapturePeriodIndex(f.St), test::CapturePeriodIndex(before.St));
-    EXPECT_TRUE(f.St.SampleBuf() == before.St.SampleBuf());
+    EXPECT_TRUE(test::Words(f.St) == test::Words(before.St));
     EXPECT_EQ(redrawsPosted, 0);
   }
 };
@@ -140,7 +140,7 @@ TEST_F(CaptureFileTest, SaveThenOpenGivesBackEverythingAndTheDepthFromTheTexts) 
   EXPECT_EQ(g.St.Trigger.TrigEnMask, 0x1234);
   EXPECT_EQ(g.St.Trigger.TrigPrevMask, 0x00FF);
   EXPECT_EQ(g.St.Trigger.TrigNowMask, 0xA55A);
-  EXPECT_TRUE(g.St.SampleBuf() == saved.St.SampleBuf());
+  EXPECT_TRUE(test::Words(g.St) == test::Words(saved.St));
   EXPECT_EQ(redraws, 1);
   // Picking the external clock by hand switches the status bar to
   // coordinates; opening a file that names it does not.
@@ -184,7 +184,7 @@ TEST_F(CaptureFileTest, AReadOnlyFileOpensNormally) {
   g.Prompt = &prompt;
   OpenDataFile(g, Path("ro.dat"));
   EXPECT_EQ(g.St.Channels.ChnName[0], "CLK");
-  EXPECT_EQ(g.St.SampleBuf()[kSampleWords - 1], 0xBEEF);
+  EXPECT_EQ(test::Words(g.St)[kSampleWords - 1], 0xBEEF);
 }
 
 TEST_F(CaptureFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {

@@ -36,7 +36,7 @@ class CaptureLoader : public ::testing::Test {
         file.PeriodIndex = 1;  // "20ns"
         file.TrigPstText = "0";
         file.AddrEndText = "2";
-        std::copy(st_.SampleBuf().begin(), st_.SampleBuf().end(), file.SampleBuf.begin());
+        std::copy(test::Words(st_).begin(), test::Words(st_).end(), file.SampleBuf.begin());
         WriteCaptureFile(path, file);
         break;
       }
@@ -85,7 +85,7 @@ TEST_F(CaptureLoader, EveryKindByItsNameOrItsBytesGivesTheSameCapture) {
     EXPECT_EQ(lc.DepthText, "2") << c.name;
     // The capture data file holds whole K; the others end where the file does.
     EXPECT_EQ(lc.St->AddrEnd, c.kind == CaptureKind::Dat ? 2047u : 1499u) << c.name;
-    EXPECT_TRUE(std::equal(st_.SampleBuf().begin(), st_.SampleBuf().begin() + 1500, lc.St->SampleBuf().begin()))
+    EXPECT_TRUE(std::equal(test::Words(st_).begin(), test::Words(st_).begin() + 1500, test::Words(*lc.St).begin()))
         << c.name;
   }
   EXPECT_EQ(CaptureKindOf("noise", std::vector<uint8_t>{'x', 'y', 'z', '!'}), std::nullopt);
@@ -99,9 +99,9 @@ TEST_F(CaptureLoader, FilesOfOtherToolsAreReadWholeAtAnyLength) {
   for (const SamplePos length :
        {SamplePos(kSampleWords) - 1, SamplePos(kSampleWords), SamplePos(kSampleWords) + 1, SamplePos(3'000'001)}) {
     Capture c;
-    c.SampleBuf.resize(length);
-    for (SamplePos k = 0; k < length; ++k) c.SampleBuf[k] = uint16_t((k / 40'000) % 2 ? 0x0102 : 0x0001);
-    c.SampleBuf.back() = 0xBEEF;
+    c.EditWords().resize(length);
+    for (SamplePos k = 0; k < length; ++k) c.EditWords()[k] = uint16_t((k / 40'000) % 2 ? 0x0102 : 0x0001);
+    c.EditWords().back() = 0xBEEF;
     c.AddrEnd = length - 1;
     st_.SetCapture(c);
     st_.AddrEnd = length - 1;
@@ -113,7 +113,7 @@ TEST_F(CaptureLoader, FilesOfOtherToolsAreReadWholeAtAnyLength) {
       ASSERT_EQ(lc.Cap().Length(), length) << name << " " << length;
       EXPECT_EQ(lc.St->AddrEnd, length - 1);
       EXPECT_EQ(lc.DepthText, std::to_string((length + 1023) / 1024));
-      EXPECT_TRUE(std::ranges::equal(lc.Cap().Samples(), c.SampleBuf)) << name << " " << length;
+      EXPECT_TRUE(std::ranges::equal(lc.Cap().Words(0, lc.Cap().Length()), c.EditWords())) << name << " " << length;
       EXPECT_TRUE(lc.Notes.empty());
     }
   }
@@ -124,8 +124,8 @@ TEST_F(CaptureLoader, WholeKRepeatsTheLastSampleAndAPeriodStandsForTheFilesOwn) 
   whole.WholeK = true;
   const LoadedCapture sr = LoadCapture(WriteAs("a.sr", CaptureKind::Sigrok), whole);
   EXPECT_EQ(sr.St->AddrEnd, 2047u);
-  EXPECT_EQ(sr.St->SampleBuf()[2047], st_.SampleBuf()[1499]);
-  EXPECT_EQ(sr.St->SampleBuf()[2048], 0);
+  EXPECT_EQ(test::Words(*sr.St)[2047], test::Words(st_)[1499]);
+  EXPECT_EQ(test::Words(*sr.St)[2048], 0);
 
   // A capture data file taken on the external clock, read at a given period:
   // the file's entry stays the capture's (it is what a save writes back).

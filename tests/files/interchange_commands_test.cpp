@@ -68,8 +68,8 @@ TEST_F(InterchangeCommands, ImportOfARateOfTheBoxShowsItWithTheFilesChannels) {
     EXPECT_EQ(f_.St.Channels.ChnName[0], "TX");
     EXPECT_EQ(f_.St.Channels.ChnGrp[5], 0);
     EXPECT_EQ(f_.St.Trigger.TrigEnMask, 0);
-    EXPECT_TRUE(std::equal(f_.St.SampleBuf().begin(), f_.St.SampleBuf().begin() + 4000, other.SampleBuf().begin()));
-    EXPECT_EQ(f_.St.SampleBuf()[4095], other.SampleBuf()[3999]);  // the last sample up to whole K
+    EXPECT_TRUE(std::equal(test::Words(f_.St).begin(), test::Words(f_.St).begin() + 4000, test::Words(other).begin()));
+    EXPECT_EQ(test::Words(f_.St)[4095], test::Words(other)[3999]);  // the last sample up to whole K
     EXPECT_TRUE(p_.Messages.empty());
   }
   EXPECT_EQ(redraws_, 2);
@@ -132,7 +132,7 @@ TEST_F(InterchangeCommands, DamagedFilesChangeNothingAndNameTheFile) {
   // A time unit finer than a nanosecond is no longer a refusal: 3 ps a sample.
   const std::string ps = dir_.File("ps.vcd");
   test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
-  EXPECT_EQ(f_.St.SampleBuf()[0], 0x1234);
+  EXPECT_EQ(test::Words(f_.St)[0], 0x1234);
   ImportFile(f_, ps);
   EXPECT_EQ(f_.St.Cap->Rate, SampleRate::OfPs(3));
   EXPECT_EQ(f_.TbCmbFre.Text(), "0.003ns");

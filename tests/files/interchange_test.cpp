@@ -42,7 +42,7 @@ TEST(Interchange, LongAndShortPeriodsReadBackExactlyOrAreRefused) {
   CaptureState st;
   st.AddrEnd = 99;
   for (SamplePos k = 0; k < 100; ++k) test::Samples(st)[size_t(k)] = uint16_t((k * 7) % 5 == 0 ? 0x8001 : k % 3);
-  const std::vector<uint16_t> words(st.SampleBuf().begin(), st.SampleBuf().begin() + 100);
+  const std::vector<uint16_t> words(test::Words(st).begin(), test::Words(st).begin() + 100);
   const struct {
     const char* period;
     bool session;  // a sigrok session holds it (whole Hz)
@@ -144,8 +144,8 @@ TEST(Interchange, AnImportBecomesAWholeCaptureOfTheFile) {
   ImportedCapture again = in;
   const Capture c = CaptureOfImport(std::move(in), false);
   EXPECT_EQ(c.AddrEnd, 2u);
-  EXPECT_EQ(c.SampleBuf[2], 3);
-  EXPECT_EQ(c.SampleBuf[3000], 0);  // the rest of the memory zero
+  EXPECT_EQ(c.At(2), 3);
+  EXPECT_EQ(c.At(3000), 0);  // the rest of the memory zero
   EXPECT_EQ(c.Channels.ChnName[0], "SCL");
   EXPECT_EQ(c.Channels.ChnName[1], "Channel");
   EXPECT_EQ(c.Channels.ChnValid[1], 1);
@@ -162,8 +162,8 @@ TEST(Interchange, AnImportBecomesAWholeCaptureOfTheFile) {
   again.Rate = 20;
   const Capture k = CaptureOfImport(std::move(again), true);
   EXPECT_EQ(k.AddrEnd, 1023u);
-  EXPECT_EQ(k.SampleBuf[1023], 3);
-  EXPECT_EQ(k.SampleBuf[1024], 0);
+  EXPECT_EQ(k.At(1023), 3);
+  EXPECT_EQ(k.At(1024), 0);
   EXPECT_EQ(PeriodIndexOf(k), 1);
 }
 

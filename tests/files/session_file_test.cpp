@@ -27,8 +27,8 @@ CaptureState LongCapture() {
   CaptureState st;
   Capture c;
   c.AddrEnd = 600 * 1024 - 1;
-  c.SampleBuf.resize(size_t(c.AddrEnd) + 1);
-  for (size_t i = 0; i < c.SampleBuf.size(); ++i) c.SampleBuf[i] = uint16_t(i * 2654435761u >> 7);
+  c.EditWords().resize(size_t(c.AddrEnd) + 1);
+  for (size_t i = 0; i < c.EditWords().size(); ++i) c.EditWords()[i] = uint16_t(i * 2654435761u >> 7);
   c.Rate = SampleRate::OfHz(16'000'000);
   c.Source = CaptureSource::File;
   st.SetCapture(std::move(c));
@@ -87,8 +87,7 @@ TEST(SessionFile, EveryElementComesBackAndSigrokReadsTheSamples) {
   EXPECT_EQ(r.Channels, st.Channels);
   EXPECT_EQ(r.Cap->Rate.PsNum(), 62500u);
   EXPECT_EQ(r.Cap->Rate.PsDen(), 1u);
-  EXPECT_TRUE(
-      std::equal(st.Cap->Samples().begin(), st.Cap->Samples().end(), r.Cap->Samples().begin(), r.Cap->Samples().end()));
+  EXPECT_TRUE(st.Cap->Words(0, st.Cap->Length()) == r.Cap->Words(0, r.Cap->Length()));
   EXPECT_EQ(back.Capture.PeriodText, "62.5ns");
 
   // The archive is a sigrok session: sigrok-cli reads every sample of it.

@@ -106,7 +106,7 @@ TEST_F(SettingsFileTest, LoadingBringsBackTheSettingsAndTheWindowButNotTheCaptur
   EXPECT_EQ(f.StbInf.Panel[0], "光标1: 0");  // status bar refreshed: coordinates from 0
   EXPECT_EQ(f.St.Channels.ChnName[0], "Mine");
   EXPECT_EQ(f.St.Trigger.TrigEnMask, 7);
-  EXPECT_EQ(f.St.SampleBuf()[9], 9);
+  EXPECT_EQ(test::Words(f.St)[9], 9);
   EXPECT_EQ(test::CapturePeriodIndex(f.St), 2);  // the capture keeps its own period
 }
 

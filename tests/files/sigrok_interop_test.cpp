@@ -72,7 +72,7 @@ TEST_F(SigrokInterop, OurVcdAndSessionReadInSigrokWithOurSamples) {
   CaptureState st;
   st.AddrEnd = 65535;
   for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k * 2654435761u) >> 13);
-  const std::vector<uint16_t> ours(st.SampleBuf().begin(), st.SampleBuf().begin() + 65536);
+  const std::vector<uint16_t> ours(test::Words(st).begin(), test::Words(st).begin() + 65536);
   for (uint32_t ns : {10u, 20u, 500u, 5000u}) {
     const std::string sr = dir_.File("ours.sr"), vcd = dir_.File("ours.vcd");
     WriteFileAtomically(sr, WriteSigrokSession(st, ns));
@@ -95,7 +95,7 @@ TEST_F(SigrokInterop, CapturesAtRatesOfNoWholeNanosecondKeepThem) {
   CaptureState st;
   st.AddrEnd = 8191;
   for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k * 2654435761u) >> 13);
-  const std::vector<uint16_t> ours(st.SampleBuf().begin(), st.SampleBuf().begin() + 8192);
+  const std::vector<uint16_t> ours(test::Words(st).begin(), test::Words(st).begin() + 8192);
   for (const char* rate : {"16000000", "12000000"}) {
     const SampleRate r = SampleRate::OfHz(std::stoull(rate));
     const std::string sr = dir_.File("ours.sr");
@@ -117,7 +117,7 @@ TEST_F(SigrokInterop, OurVcdOfChangesOnEvenSamplesReadsBackWhole) {
   CaptureState st;
   st.AddrEnd = 4095;
   for (uint32_t k = 0; k <= st.AddrEnd; ++k) test::Samples(st)[k] = uint16_t((k / 2) * 40503u);
-  const std::vector<uint16_t> ours(st.SampleBuf().begin(), st.SampleBuf().begin() + 4096);
+  const std::vector<uint16_t> ours(test::Words(st).begin(), test::Words(st).begin() + 4096);
   const std::string vcd = dir_.File("even.vcd");
   const std::string text = WriteVcd(st, 3);
   WriteFileAtomically(vcd, text);

@@ -42,7 +42,7 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   EXPECT_EQ(in.Names[15], "时钟");
   EXPECT_EQ(in.Names[7], "Channel");
   ASSERT_EQ(in.Samples.size(), 4096u);
-  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
+  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
   EXPECT_TRUE(in.Notes.empty());
 
   // The external clock has no rate: the session names none, and reading

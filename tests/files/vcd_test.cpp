@@ -58,7 +58,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
     const ImportedCapture in = ReadVcd(Bytes(text), {});
     EXPECT_EQ(in.Rate.Ns(), p.Ns) << p.Text;
     ASSERT_EQ(in.Samples.size(), 2048u) << p.Text;
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin())) << p.Text;
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin())) << p.Text;
     EXPECT_EQ(in.Channels, 16);
     EXPECT_EQ(in.Names[4], "Channel");
     EXPECT_TRUE(in.Notes.empty());
@@ -66,7 +66,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   // A period that is no rate of whole Hz still comes back, through the time stamps.
   const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, 30)), {});
   EXPECT_EQ(in.Rate.Ns(), 30u);
-  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
+  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
 }
 
 TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
@@ -84,7 +84,7 @@ TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, SampleRate::OfHz(hz))), {});
     EXPECT_EQ(in.Rate, SampleRate::OfHz(hz));
     ASSERT_EQ(in.Samples.size(), 4096u);
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
   }
   // 12 MHz has no unit that divides it: ps, each time rounded (sample 1 at 83.333 ns).
   const std::string v12 = WriteVcd(SmallCapture(), SampleRate::OfHz(12000000));
@@ -116,7 +116,7 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, ns)), {});
     EXPECT_EQ(in.Rate.Ns(), ns == 0 ? 1u : ns);  // the external clock: one ns per sample
     ASSERT_EQ(in.Samples.size(), 4096u);
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), st.SampleBuf().begin()));
+    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
   }
   // A dump of another tool without the comment keeps the divisor.
   std::string foreign = WriteVcd(st, 3);

@@ -221,7 +221,7 @@ TEST_F(AcquisitionControls, GlitchMenuEntries) {
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{"检测到毛刺2个"});
   const int redraws = w->RedrawsHandled();
   filter->trigger();
-  EXPECT_EQ(w->Form().St.SampleBuf()[10], 0);  // the filtered capture took the old one's place
+  EXPECT_EQ(test::Words(w->Form().St)[10], 0);  // the filtered capture took the old one's place
   EXPECT_EQ(prompter.Messages.back(), "数字滤波完成");
   Pump();
   EXPECT_EQ(w->RedrawsHandled(), redraws + 1);

@@ -7,6 +7,8 @@
 // mirroring the dialogs' models, and a trigger that reaches the next capture.
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -245,10 +247,10 @@ TEST_F(Dialogs, AFallingEdgeOnTheRS232ChannelPutsTheStartBitAtTheTriggerPosition
   const CaptureState& st = w->Form().St;
   const uint32_t t = st.TrigPst;
   ASSERT_EQ(t, 8192u);
-  EXPECT_EQ(st.SampleBuf()[t - 1] & 1, 1) << "idle high before the trigger";
-  EXPECT_EQ(st.SampleBuf()[t] & 1, 0) << "the start bit begins at the trigger position";
+  EXPECT_EQ(test::Words(st)[t - 1] & 1, 1) << "idle high before the trigger";
+  EXPECT_EQ(test::Words(st)[t] & 1, 0) << "the start bit begins at the trigger position";
   // At 20 ns a start bit of 115200 baud lasts about 434 samples.
-  for (uint32_t s = t; s < t + 400; ++s) ASSERT_EQ(st.SampleBuf()[s] & 1, 0) << s;
+  for (uint32_t s = t; s < t + 400; ++s) ASSERT_EQ(test::Words(st)[s] & 1, 0) << s;
   EXPECT_TRUE(prompter.Messages.empty());
 }
 

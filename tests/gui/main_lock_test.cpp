@@ -91,7 +91,7 @@ TEST_F(MainLock, WhileADecoderWindowIsShownNoRouteRunsAMainWindowEntry) {
   w->ToolBar()->actions().front()->trigger();          // the first tool button
   QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);  // 打开's shortcut
   Pump();
-  EXPECT_EQ(st.SampleBuf()[5], 0x1234) << "the counter pattern replaced the samples";
+  EXPECT_EQ(test::Words(st)[5], 0x1234) << "the counter pattern replaced the samples";
   EXPECT_FALSE(Decoder("TFrmDecSPI")->isVisible());
   EXPECT_TRUE(prompter.FileDialogs.empty());
   EXPECT_TRUE(prompter.Errors.empty());

@@ -6,6 +6,8 @@
 // "测量" dock.
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <QAccessible>
 #include <QDockWidget>
 #include <QLabel>
@@ -41,7 +43,7 @@ class MeasureGui : public guitest::MainWindowTest {
   QLabel* Overlay() { return Plot()->findChild<QLabel*>("MeasureOverlay"); }
   // Edges of channel ch (1..16) at e in (from, to] going to level, counted in the samples.
   int EdgesByScan(int ch, uint32_t from, uint32_t to, int level) {
-    const auto& buf = w->Form().St.SampleBuf();
+    const auto& buf = test::Words(w->Form().St);
     int n = 0;
     for (uint32_t e = from + 1; e <= to; ++e) {
       const int now = (buf[e] >> (ch - 1)) & 1, before = (buf[e - 1] >> (ch - 1)) & 1;
@@ -59,7 +61,7 @@ TEST_F(MeasureGui, HoverOverChannel8ShowsItsSquareWaveBesideTheMouseAndPanel3Tel
   EXPECT_EQ(Overlay()->accessibleName(), "鼠标处脉冲测量");
   const QPoint at = InView(400, RowCentre(7));
   QTest::mouseMove(Plot(), at);
-  const bool high = (w->Form().St.SampleBuf()[SampleAtPixel(400)] >> 7) & 1;
+  const bool high = (test::Words(w->Form().St)[SampleAtPixel(400)] >> 7) & 1;
   const QString text =
       QString("08.Channel ") + (high ? "高电平" : "低电平") + "\n宽度：500ns\n周期：1us\n频率：1MHz\n占空比：50%";
   EXPECT_TRUE(Overlay()->isVisible());
@@ -100,13 +102,13 @@ TEST_F(MeasureGui, TheBoxFollowsTheWindowMovingUnderAMouseAtRest) {
   QTest::mouseMove(Plot(), at);
   ASSERT_TRUE(Overlay()->isVisible());
   EXPECT_EQ(Overlay()->text().split('\n').value(1),
-            WidthLineByScan(f.St.SampleBuf(), f.St.AddrEnd, 11, SampleAtPixel(300)));
+            WidthLineByScan(test::Words(f.St), f.St.AddrEnd, 11, SampleAtPixel(300)));
   const uint32_t before = SampleAtPixel(300);
   QTest::keyClick(w, Qt::Key_End);  // the window moves to the end of the capture
   ASSERT_NE(SampleAtPixel(300), before);
   EXPECT_TRUE(Overlay()->isVisible());
   EXPECT_EQ(Overlay()->text().split('\n').value(1),
-            WidthLineByScan(f.St.SampleBuf(), f.St.AddrEnd, 11, SampleAtPixel(300)));
+            WidthLineByScan(test::Words(f.St), f.St.AddrEnd, 11, SampleAtPixel(300)));
 }
 
 TEST_F(MeasureGui, DockListsTheEdgesBetweenTheCursorsAndFollowsCursorsAndCaptures) {

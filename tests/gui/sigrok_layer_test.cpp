@@ -310,7 +310,7 @@ TEST_F(SigrokLayerTest, AWindowClosedWhileARunGoesTakesNoResultBack) {
   // The worker finishes or drops the run; nothing reaches the window gone.
   QTest::qWait(1500);
   auto r = sigrok::Engine::Shared().Start(sigrok::RunRequest{
-      {{"spi", {{"clk", 1}, {"mosi", 2}}, {}}}, std::make_shared<std::vector<uint16_t>>(64), 1000000});
+      {{"spi", {{"clk", 1}, {"mosi", 2}}, {}}}, test::SharedWords(std::vector<uint16_t>(64)), 1000000});
   EXPECT_EQ(r.get().State, sigrok::RunResult::Status::Done);
 }
 

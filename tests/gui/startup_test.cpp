@@ -5,6 +5,8 @@
 // About box, menus.
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -183,13 +185,13 @@ TEST_F(StartUp, TestPatternMenuReadsThePatternAndRedraws) {
   Pump();
   const int before = w.RedrawsHandled();
   w.MenuAction(UiOrder::Menu5A)->trigger();
-  const auto& buf = w.Form().St.SampleBuf();
+  const auto& buf = test::Words(w.Form().St);
   EXPECT_TRUE(std::all_of(buf.begin(), buf.end(), [](uint16_t v) { return v == 0x55AA; }));
   Pump();
   EXPECT_EQ(w.RedrawsHandled(), before + 1);
 
   w.MenuAction(UiOrder::MenuCnt)->trigger();
-  const auto& counter = w.Form().St.SampleBuf();  // a new capture
+  const auto& counter = test::Words(w.Form().St);  // a new capture
   EXPECT_EQ(counter[1000], 1000);
   EXPECT_EQ(counter[70000], uint16_t(70000));
   EXPECT_TRUE(prompter.Messages.empty());

@@ -77,6 +77,47 @@ TEST(SampleStore, AgreesWithItsWordsAtEveryLengthAndDensity) {
   EXPECT_THROW(SampleStoreBuilder().Finish(), std::invalid_argument);
 }
 
+// The edge searches, in both forms, against a walk of the words; runs
+// appended whole give the same store as their words.
+TEST(SampleStore, FindsTheNextAndPreviousChangeInBothForms) {
+  const size_t block = SampleStore::kBlockSize;
+  Words w = Make(4 * block + 77, 3000, 11);
+  std::fill(w.begin() + long(block / 2), w.begin() + long(3 * block), w[block / 2]);  // idle across blocks
+  SampleStoreBuilder runs;
+  for (size_t at = 0; at < w.size();) {
+    size_t n = 1;
+    while (at + n < w.size() && w[at + n] == w[at]) ++n;
+    runs.AppendRun(w[at], n);
+    at += n;
+  }
+  EXPECT_EQ(runs.Length(), w.size());
+  const SampleStore forms[] = {SampleStore::Of(w), SampleStore::Flat(w), runs.Finish()};
+  std::mt19937 rng(5);
+  for (const SampleStore& s : forms) {
+    SCOPED_TRACE(s.IsFlat() ? "flat" : "blocks");
+    for (int q = 0; q < 400; ++q) {
+      const uint64_t from = rng() % w.size(), last = std::min<uint64_t>(w.size() - 1, from + rng() % (2 * block));
+      const auto mask = uint16_t(q % 4 == 0 ? 0xFFFF : 1u << (rng() % 16));
+      uint64_t next = last + 1, prev = 0;
+      for (uint64_t k = from + 1; k <= last; ++k)
+        if ((w[k] ^ w[k - 1]) & mask) {
+          next = k;
+          break;
+        }
+      for (uint64_t k = from; k > 0; --k)
+        if ((w[k] ^ w[k - 1]) & mask) {
+          prev = k;
+          break;
+        }
+      ASSERT_EQ(s.NextChange(from, last, mask), next) << from << ".." << last << " " << mask;
+      ASSERT_EQ(s.PrevChange(from, mask), prev) << from << " " << mask;
+    }
+    Words back(w.size());
+    s.Read(0, back);
+    EXPECT_EQ(back, w);
+  }
+}
+
 TEST(SampleStore, CostsItsChangesAndAtMostTwoBytesASamplePlusThreePercent) {
   const size_t n = 64 * SampleStore::kBlockSize;
   Words worst(n);

@@ -6,6 +6,8 @@
 // annotation (first and last sample, longest text).
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <sstream>
 
 #include "cli/load.h"
@@ -42,8 +44,7 @@ TEST_P(Crosscheck, EveryRowEqualsSigrokCli) {
   std::ostringstream notes;
   const LoadedCapture lc =
       cli::LoadCapture(std::string(ZORVANE_SOURCE_DIR) + "/tests/fixtures/captures/" + c.File, 0, notes);
-  auto words = std::make_shared<std::vector<uint16_t>>(lc.St->SampleBuf().begin(),
-                                                       lc.St->SampleBuf().begin() + long(lc.St->AddrEnd) + 1);
+  const auto words = test::SharedWords(lc.St->Cap->Words(0, lc.St->AddrEnd + 1));
   const uint64_t rate = lc.Rate().RoundedHz();
   sigrok::Engine& engine = sigrok::Engine::Shared();
   const sigrok::Catalogue& cat = engine.Decoders();
@@ -67,7 +68,7 @@ TEST_P(Crosscheck, EveryRowEqualsSigrokCli) {
       std::string classes;
       for (int cls : rows[row].Classes) classes += (classes.empty() ? "" : ":") + d.Classes[size_t(cls)].Id;
       const std::vector<test::OracleLine> theirs =
-          test::RunOracle(*words, rate, test::OracleSpec(stack), d.Id + "=" + classes);
+          test::RunOracle(words->FlatWords(), rate, test::OracleSpec(stack), d.Id + "=" + classes);
       ASSERT_EQ(ours.size(), theirs.size()) << d.Id << " row " << rows[row].Id;
       for (size_t k = 0; k < ours.size(); ++k) {
         ASSERT_EQ(ours[k], theirs[k]) << d.Id << " row " << rows[row].Id << " #" << k << ": ours " << ours[k].Start

@@ -6,6 +6,8 @@
 // cancelling, and runs started and cancelled while others decode.
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -20,7 +22,7 @@ using sigrok::Engine;
 using sigrok::RunResult;
 
 // 115200 baud at 1 MHz on channel 1, "Hi" repeated, idle high between.
-std::shared_ptr<const std::vector<uint16_t>> UartWords(size_t bytes) {
+std::shared_ptr<const SampleStore> UartWords(size_t bytes) {
   auto w = std::make_shared<std::vector<uint16_t>>();
   const double bit = 1e6 / 115200;
   auto level = [&](bool high, double bits) { w->insert(w->end(), size_t(bits * bit + 0.5), uint16_t(high ? 1 : 0)); };
@@ -31,10 +33,10 @@ std::shared_ptr<const std::vector<uint16_t>> UartWords(size_t bytes) {
     for (int k = 0; k < 8; ++k) level((b >> k) & 1, 1);
     level(true, 2);
   }
-  return w;
+  return test::SharedWords(std::move(*w));
 }
 
-sigrok::RunRequest Uart(std::shared_ptr<const std::vector<uint16_t>> words, uint64_t rate = 1000000) {
+sigrok::RunRequest Uart(std::shared_ptr<const SampleStore> words, uint64_t rate = 1000000) {
   return {{{"uart", {{"rx", 1}}, {{"baudrate", "115200"}}}}, std::move(words), rate};
 }
 

@@ -6,6 +6,8 @@
 // (so its positions are ours plus one).
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include "common/run_command.h"
 #include "decoders/sigrok/engine.h"
 #include "sigrok/srd_oracle.h"
@@ -38,7 +40,7 @@ std::vector<uint16_t> WriteAfterStart() {
 std::vector<test::OracleLine> Ours(const std::vector<uint16_t>& words, std::vector<std::pair<std::string, int>> pins) {
   sigrok::RunRequest req;
   req.Stack = {{"i2c", {{"scl", 1}, {"sda", 2}}, {}, std::move(pins)}};
-  req.Samples = std::make_shared<const std::vector<uint16_t>>(words);
+  req.Samples = test::SharedWords(words);
   req.SampleRateHz = 100000;
   const sigrok::RunResult r = Engine::Shared().Start(std::move(req)).get();
   EXPECT_EQ(r.State, sigrok::RunResult::Status::Done) << r.Error;

@@ -6,8 +6,10 @@
 // runs in a process of its own, with a fresh engine.
 #include <dirent.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
+#include "tests/common/capture_edit.h"
 
 #include <chrono>
 #include <fstream>
@@ -25,7 +27,7 @@ using namespace std::chrono_literals;
 // CS on 1 (low throughout: the transfer is still going at the end, as in
 // the window's continuous captures), CLK 2 (mode 0), MOSI 3, MISO 4: three
 // bytes, with idle samples around them.
-std::shared_ptr<const std::vector<uint16_t>> SpiWords() {
+std::shared_ptr<const SampleStore> SpiWords() {
   auto w = std::make_shared<std::vector<uint16_t>>(8, uint16_t(0));
   for (const uint8_t b : {0x9F, 0x12, 0x34}) {
     for (int k = 7; k >= 0; --k) {
@@ -35,7 +37,7 @@ std::shared_ptr<const std::vector<uint16_t>> SpiWords() {
     }
   }
   w->insert(w->end(), 8, uint16_t(0));
-  return w;
+  return test::SharedWords(std::move(*w));
 }
 
 sigrok::RunRequest SpiStack() {
@@ -46,7 +48,7 @@ sigrok::RunRequest SpiStack() {
 sigrok::RunRequest StuckUart() {
   auto w = std::make_shared<std::vector<uint16_t>>(100000, uint16_t(1));
   for (size_t i = 1000; i < w->size(); i += 97) (*w)[i] = 0;
-  return {{{"uart", {{"rx", 1}}, {{"baudrate", "-9223372036854775808"}}}}, w, 1000000};
+  return {{{"uart", {{"rx", 1}}, {{"baudrate", "-9223372036854775808"}}}}, test::SharedWords(std::move(*w)), 1000000};
 }
 
 // The engine's decode processes: the children of this process by that name.

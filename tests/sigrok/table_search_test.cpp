@@ -8,6 +8,8 @@
 // as "0x.." is found as such.
 #include <gtest/gtest.h>
 
+#include "tests/common/capture_edit.h"
+
 #include <map>
 #include <sstream>
 
@@ -59,15 +61,14 @@ TEST(TableSearch, ByteQueriesFindBuiltinAndSigrokBytesAlike) {
     std::ostringstream notes;
     const LoadedCapture lc = cli::LoadCapture(kCaptures + c.File, 0, notes);
     const size_t n = size_t(lc.St->AddrEnd) + 1;
-    auto words =
-        std::make_shared<std::vector<uint16_t>>(lc.St->SampleBuf().begin(), lc.St->SampleBuf().begin() + long(n));
+    const auto words = test::SharedWords(lc.St->Cap->Words(0, n));
     const auto stack = sigrok::ResolveStackSpec(cat, sigrok::ParseStackSpec(c.Spec), {});
     const sigrok::RunResult r = engine.Start({stack, words, lc.Rate().RoundedHz()}).get();
     ASSERT_EQ(r.State, sigrok::RunResult::Status::Done) << r.Error;
     AnnotationStore store;
     const auto srd = store.Add(sigrok::ToAnnotationRun(*cat.Find(stack[0].Id), r.Outputs[0]), c.Spec);
     std::optional<AnnotationStore::RunId> builtin;
-    if (c.Builtin) builtin = store.Add(RunDecoder(*c.Builtin, *words, lc.Rate()), "builtin");
+    if (c.Builtin) builtin = store.Add(RunDecoder(*c.Builtin, words->FlatWords(), lc.Rate()), "builtin");
     AnnotationTable t;
     t.Build(store);
 

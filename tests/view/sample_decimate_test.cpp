@@ -77,10 +77,7 @@ TEST(SampleTrace, RangesOverBlocksAndTheirEnds) {
         a &= w;
         o |= w;
       }
-      uint16_t ga, go;
-      t->Range(from, to, ga, go);
-      EXPECT_EQ(ga, a) << from << ".." << to;
-      EXPECT_EQ(go, o) << from << ".." << to;
+      EXPECT_EQ(t->ChangesIn(from, to), uint16_t(a ^ o)) << from << ".." << to;
     }
   }
 }
