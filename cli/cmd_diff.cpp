@@ -32,7 +32,8 @@ DiffOptions ReadDiffOptions(const Parsed& p) {
     const std::string t = p.Value("tolerance", "");
     const char* end = t.data() + t.size();
     const auto [at, ec] = std::from_chars(t.data(), end, o.Tolerance);
-    if (t.empty() || ec != std::errc() || at != end) throw UsageError("Bad --tolerance '" + t + "' (samples, 0 or more)");
+    if (t.empty() || ec != std::errc() || at != end)
+      throw UsageError("Bad --tolerance '" + t + "' (samples, 0 or more)");
   }
   return o;
 }
@@ -49,8 +50,7 @@ void PrintText(const CaptureDiff& d, const Capture& a, const Capture& b, std::os
     o << "A has " << a.Length() << " samples, B " << b.Length() << " at offset " << d.Offset << ": ";
     if (d.OverlapEnd > d.OverlapFirst)
       o << "samples " << d.OverlapFirst << ".." << d.OverlapEnd - 1 << " of A compared\n";
-    else
-      o << "no sample in common\n";
+    else o << "no sample in common\n";
   }
   if (d.Spans.empty()) {
     o << (d.Whole ? "Identical: " : "No difference in ") << (d.OverlapEnd - d.OverlapFirst) << " samples\n";
@@ -95,9 +95,7 @@ int Diff(const Parsed& p, Io& io) {
     if (p.Has("json")) PrintJson(d, a, b, io.Out);
     else PrintText(d, a, b, io.Out);
     return d.Identical() ? 0 : 1;
-  } catch (const std::bad_alloc&) {
-    io.Err << "Error: out of memory\n";
-  } catch (const std::exception& e) {
+  } catch (const std::bad_alloc&) { io.Err << "Error: out of memory\n"; } catch (const std::exception& e) {
     io.Err << "Error: " << e.what() << "\n";
   }
   return 2;

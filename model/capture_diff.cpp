@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 #include <stdexcept>
 
 namespace zv {
@@ -50,7 +51,8 @@ class DiffWalk {
     diff_ = diff;
   }
   void Finish(SamplePos end) {
-    for (uint16_t open = diff_; open != 0; open &= uint16_t(open - 1)) Close(unsigned(std::countr_zero(open)), end, Side::None);
+    for (uint16_t open = diff_; open != 0; open &= uint16_t(open - 1))
+      Close(unsigned(std::countr_zero(open)), end, Side::None);
   }
   std::vector<Run>& Runs() { return runs_; }
 
@@ -86,7 +88,64 @@ std::vector<DiffSpan> SpansOf(std::vector<Run>& runs) {
   return spans;
 }
 
-// The walk over any store of samples (Length, At, ForEachChange).
+// Short captures word by word: a pass over both is cheaper than listing
+// the changes of busy ones.
+constexpr SamplePos kWordByWord = SamplePos(1) << 22;
+
+template <class S>
+void CompareWords(const S& a, const S& b, int64_t off, SamplePos lo, SamplePos hi, uint16_t mask, DiffWalk& walk) {
+  constexpr size_t kPiece = size_t(1) << 16;
+  std::vector<uint16_t> wa(kPiece + 1), wb(kPiece + 1);
+  uint16_t prevA = uint16_t(a.At(lo) & mask), diff = uint16_t((prevA ^ b.At(SamplePos(int64_t(lo) - off))) & mask);
+  for (SamplePos at = lo + 1; at < hi;) {
+    const size_t n = size_t(std::min<SamplePos>(kPiece, hi - at));
+    a.Read(at, std::span<uint16_t>(wa.data(), n));
+    b.Read(SamplePos(int64_t(at) - off), std::span<uint16_t>(wb.data(), n));
+    for (size_t i = 0; i < n; ++i) {
+      const auto d = uint16_t((wa[i] ^ wb[i]) & mask);
+      if (d != diff) {
+        walk.Step(at + i, uint16_t((wa[i] ^ prevA) & mask), d);
+        diff = d;
+      }
+      prevA = uint16_t(wa[i] & mask);
+    }
+    at += n;
+  }
+}
+
+// Long captures change by change: the store's summaries skip what changes
+// in neither, a piece at a time, so what is held follows one piece's changes.
+template <class S>
+void FollowChanges(const S& a, const S& b, int64_t off, SamplePos lo, SamplePos hi, uint16_t mask, DiffWalk& walk) {
+  auto wa = uint16_t(a.At(lo) & mask), wb = uint16_t(b.At(SamplePos(int64_t(lo) - off)) & mask);
+  constexpr SamplePos kPiece = SamplePos(1) << 20;
+  std::vector<Event> ea, eb;
+  for (SamplePos c0 = lo; c0 + 1 < hi;) {
+    const SamplePos c1 = std::min(c0 + kPiece, hi - 1);
+    ea.clear();
+    eb.clear();
+    a.ForEachChange(c0, c1, mask, [&ea](SamplePos k, uint16_t w) { ea.push_back({k, w}); });
+    b.ForEachChange(SamplePos(int64_t(c0) - off), SamplePos(int64_t(c1) - off), mask,
+                    [&eb, off](SamplePos k, uint16_t w) {
+                      eb.push_back({SamplePos(int64_t(k) + off), w});
+                    });
+    size_t i = 0, j = 0;
+    while (i < ea.size() || j < eb.size()) {
+      const SamplePos p = j == eb.size() || (i < ea.size() && ea[i].At <= eb[j].At) ? ea[i].At : eb[j].At;
+      uint16_t ma = 0;
+      if (i < ea.size() && ea[i].At == p) {
+        const auto w = uint16_t(ea[i++].Word & mask);
+        ma = uint16_t(w ^ wa);
+        wa = w;
+      }
+      if (j < eb.size() && eb[j].At == p) { wb = uint16_t(eb[j++].Word & mask); }
+      walk.Step(p, ma, uint16_t(wa ^ wb));
+    }
+    c0 = c1;
+  }
+}
+
+// The walk over any store of samples (Length, At, Read, ForEachChange).
 template <class S>
 CaptureDiff DiffOf(const S& a, SamplePos trigA, const S& b, SamplePos trigB, const DiffOptions& o) {
   CaptureDiff d;
@@ -99,34 +158,10 @@ CaptureDiff DiffOf(const S& a, SamplePos trigA, const S& b, SamplePos trigB, con
   d.OverlapFirst = SamplePos(lo);
   d.OverlapEnd = SamplePos(hi);
   const uint16_t mask = o.Channels;
-  auto wa = uint16_t(a.At(SamplePos(lo)) & mask), wb = uint16_t(b.At(SamplePos(lo - off)) & mask);
+  const uint16_t wa = uint16_t(a.At(SamplePos(lo)) & mask), wb = uint16_t(b.At(SamplePos(lo - off)) & mask);
   DiffWalk walk(uint16_t(wa ^ wb), SamplePos(lo), o.Tolerance);
-  // A piece at a time, so what is held follows the changes of one piece.
-  constexpr SamplePos kPiece = SamplePos(1) << 20;
-  std::vector<Event> ea, eb;
-  for (auto c0 = SamplePos(lo); c0 + 1 < SamplePos(hi);) {
-    const SamplePos c1 = std::min(c0 + kPiece, SamplePos(hi) - 1);
-    ea.clear();
-    eb.clear();
-    a.ForEachChange(c0, c1, mask, [&ea](SamplePos k, uint16_t w) { ea.push_back({k, w}); });
-    b.ForEachChange(SamplePos(int64_t(c0) - off), SamplePos(int64_t(c1) - off), mask,
-                    [&eb, off](SamplePos k, uint16_t w) { eb.push_back({SamplePos(int64_t(k) + off), w}); });
-    size_t i = 0, j = 0;
-    while (i < ea.size() || j < eb.size()) {
-      const SamplePos p = j == eb.size() || (i < ea.size() && ea[i].At <= eb[j].At) ? ea[i].At : eb[j].At;
-      uint16_t ma = 0;
-      if (i < ea.size() && ea[i].At == p) {
-        const auto w = uint16_t(ea[i++].Word & mask);
-        ma = uint16_t(w ^ wa);
-        wa = w;
-      }
-      if (j < eb.size() && eb[j].At == p) {
-        wb = uint16_t(eb[j++].Word & mask);
-      }
-      walk.Step(p, ma, uint16_t(wa ^ wb));
-    }
-    c0 = c1;
-  }
+  if (SamplePos(hi - lo) <= kWordByWord) CompareWords(a, b, off, SamplePos(lo), SamplePos(hi), mask, walk);
+  else FollowChanges(a, b, off, SamplePos(lo), SamplePos(hi), mask, walk);
   walk.Finish(SamplePos(hi));
   d.Spans = SpansOf(walk.Runs());
   return d;
@@ -161,7 +196,7 @@ CaptureDiff DiffStores(const SampleStore& a, SamplePos trigA, const SampleStore&
 
 CaptureDiff DiffCaptures(const Capture& a, const Capture& b, const DiffOptions& o) {
   if (!SameRate(a, b)) throw std::invalid_argument("captures of different rates");
-  return DiffStores(SampleStore::Of(a.Samples()), a.TrigPst, SampleStore::Of(b.Samples()), b.TrigPst, o);
+  return DiffOf(a, a.TrigPst, b, b.TrigPst, o);
 }
 
 std::string DiffChannelsText(uint16_t channels) {

@@ -6,6 +6,7 @@
 #include "app/qt/appearance.h"
 #include "app/qt/session_wiring.h"
 
+#include "decoders/annotation_density.h"
 #include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
@@ -14,6 +15,8 @@
 #include "model/qt/window_host.h"
 #include "view/navigation.h"
 #include "view/qt/marker_wiring.h"
+#include "view/qt/overview_strip.h"
+#include "view/qt/overview_wiring.h"
 #include "view/qt/view_wiring.h"
 
 namespace zv {
@@ -33,6 +36,12 @@ void WireAll(WindowHost& w, TAboutBox& about) {
   AnnotationLayer* layer = WireAnnotations(w, [&w](SamplePos sample) { GotoPosition(w.Form(), sample); });
   WireSessions(w, *layer);
   WireMarkers(w);
+  OverviewStrip* strip = WireOverview(w);
+  strip->SetMarksSource(
+      [layer](int columns, SamplePos length, OverviewMarks& out) {
+        AnnotationDensity(layer->Store(), length, columns, out.Count, out.Error);
+      },
+      [layer] { return layer->Store().Revision(); });
 }
 
 }  // namespace zv

@@ -25,7 +25,7 @@ CaptureDiff Diff(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b,
 }
 
 TEST(CaptureDiff, IdenticalCapturesAndOneBitChangedAtItsSampleAndChannel) {
-  const std::vector<uint16_t> a = Busy(512 * 1024);
+  const std::vector<uint16_t> a = Busy(512 * 1024);  // short: word by word
   const CaptureDiff same = Diff(a, a);
   EXPECT_TRUE(same.Identical());
   EXPECT_EQ(same.OverlapEnd, a.size());
@@ -39,32 +39,37 @@ TEST(CaptureDiff, IdenticalCapturesAndOneBitChangedAtItsSampleAndChannel) {
   }
 }
 
+// Short captures are compared word by word, long ones change by change:
+// each case runs at both lengths.
 TEST(CaptureDiff, ToleranceTakesAShiftedEdgeAsTheSameButNeverAPulseOfOneCaptureOnly) {
-  std::vector<uint16_t> a(1000, 0), b(1000, 0);
-  for (size_t k = 100; k < 1000; ++k) a[k] = 1;  // channel 1 rises at 100 in a, at 103 in b
-  for (size_t k = 103; k < 1000; ++k) b[k] = 1;
-  b[500] |= 2;  // a pulse of one sample on channel 2, in b only
-  struct Case {
-    uint64_t tolerance;
-    std::vector<DiffSpan> spans;
-  };
-  for (const Case& c : {Case{0, {{100, 3, 1}, {500, 1, 2}}}, Case{2, {{100, 3, 1}, {500, 1, 2}}},
-                        Case{3, {{500, 1, 2}}}, Case{50, {{500, 1, 2}}}}) {
-    SCOPED_TRACE(c.tolerance);
+  for (size_t n : {size_t(1000), size_t(5'000'000)}) {
+    SCOPED_TRACE(n);
+    std::vector<uint16_t> a(n, 0), b(n, 0);
+    for (size_t k = 100; k < n; ++k) a[k] = 1;  // channel 1 rises at 100 in a, at 103 in b
+    for (size_t k = 103; k < n; ++k) b[k] = 1;
+    b[500] |= 2;  // a pulse of one sample on channel 2, in b only
+    struct Case {
+      uint64_t tolerance;
+      std::vector<DiffSpan> spans;
+    };
+    for (const Case& c : {Case{0, {{100, 3, 1}, {500, 1, 2}}}, Case{2, {{100, 3, 1}, {500, 1, 2}}},
+                          Case{3, {{500, 1, 2}}}, Case{50, {{500, 1, 2}}}}) {
+      SCOPED_TRACE(c.tolerance);
+      DiffOptions o;
+      o.Tolerance = c.tolerance;
+      EXPECT_EQ(Diff(a, b, o).Spans, c.spans);
+    }
+    // A difference from the first compared sample on has no edge to match.
+    std::vector<uint16_t> c(n, 1);
+    c[0] = 0;
     DiffOptions o;
-    o.Tolerance = c.tolerance;
-    EXPECT_EQ(Diff(a, b, o).Spans, c.spans);
+    o.Tolerance = 10;
+    EXPECT_EQ(Diff(c, std::vector<uint16_t>(n, 1), o).Spans, (std::vector<DiffSpan>{{0, 1, 1}}));
   }
-  // A difference from the first compared sample on has no edge to match.
-  std::vector<uint16_t> c(1000, 1);
-  c[0] = 0;
-  DiffOptions o;
-  o.Tolerance = 10;
-  EXPECT_EQ(Diff(c, std::vector<uint16_t>(1000, 1), o).Spans, (std::vector<DiffSpan>{{0, 1, 1}}));
 }
 
 TEST(CaptureDiff, SpansOfSeveralChannelsMergeWhereTheyOverlapAndCrossPieces) {
-  std::vector<uint16_t> a(3'000'000, 0), b = a;
+  std::vector<uint16_t> a(5'000'000, 0), b = a;  // long: change by change
   for (size_t k = 10; k < 20; ++k) b[k] |= 1;
   for (size_t k = 15; k < 30; ++k) b[k] |= 2;
   for (size_t k = 40; k < 41; ++k) b[k] |= 4;
@@ -114,7 +119,7 @@ TEST(CaptureDiff, AlignedOnTriggersStartsOrAnOffset) {
 
 TEST(CaptureDiff, CapturesOfDifferentRatesAreRefused) {
   Capture a, b;
-  a.SampleBuf.assign(16, 0);
+  a.SetSamples(std::vector<uint16_t>(16, 0));
   a.AddrEnd = 15;
   b = a;
   a.Rate = SampleRate::OfEntry(kSamplePeriods[3]);
