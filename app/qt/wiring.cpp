@@ -10,6 +10,7 @@
 #include "decoders/qt/annotation_layer.h"
 #include "decoders/qt/decoders_wiring.h"
 #include "dialogs/qt/dialogs_wiring.h"
+#include "files/qt/compare_wiring.h"
 #include "files/qt/files_wiring.h"
 #include "files/qt/interchange_wiring.h"
 #include "model/qt/window_host.h"
@@ -42,6 +43,7 @@ void WireAll(WindowHost& w, TAboutBox& about) {
         AnnotationDensity(layer->Store(), length, columns, out.Count, out.Error);
       },
       [layer] { return layer->Store().Revision(); });
+  WireCompare(w, strip);
 }
 
 }  // namespace zv

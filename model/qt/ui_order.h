@@ -18,6 +18,7 @@ enum class UiOrder : int {
   MenuPrint = 1021,
   MenuExport = 1030,
   MenuImport = 1031,
+  MenuCompare = 1040,  // 比较…
   MenuExit = 1090,
   // Menu "设置"
   MenuSettings = 2000,

@@ -17,9 +17,9 @@ namespace {
 
 QColor ToQColor(TColor c) { return QColor(Red(c), Green(c), Blue(c)); }
 
-constexpr int kDiffRow = 6;     // differences, at the top
-constexpr int kRowHeight = 3;   // a plot row's activity
-constexpr int kMarksRow = 6;    // annotations, at the bottom
+constexpr int kDiffRow = 6;    // differences, at the top
+constexpr int kRowHeight = 3;  // a plot row's activity
+constexpr int kMarksRow = 6;   // annotations, at the bottom
 constexpr int kGap = 2;
 const QColor kDiffColor(255, 60, 60);
 
@@ -41,9 +41,7 @@ OverviewStrip::OverviewStrip(MainForm& f, std::function<void(const std::function
   setToolTip(QString::fromUtf8("概览：整个采集。拖动框移动视图，拖动框边缩放，单击以此为中心"));
 }
 
-QSize OverviewStrip::sizeHint() const {
-  return {400, kDiffRow + kGap + 16 * kRowHeight + kGap + kMarksRow + 2 * kGap};
-}
+QSize OverviewStrip::sizeHint() const { return {400, kDiffRow + kGap + 16 * kRowHeight + kGap + kMarksRow + 2 * kGap}; }
 
 void OverviewStrip::SetSpan(int left, int width) {
   if (left == left_ && width == width_) return;
@@ -193,8 +191,8 @@ void OverviewStrip::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_) {
     const OverviewGrip g = GripAt(Scale(), f_.View.ViewStart, f_.View.ViewEnd, x);
     setCursor(g == OverviewGrip::LeftEdge || g == OverviewGrip::RightEdge ? Qt::SizeHorCursor
-              : g == OverviewGrip::Inside                                ? Qt::OpenHandCursor
-                                                                         : Qt::PointingHandCursor);
+              : g == OverviewGrip::Inside                                 ? Qt::OpenHandCursor
+                                                                          : Qt::PointingHandCursor);
     return;
   }
   if (!moved_ && std::fabs(x - drag_.PressX) < 2) return;
