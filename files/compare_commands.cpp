@@ -59,9 +59,9 @@ std::string ComparisonSummary(const Comparison& c) {
   const CaptureDiff& d = *c.Diff;
   std::string t = d.Spans.empty() ? (d.Whole ? "相同" : "比较的部分相同") : std::to_string(d.Spans.size()) + " 处差异";
   if (!d.Whole) {
-    t += d.OverlapEnd > d.OverlapFirst ? "（比较了样本 " + std::to_string(d.OverlapFirst) + ".." +
-                                             std::to_string(d.OverlapEnd - 1) + "）"
-                                       : "（没有共同的样本）";
+    t += d.OverlapEnd > d.OverlapFirst
+             ? "（比较了样本 " + std::to_string(d.OverlapFirst) + ".." + std::to_string(d.OverlapEnd - 1) + "）"
+             : "（没有共同的样本）";
   }
   return t;
 }

@@ -105,8 +105,9 @@ CompareDock::CompareDock(WindowHost& w) : QDockWidget(QString::fromUtf8("比较"
 
 DiffOptions CompareDock::Options() const {
   DiffOptions o;
-  o.Align = align_->currentIndex() == 1 ? DiffAlign::Trigger : align_->currentIndex() == 2 ? DiffAlign::Offset
-                                                                                              : DiffAlign::Start;
+  o.Align = align_->currentIndex() == 1   ? DiffAlign::Trigger
+            : align_->currentIndex() == 2 ? DiffAlign::Offset
+                                          : DiffAlign::Start;
   if (o.Align == DiffAlign::Offset) o.Offset = StrToInt64(offset_->text().trimmed().toStdString());
   const int64_t tolerance = StrToInt64(tolerance_->text().trimmed().toStdString());
   if (tolerance < 0) throw ConversionError("'" + tolerance_->text().toStdString() + "' is not a valid integer value");

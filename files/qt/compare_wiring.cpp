@@ -44,8 +44,8 @@ CompareDock* WireCompare(WindowHost& w, OverviewStrip* strip) {
   s->Strip = strip;
   w.AddDockWidget(s->Dock);
   w.AddMenuAction(UiOrder::MenuCompare, QString::fromUtf8("比较…"), [&w, s] {
-    const std::optional<std::string> path = w.Prompt().OpenFile(
-        {"采集文件(*.dat *.sr *.vcd *.bin)", "dat", "与当前采集比较", ""});
+    const std::optional<std::string> path =
+        w.Prompt().OpenFile({"采集文件(*.dat *.sr *.vcd *.bin)", "dat", "与当前采集比较", ""});
     if (path) Compare(w, *s, *path);
   });
   CompareDock* dock = s->Dock;

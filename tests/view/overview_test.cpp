@@ -75,9 +75,9 @@ TEST(OverviewFrame, GripsAndDrags) {
     double x;
     OverviewGrip grip;
   };
-  for (const Case& c : {Case{199, OverviewGrip::LeftEdge}, Case{203, OverviewGrip::LeftEdge},
-                        Case{300, OverviewGrip::Inside}, Case{398, OverviewGrip::RightEdge},
-                        Case{410, OverviewGrip::Outside}, Case{10, OverviewGrip::Outside}}) {
+  for (const Case& c :
+       {Case{199, OverviewGrip::LeftEdge}, Case{203, OverviewGrip::LeftEdge}, Case{300, OverviewGrip::Inside},
+        Case{398, OverviewGrip::RightEdge}, Case{410, OverviewGrip::Outside}, Case{10, OverviewGrip::Outside}}) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(GripAt(s, 20'000, 40'000, c.x), c.grip);
   }
