@@ -7,8 +7,8 @@
 // new capture; a capture of another rate refused.
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <cstring>
 
 #include "common/run_command.h"
