@@ -49,7 +49,7 @@ class OverviewAndCompare : public guitest::MainWindowTest {
     words[k] ^= bits;
     std::vector<uint8_t> bytes(words.size() * 2);
     std::memcpy(bytes.data(), words.data(), bytes.size());
-    const std::string path = dir_.File("changed.bin");
+    std::string path = dir_.File("changed.bin");
     WriteFileAtomically(path, bytes);
     return path;
   }
