@@ -12,38 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "long_captures.h"
 #include "model/sample_store.h"
 
 namespace {
 
-constexpr uint64_t kHourSamples = 724'000'768;
-constexpr uint64_t kBurstEvery = 500'000;
-
-// Samples first.. of the hour: SCL (bit 0) and SDA (bit 1) high when idle; a
-// burst of 40 clock pulses of 10 samples with SDA changing between them.
-void HourPiece(uint64_t first, std::vector<uint16_t>& out) {
-  for (size_t j = 0; j < out.size(); ++j) {
-    const uint64_t k = first + j;
-    const uint64_t in = k % kBurstEvery;
-    uint16_t w = 0x0003;
-    if (in < 800) {
-      const uint64_t bit = in / 20;
-      w = uint16_t(((in % 20) < 10 ? 0 : 1) | (((bit * 2654435761u) >> 7) & 1) << 1);
-    }
-    out[j] = w;
-  }
-}
-
-zv::SampleStore BuildHour() {
-  zv::SampleStoreBuilder b;
-  std::vector<uint16_t> piece(1 << 20);
-  for (uint64_t at = 0; at < kHourSamples; at += piece.size()) {
-    piece.resize(size_t(std::min<uint64_t>(piece.size(), kHourSamples - at)));
-    HourPiece(at, piece);
-    b.Append(piece);
-  }
-  return b.Finish();
-}
+using zv::bench::BuildHour;
+using zv::bench::kHourSamples;
 
 const zv::SampleStore& Hour() {
   static const zv::SampleStore s = BuildHour();
@@ -51,13 +26,7 @@ const zv::SampleStore& Hour() {
 }
 
 const zv::SampleStore& Dense() {
-  static const zv::SampleStore s = [] {
-    zv::SampleStoreBuilder b;
-    std::vector<uint16_t> piece(1 << 20);
-    for (size_t j = 0; j < piece.size(); ++j) piece[j] = (j & 1) ? 0xFFFF : 0x0000;
-    for (int i = 0; i < 256; ++i) b.Append(piece);
-    return b.Finish();
-  }();
+  static const zv::SampleStore s = zv::bench::BuildDense(uint64_t(256) << 20);
   return s;
 }
 
@@ -82,6 +51,11 @@ void Columns(benchmark::State& state, const zv::SampleStore& s) {
   }
   state.counters["store_MB"] = double(s.Bytes()) / (1 << 20);
   state.counters["bytes_per_sample"] = double(s.Bytes()) / double(n);
+  // What the store costs per change of any channel (a sparse capture's
+  // measure; a dense one costs its samples).
+  uint64_t changes = 0;
+  s.ForEachChange(0, n - 1, 0xFFFF, [&changes](uint64_t, uint16_t) { ++changes; });
+  state.counters["bytes_per_change"] = double(s.Bytes()) / double(changes ? changes : 1);
 }
 
 void BM_StoreColumnsHour(benchmark::State& state) { Columns(state, Hour()); }

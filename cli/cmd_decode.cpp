@@ -53,7 +53,7 @@ struct Input {
 };
 
 Input Prepare(const Parsed& p, Io& io) {
-  Input x{LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err), {}};
+  Input x{LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err), {}, {}};
   const CaptureState& st = *x.Capture.St;
   if (!x.Capture.Rate().HasTimeBase()) {
     throw FileError("the capture was sampled on the external clock (" + x.Capture.PeriodText +

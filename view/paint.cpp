@@ -139,8 +139,7 @@ class PaintPass {
   // in one allocation of the exact size.
   void CountBusChanges() {
     if (!busBits_) return;
-    WalkChanges([this](SamplePos, uint16_t prev, uint16_t cur) {
-      const uint16_t x = uint16_t(cur ^ prev);
+    WalkChanges([this](SamplePos, SamplePos, uint16_t, uint16_t x) {
       if (x & busBits_)
         for (int k = 0; k < n_; ++k) rows_[k].changes += rows_[k].bus && (x & rows_[k].mask) != 0;
     });
@@ -175,8 +174,7 @@ class PaintPass {
   uint16_t Walk() {
     const SamplePos span = end_ - start_;
     const double w = span / 128 >= 1 ? double(span / 128) : 1.0;  // crossing width
-    return WalkChanges([&](SamplePos s, uint16_t prev, uint16_t cur) {
-      const uint16_t x = uint16_t(cur ^ prev);
+    return WalkChanges([&](SamplePos s, SamplePos settled, uint16_t prev, uint16_t x) {
       const double xs = double(s);
       for (int k = 0; k < n_; ++k) {
         RowPlan& row = rows_[k];
@@ -193,7 +191,7 @@ class PaintPass {
           b.AddXY(xs, row.low + 1 - row.up);
           Label(row, RowValue(row, prev), xs);
         }
-        row.seg = xs;
+        row.seg = double(settled);
       }
     });
   }
@@ -222,8 +220,11 @@ class PaintPass {
   // the same, and a window of a billion dense samples costs its slices.
   static constexpr SamplePos kExactSpan = 65536, kSlices = 8192;
 
-  // Calls f(s, before, after) for every change of the rows' channels at a
-  // sample s of the window (start, end); returns the window's last word.
+  // Calls f(s, settled, before, changed) for every change of the rows'
+  // channels at a sample s of the window (start, end): the word before it,
+  // the channels that change, and the sample from which they are settled
+  // (s, or the last of a slice shown as one change, with every channel that
+  // changes anywhere in it). Returns the window's last word.
   template <class F>
   uint16_t WalkChanges(F&& f) const {
     const SamplePos slice = end_ - start_ > kExactSpan ? (end_ - start_) / kSlices : 0;
@@ -232,14 +233,16 @@ class PaintPass {
     for (SamplePos s = start_; (s = cap_->NextChange(s, end_ - 1, mask_)) < end_;) {
       uint16_t cur = cap_->At(s);
       const SamplePos at = s;
+      uint16_t changed = uint16_t(cur ^ prev);
       if (slice != 0) {
         const SamplePos sliceLast = std::min(end_ - 1, start_ + ((s - start_) / slice + 1) * slice - 1);
         if (cap_->NextChange(s, sliceLast, mask_) <= sliceLast) {
+          changed = uint16_t(changed | cap_->ChangesIn(s, sliceLast));
           cur = cap_->At(sliceLast);
           s = sliceLast;
         }
       }
-      f(at, prev, cur);
+      f(at, s, prev, uint16_t(changed & mask_));
       prev = cur;
     }
     return prev;

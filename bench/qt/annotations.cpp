@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <random>
 
-#include "bench/qt/bench_app.h"
+#include "bench_app.h"
 #include "decoders/annotation_sources.h"
 #include "decoders/annotation_table.h"
 #include "decoders/qt/decoder_pane.h"

@@ -24,7 +24,7 @@
 #include <random>
 #include <string>
 
-#include "bench/qt/bench_app.h"
+#include "bench_app.h"
 #include "decoders/freq.h"
 #include "decoders/i2c.h"
 #include "decoders/qt/listing_model.h"

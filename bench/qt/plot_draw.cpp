@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include "bench/qt/bench_app.h"
+#include "bench_app.h"
 
 #include "model/main_form.h"
 #include "view/paint.h"

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <memory>
 
-#include "bench/qt/bench_app.h"
+#include "bench_app.h"
 #include "model/main_form.h"
 #include "simulator/scenario.h"
 #include "view/paint.h"

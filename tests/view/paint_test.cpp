@@ -105,6 +105,39 @@ TEST_F(PaintTest, BusChangeDrawsACrossingOverTheWidthBeforeIt) {
   EXPECT_THAT(Points(1), ElementsAre(Pt(0, 30.5), Pt(91, 30.5), Pt(101, 31.5), Pt(1380, 31.5)));
 }
 
+// A wide window is walked in slices: a slice full of changes shows as one
+// crossing and no label, a quiet stretch keeps its label, and the same
+// words kept by blocks paint the same rows and labels as kept flat.
+TEST_F(PaintTest, AWideWindowPaintsAsTheSameWordsKeptByBlocks) {
+  ShowOnly({1, 4});
+  MakeBus(1, {2, 3});
+  for (uint32_t s = 100000; s < 200000; ++s) test::Samples(f.St)[s] = uint16_t((s & 1) ? 0x0007 : 0);  // dense
+  SetLevel(4, 300000, 400000, true);
+  SetLevel(2, 450000, 524288, true);
+  Paint(f, 0, kSampleWords);
+  const std::vector<std::string> labels = Labels();
+  std::vector<std::vector<PlotPoint>> points;
+  for (int c : {0, 1, 3, 17}) points.push_back(Points(c));
+  // Every label stands on a quiet stretch: none inside the dense part.
+  for (int i = 0; i < f.PlotLogic.AnnotationCount(); ++i) {
+    const double x = f.PlotLogic.Annotation(i).X * double(kSampleWords) / 100;
+    EXPECT_FALSE(x > 100000 && x < 200000) << labels[size_t(i)] << " at " << x;
+  }
+  EXPECT_THAT(labels, ElementsAre("0", "0h", "0", "1", "0h", "0", "1h", "0"));  // in the order the walk meets them
+
+  const std::vector<uint16_t> words = test::Words(f.St);
+  EditCapture(f.St).Store = SampleStore::Of(words);
+  Paint(f, 0, kSampleWords);
+  EXPECT_EQ(Labels(), labels);
+  size_t k = 0;
+  for (int c : {0, 1, 3, 17}) {
+    const std::vector<PlotPoint> again = Points(c);
+    ASSERT_EQ(again.size(), points[k].size()) << c;
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].x, points[k][i].x) << c << " " << i;
+    ++k;
+  }
+}
+
 TEST_F(PaintTest, WindowEndingPastTheCaptureReadsNoSampleBeyondIt) {
   f.St.AddrEnd = 1023;
   ShowOnly({1});
