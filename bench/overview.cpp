@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "long_captures.h"
 #include "view/overview.h"
 
 namespace {
@@ -46,6 +47,17 @@ void BM_OverviewBillion(benchmark::State& state) {
   }
 }
 
+// The hour of I2C (724M samples, a burst every 0.5 s).
+void BM_OverviewHour(benchmark::State& state) {
+  static const zv::Capture c = [] {
+    zv::Capture h;
+    h.SetStore(zv::bench::BuildHour());
+    h.AddrEnd = h.Held() - 1;
+    return h;
+  }();
+  for (auto _ : state) benchmark::DoNotOptimize(zv::ActivityOf(c, 1920).Columns.data());
+}
+
 void BM_Overview512K(benchmark::State& state) {
   std::vector<uint16_t> w(512 * 1024);
   for (size_t k = 0; k < w.size(); ++k) w[k] = uint16_t(k * 0x9E37u >> 3);
@@ -58,4 +70,5 @@ void BM_Overview512K(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OverviewBillion)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Overview512K)->Unit(benchmark::kMillisecond);
