@@ -6,6 +6,7 @@
 #include "files/capture_loader.h"
 #include "model/errors.h"
 #include "view/navigation.h"
+#include "view/paint.h"
 
 namespace zv {
 
@@ -66,16 +67,23 @@ std::string ComparisonSummary(const Comparison& c) {
   return t;
 }
 
-void DifferenceSpans(const CaptureDiff& d, SamplePos first, SamplePos end, size_t most, std::vector<PlotSpan>& out) {
+void DifferenceSpans(const CaptureDiff& d, const std::array<uint16_t, kChannels>& rows, SamplePos first, SamplePos end,
+                     size_t most, std::vector<PlotSpan>& out) {
   out.clear();
-  long i = d.Previous(first + 1);
-  if (i < 0) i = 0;
-  for (size_t k = size_t(i); k < d.Spans.size() && d.Spans[k].First < end; ++k) {
+  const long before = d.Previous(first + 1);
+  for (size_t k = before < 0 ? 0 : size_t(before); k < d.Spans.size() && d.Spans[k].First < end; ++k) {
     const DiffSpan& s = d.Spans[k];
     if (s.First + s.Length <= first) continue;
     const double x1 = double(s.First), x2 = double(s.First + s.Length);
-    if (out.size() == most) out.back().X2 = x2;
-    else out.push_back({x1, x2, clRed});
+    for (int r = 0; r < kChannels; ++r) {
+      if ((rows[size_t(r)] & s.Channels) == 0) continue;
+      const double low = RowLowY(r) - 0.4, high = RowLowY(r) + 1.4;
+      if (out.size() >= most) {
+        out.back().X2 = x2;
+        break;
+      }
+      out.push_back({x1, x2, low, high, clRed});
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // 文件 → 比较…: the capture in memory compared with one read from a file, and
 // the window's ways through the result: the next and previous difference,
 // and the differences in the view's window for the plot's marks.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,10 @@ void GotoDifferenceAt(MainForm& f, Comparison& c, long i);
 // samples compared when not the whole of both.
 std::string ComparisonSummary(const Comparison& c);
 
-// The plot's shading of the differences in samples [first, end), at most
-// `most` of them (those past it merged into the last).
-void DifferenceSpans(const CaptureDiff& d, SamplePos first, SamplePos end, size_t most, std::vector<PlotSpan>& out);
+// The plot's shading of the differences in samples [first, end): over the
+// rows (rows: each plot row's channels) whose channels differ, at most
+// `most` stretches (those past it merged into the last).
+void DifferenceSpans(const CaptureDiff& d, const std::array<uint16_t, kChannels>& rows, SamplePos first, SamplePos end,
+                     size_t most, std::vector<PlotSpan>& out);
 
 }  // namespace zv

@@ -135,7 +135,8 @@ struct PlotAnnotation {
 // A stretch of the X axis shaded over the traces (the differences to a
 // compared capture).
 struct PlotSpan {
-  double X1 = 0, X2 = 0;  // X2 > X1; drawn a pixel wide at least
+  double X1 = 0, X2 = 0;  // X2 > X1; drawn three pixels wide at least
+  double Y1 = 0, Y2 = 0;  // Y2 > Y1: between them only; else the data view's height
   TColor Color = clRed;
 };
 

@@ -69,7 +69,7 @@ CompareDock* WireCompare(WindowHost& w, OverviewStrip* strip) {
       s->Dock->Show(s->Result, f);
       if (s->Strip) s->Strip->SetDifferences(now);
     }
-    if (now) DifferenceSpans(*now, f.View.ViewStart, f.View.ViewEnd, kMostShaded, f.PlotLogic.Spans);
+    if (now) DifferenceSpans(*now, f.St.RowMask, f.View.ViewStart, f.View.ViewEnd, kMostShaded, f.PlotLogic.Spans);
     else f.PlotLogic.Spans.clear();
   });
   return dock;

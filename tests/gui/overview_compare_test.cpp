@@ -16,6 +16,7 @@
 #include "files/sigrok_session.h"
 #include "gui/gui_fixture.h"
 #include "model/file_io.h"
+#include "view/paint.h"
 #include "view/qt/overview_strip.h"
 #include "view/qt/overview_wiring.h"
 #include "view/qt/plot_widget.h"
@@ -115,6 +116,7 @@ TEST_F(OverviewAndCompare, ADifferenceIsListedGoneToAndMarkedUntilANewCapture) {
   EXPECT_NEAR(double(Centre()), 300001.0, 1.0);
   ASSERT_EQ(f.PlotLogic.Spans.size(), 1u);
   EXPECT_EQ(f.PlotLogic.Spans[0].X1, 300001.0);
+  EXPECT_EQ(f.PlotLogic.Spans[0].Y1, RowLowY(10) - 0.4);  // over channel 11's row only
   dock->NextButton()->click();
   EXPECT_EQ(prompter.Messages, std::vector<std::string>{"后面没有差异"});
 

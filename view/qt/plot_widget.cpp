@@ -91,7 +91,13 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
     const double mid = (x1 + x2) / 2;
     const double l = std::min(x1, mid - 1.5), r = std::max(x2, mid + 1.5);
     const int left = int(std::floor(std::max(l, -2.0)));
-    p.fillRect(QRect(left, 0, std::max(1, int(std::ceil(std::min(r, dv.Width + 2.0))) - left), dv.Height), c);
+    const int width = std::max(1, int(std::ceil(std::min(r, dv.Width + 2.0))) - left);
+    if (sp.Y2 > sp.Y1) {
+      const int top = int(std::floor(v.PixelY(sp.Y2))), bottom = int(std::ceil(v.PixelY(sp.Y1)));
+      p.fillRect(QRect(left, top, width, std::max(1, bottom - top)), c);
+    } else {
+      p.fillRect(QRect(left, 0, width, dv.Height), c);
+    }
   }
   for (int ch = 0; ch < PlotModel::kChannelCount; ++ch) {
     const PlotChannel& c = model_.Channel[size_t(ch)];
