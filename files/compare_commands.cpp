@@ -17,9 +17,11 @@ Comparison CompareWithFile(const MainForm& f, const std::string& path, const Dif
   options.NoRate = true;
   LoadedCapture b = LoadCapture(path, options);
   if (!SameRate(a, b.Cap())) {
-    const auto text = [](const Capture& c) { return c.Rate.HasTimeBase() ? c.Rate.Text() : std::string("无时基"); };
-    throw FileError(Said{"the captures were taken at different rates (" + text(a) + ", " + text(b.Cap()) + "): " + path,
-                         "采样率不同，不能比较（" + text(a) + "，" + text(b.Cap()) + "）：" + path});
+    const auto text = [](const Capture& c, const char* none) { return c.Rate.HasTimeBase() ? c.Rate.Text() : none; };
+    const Capture& other = b.Cap();
+    throw FileError(Said{"the captures were taken at different rates (" + text(a, "no time base") + ", " +
+                             text(other, "no time base") + "): " + path,
+                         "采样率不同，不能比较（" + text(a, "无时基") + "，" + text(other, "无时基") + "）：" + path});
   }
   Comparison c;
   c.Diff = std::make_shared<const CaptureDiff>(DiffCaptures(a, b.Cap(), o));
