@@ -5,10 +5,13 @@
 // frame moves and resizes it, 视图 → 概览条 hides it) and 文件 → 比较…: the
 // differences listed, gone to, marked on the plot and the strip, ended by a
 // new capture; a capture of another rate refused.
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <cstring>
 
 #include "common/run_command.h"
@@ -83,6 +86,32 @@ TEST_F(OverviewAndCompare, AClickCentresTheViewAndTheFrameMovesAndResizesIt) {
   QTest::mouseRelease(strip, Qt::LeftButton, {}, right + QPoint(200, 0));
   EXPECT_GT(w.Form().View.ViewEnd - w.Form().View.ViewStart, span + 150 * perPixel);
   EXPECT_TRUE(prompter.Errors.empty());
+}
+
+TEST_F(OverviewAndCompare, TheDecodersAnnotationsShowAsARowOfMarks) {
+  TFrmMain& w = Shown();
+  ScenarioCapture(2'800'000);  // I2C on channels 2 and 3
+  for (QAction* a : TopMenu("解码")->actions())
+    if (a->text() == "添加到波形…") a->trigger();
+  Pump();
+  auto* dlg = w.findChild<QDialog*>("DlgAddDecoder");
+  ASSERT_NE(dlg, nullptr);
+  dlg->findChild<QComboBox*>("CmbDecoder")->setCurrentIndex(1);
+  dlg->findChild<QComboBox*>("CmbChnScl")->setCurrentIndex(1);
+  dlg->findChild<QComboBox*>("CmbChnSda")->setCurrentIndex(2);
+  dlg->findChild<QPushButton*>("BtnOk")->click();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Pump();
+        Strip()->grab();
+        const std::vector<uint32_t>& n = Strip()->Marks().Count;
+        return std::any_of(n.begin(), n.end(), [](uint32_t c) { return c > 0; });
+      },
+      5000));
+  const OverviewMarks& m = Strip()->Marks();
+  EXPECT_EQ(m.Count.size(), size_t(Strip()->SpanRect().width() * Strip()->devicePixelRatioF()));
+  // Traffic in some columns only: the strip shows where the bursts are.
+  EXPECT_GT(std::count(m.Count.begin(), m.Count.end(), 0u), 0);
 }
 
 TEST_F(OverviewAndCompare, TheViewMenuTickHidesTheStripAndIsRemembered) {

@@ -42,8 +42,9 @@ class OverviewStrip : public QWidget {
   using MarksSource = std::function<void(int columns, SamplePos length, OverviewMarks& out)>;
   void SetMarksSource(MarksSource source, std::function<uint64_t()> revision);
   void SetDifferences(std::shared_ptr<const CaptureDiff> diff);
-  // The activity as last drawn (for checks).
+  // The activity and the decoders' marks as last drawn (for checks).
   const OverviewActivity& Activity() const { return activity_; }
+  const OverviewMarks& Marks() const { return marks_; }
 
   QSize sizeHint() const override;
 
