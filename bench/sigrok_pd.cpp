@@ -90,7 +90,7 @@ void RunPd(benchmark::State& state, std::shared_ptr<const std::vector<uint16_t>>
   engine.Decoders();
   size_t annotations = 0;
   double ours = 0;
-  const auto store = std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(*words));
+  const auto store = std::make_shared<const zv::SampleStore>(zv::SampleStore::Fitting(*words));
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const zv::sigrok::RunResult r = engine.Start({stack, store, rate}).get();
@@ -122,7 +122,7 @@ void GuiStall(benchmark::State& state) {
   zv::sigrok::Engine& engine = zv::sigrok::Engine::Shared();
   engine.Decoders();
   double worst = 0;
-  const auto store = std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(*SpiDense()));
+  const auto store = std::make_shared<const zv::SampleStore>(zv::SampleStore::Fitting(*SpiDense()));
   for (auto _ : state) {
     std::future<zv::sigrok::RunResult> f =
         engine.Start({{{"spi", {{"cs", 1}, {"clk", 2}, {"miso", 3}, {"mosi", 4}}, {}}}, store, 1000000});

@@ -109,14 +109,17 @@ void PrintStack(const DecoderChoice& c, const LoadedCapture& lc, PrintFormat for
   if (!cat.Error.empty()) throw FileError(cat.Error);
   std::vector<Shown> shown;
   try {
-    shown = ShownAnnotations(sigrok::CheckStack(cat, req.Stack), {});
+    const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(cat, req.Stack);
+    shown = ShownAnnotations(checked, {});
+    req.KeepClasses = KeptClasses(checked, shown);
+    req.AsRuns = true;
   } catch (const sigrok::SetupError& e) { throw FileError(std::string("the session's decoder: ") + e.what()); }
   req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = lc.Rate().RoundedHz();
   const sigrok::RunResult r = engine.Start(std::move(req)).get();
   if (r.State != sigrok::RunResult::Status::Done) throw FileError(r.Error);
-  PrintRun(cat, r, shown, format, out);
+  PrintRun(r, shown, format, out);
 }
 #endif
 

@@ -94,6 +94,8 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
     const std::vector<sigrok::CheckedSetup> checked = sigrok::CheckStack(b.Cat, req.Stack);
     const auto it = p.All.find("annotations");
     shown = ShownAnnotations(checked, it == p.All.end() ? std::vector<std::string>() : it->second);
+    req.KeepClasses = KeptClasses(checked, shown);
+    req.AsRuns = true;
   } catch (const sigrok::SetupError& e) { throw UsageError(e.what()); }
   // The capture's own words, no copy.
   req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
@@ -110,16 +112,16 @@ void DecodeFile(const Parsed& p, const std::string& file, const Batch& b, Io& io
     throw FileError(r.Error);
   }
   if (!b.Several) {
-    PrintRun(b.Cat, r, shown, b.Format, io.Out, &find);
+    PrintRun(r, shown, b.Format, io.Out, &find);
     return;
   }
   if (b.Format == PrintFormat::Tabs) {
     io.Out << "==> " << file << " <==\n";
-    PrintRun(b.Cat, r, shown, b.Format, io.Out, &find);
+    PrintRun(r, shown, b.Format, io.Out, &find);
     return;
   }
   std::ostringstream text;
-  PrintRun(b.Cat, r, shown, b.Format, text, &find);
+  PrintRun(r, shown, b.Format, text, &find);
   const bool json = b.Format == PrintFormat::Json;
   PrefixLines(text.str(), json ? "\"file\":" + JsonString(file) + "," : CsvField(file) + ",", json, io.Out);
 }

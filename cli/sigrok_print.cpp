@@ -6,7 +6,6 @@
 
 #include "cli/annotation_print.h"
 #include "cli/json.h"
-#include "decoders/sigrok/to_annotations.h"
 
 namespace zv::cli {
 
@@ -101,13 +100,25 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
   return shown;
 }
 
-void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
-              std::ostream& out, const FindOption* find) {
-  for (size_t level = 0; level < r.Outputs.size() && level < shown.size(); ++level) {
-    const std::set<int>& classes = shown[level].Classes;
-    const DecoderInfo* d = cat.Find(r.Outputs[level].DecoderId);
-    if (d == nullptr || classes.empty()) continue;
-    const auto run = sigrok::ToAnnotationRun(*d, r.Outputs[level], [&](int c) { return classes.count(c) != 0; });
+std::vector<std::vector<bool>> KeptClasses(const std::vector<sigrok::CheckedSetup>& stack,
+                                           const std::vector<Shown>& shown) {
+  std::vector<std::vector<bool>> kept(stack.size());
+  for (size_t level = 0; level < stack.size(); ++level) {
+    kept[level].assign(stack[level].Info->Classes.size(), false);
+    if (level >= shown.size()) continue;
+    for (const int c : shown[level].Classes)
+      if (c >= 0 && size_t(c) < kept[level].size()) kept[level][size_t(c)] = true;
+  }
+  return kept;
+}
+
+void PrintRun(const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f, std::ostream& out,
+              const FindOption* find) {
+  for (size_t level = 0; level < r.Runs.size() && level < shown.size(); ++level) {
+    // The run holds the shown classes only: the others were dropped as the
+    // decoders gave them (the request's KeepClasses).
+    const std::shared_ptr<AnnotationRun>& run = r.Runs[level];
+    if (!run || shown[level].Classes.empty()) continue;
     const bool picked = find && find->Q;
     const std::vector<std::vector<bool>> kept = picked ? find->Kept(*run) : std::vector<std::vector<bool>>();
     if (f != PrintFormat::Csv) {

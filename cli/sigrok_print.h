@@ -25,12 +25,18 @@ struct Shown {
 std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& stack,
                                     const std::vector<std::string>& values);
 
+// The classes of each level that shown prints, as a run request keeps them
+// (RunRequest::KeepClasses): the rest are dropped as the decoders give them.
+std::vector<std::vector<bool>> KeptClasses(const std::vector<sigrok::CheckedSetup>& stack,
+                                           const std::vector<Shown>& shown);
+
 // The shown annotations of r, a decoder after the other (stack order), as
 // --annotations prints them (tabs or JSON) or as CSV rows of the same columns;
 // with a query (--find), those of its matches in each decoder's run.
 enum class PrintFormat { Tabs, Csv, Json };
-void PrintRun(const sigrok::Catalogue& cat, const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f,
-              std::ostream& out, const FindOption* find = nullptr);
+// r is a run made AsRuns with the KeepClasses of shown.
+void PrintRun(const sigrok::RunResult& r, const std::vector<Shown>& shown, PrintFormat f, std::ostream& out,
+              const FindOption* find = nullptr);
 
 std::string DecoderText(const sigrok::DecoderInfo& d);
 std::string DecoderJson(const sigrok::DecoderInfo& d);

@@ -36,8 +36,7 @@ int AnnotationRun::RowOfClass(uint16_t c) const {
   return -1;
 }
 
-uint32_t AnnotationRun::InternTexts(std::span<const std::string_view> texts) {
-  if (texts.empty()) throw std::invalid_argument("an annotation needs a text");
+std::string AnnotationRun::SetKey(std::span<const std::string_view> texts) {
   // Each text with its length in front, so no text can pass for the end of
   // another: {"a\0b"} and {"a", "b"} are two sets.
   std::string key;
@@ -46,19 +45,45 @@ uint32_t AnnotationRun::InternTexts(std::span<const std::string_view> texts) {
     key.append(reinterpret_cast<const char*>(&n), sizeof n);
     key.append(t);
   }
-  const auto [it, added] = setIndex_.try_emplace(std::move(key), uint32_t(sets_.size()));
+  return key;
+}
+
+uint32_t AnnotationRun::InternTexts(std::span<const std::string_view> texts) {
+  if (texts.empty()) throw std::invalid_argument("an annotation needs a text");
+  if (setIndex_.empty() && !sets_.empty()) {
+    // Finish dropped the index: made again from the sets.
+    std::vector<std::string_view> v;
+    for (uint32_t set = 0; set < sets_.size(); ++set) {
+      v.clear();
+      for (size_t k = 0; k < sets_[set].Count; ++k) v.push_back(Text(set, k));
+      setIndex_.emplace(SetKey(v), set);
+    }
+  }
+  const auto [it, added] = setIndex_.try_emplace(SetKey(texts), uint32_t(sets_.size()));
   if (!added) return it->second;
-  sets_.push_back({uint32_t(texts_.size()), uint32_t(texts.size())});
+  sets_.push_back({uint32_t(pool_.size()), uint32_t(texts.size())});
   for (std::string_view t : texts) {
-    texts_.push_back({uint32_t(pool_.size()), uint32_t(t.size())});
+    for (uint64_t n = t.size();; n >>= 7) {
+      pool_ += char(n < 0x80 ? n : (n & 0x7F) | 0x80);
+      if (n < 0x80) break;
+    }
     pool_.append(t);
   }
   return it->second;
 }
 
 std::string_view AnnotationRun::Text(uint32_t set, size_t k) const {
-  const TextRef& t = texts_[sets_[set].First + k];
-  return std::string_view(pool_).substr(t.Offset, t.Size);
+  size_t at = sets_[set].Offset;
+  for (;; --k) {
+    size_t n = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      const auto b = static_cast<unsigned char>(pool_[at++]);
+      n |= size_t(b & 0x7F) << shift;
+      if (b < 0x80) break;
+    }
+    if (k == 0) return std::string_view(pool_).substr(at, n);
+    at += n;
+  }
 }
 
 void AnnotationRun::Add(SamplePos first, SamplePos last, uint16_t cls, uint16_t row, uint32_t texts,
@@ -68,23 +93,55 @@ void AnnotationRun::Add(SamplePos first, SamplePos last, uint16_t cls, uint16_t 
   if (texts >= sets_.size()) throw std::invalid_argument("annotation text set out of range");
   if (last < first) throw std::invalid_argument("annotation ends before it starts");
   RowData& r = rows_[row];
-  if (!r.Items.empty() && r.Items.back().First > first) finished_ = false;
-  r.Items.push_back({first, last, texts, cls, byte ? uint16_t(*byte) : kNoByte});
+  if (!r.Items.empty() && r.Items.back().First() > first) finished_ = false;
+  Item i{uint32_t(first),
+         uint32_t(first >> 32),
+         uint32_t(last - first),
+         texts,
+         cls,
+         byte ? uint16_t(kHasByte | *byte) : uint16_t(0)};
+  if (last - first > 0xFFFFFFFFu) {
+    i.Span = uint32_t(r.Long.size());
+    i.Flags = uint16_t(i.Flags | kLongSpan);
+    r.Long.push_back(last - first);
+  }
+  r.Items.push_back(i);
   // Kept up to date while items come in start order, so a source adding in
   // order needs no sort at all.
-  r.MaxLast.push_back(r.MaxLast.empty() ? last : std::max(r.MaxLast.back(), last));
+  if ((r.Items.size() - 1) % kGroup == 0)
+    r.GroupMax.push_back(r.GroupMax.empty() ? last : std::max(r.GroupMax.back(), last));
+  else r.GroupMax.back() = std::max(r.GroupMax.back(), last);
+}
+
+void AnnotationRun::Reserve(size_t row, size_t n) {
+  RowData& r = rows_.at(row);
+  r.Items.reserve(r.Items.size() + n);
+  r.GroupMax.reserve((r.Items.size() + n + kGroup - 1) / kGroup);
+}
+
+void AnnotationRun::RebuildGroups(RowData& r) {
+  r.GroupMax.assign((r.Items.size() + kGroup - 1) / kGroup, 0);
+  SamplePos m = 0;
+  for (size_t k = 0; k < r.Items.size(); ++k) {
+    m = std::max(m, LastOf(r, r.Items[k]));
+    r.GroupMax[k / kGroup] = m;
+  }
 }
 
 void AnnotationRun::Finish() {
+  const auto byFirst = [](const Item& a, const Item& b) { return a.First() < b.First(); };
   for (RowData& r : rows_) {
-    const bool sorted =
-        std::is_sorted(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
-    if (!sorted) {
-      std::stable_sort(r.Items.begin(), r.Items.end(), [](const Item& a, const Item& b) { return a.First < b.First; });
-      SamplePos m = 0;
-      for (size_t k = 0; k < r.Items.size(); ++k) r.MaxLast[k] = m = std::max(m, r.Items[k].Last);
+    if (!std::is_sorted(r.Items.begin(), r.Items.end(), byFirst)) {
+      std::stable_sort(r.Items.begin(), r.Items.end(), byFirst);
+      RebuildGroups(r);
     }
+    // A stored run holds what it holds, no room to grow.
+    r.Items.shrink_to_fit();
+    r.GroupMax.shrink_to_fit();
   }
+  pool_.shrink_to_fit();
+  sets_.shrink_to_fit();
+  std::unordered_map<std::string, uint32_t>().swap(setIndex_);
   finished_ = true;
 }
 
@@ -95,15 +152,26 @@ size_t AnnotationRun::TotalCount() const {
 }
 
 AnnotationRef AnnotationRun::At(size_t row, size_t k) const {
-  const Item& i = rows_[row].Items[k];
+  const RowData& r = rows_[row];
+  const Item& i = r.Items[k];
   AnnotationRef a;
-  a.First = i.First;
-  a.Last = i.Last;
+  a.First = i.First();
+  a.Last = LastOf(r, i);
   a.Class = i.Class;
   a.Row = uint16_t(row);
-  if (i.Byte != kNoByte) a.Byte = uint8_t(i.Byte);
+  if ((i.Flags & kHasByte) != 0) a.Byte = uint8_t(i.Flags);
   a.Texts = i.Texts;
   return a;
+}
+
+size_t AnnotationRun::FirstEndingFrom(const RowData& r, SamplePos a) const {
+  // The group where the running maximum first reaches a; inside it, the
+  // maximum before is below a, so the first item ending at a or later.
+  const size_t g = size_t(std::lower_bound(r.GroupMax.begin(), r.GroupMax.end(), a) - r.GroupMax.begin());
+  if (g == r.GroupMax.size()) return r.Items.size();
+  size_t k = g * kGroup;
+  while (LastOf(r, r.Items[k]) < a) ++k;
+  return k;
 }
 
 std::pair<size_t, size_t> AnnotationRun::Overlapping(size_t row, SamplePos a, SamplePos b) const {
@@ -111,9 +179,9 @@ std::pair<size_t, size_t> AnnotationRun::Overlapping(size_t row, SamplePos a, Sa
   if (b < a) return {0, 0};
   // Items [0, begin) all end before a (their running maximum does);
   // items [end, n) all start after b.
-  const size_t begin = size_t(std::lower_bound(r.MaxLast.begin(), r.MaxLast.end(), a) - r.MaxLast.begin());
+  const size_t begin = FirstEndingFrom(r, a);
   const size_t end = size_t(
-      std::upper_bound(r.Items.begin(), r.Items.end(), b, [](SamplePos v, const Item& i) { return v < i.First; }) -
+      std::upper_bound(r.Items.begin(), r.Items.end(), b, [](SamplePos v, const Item& i) { return v < i.First(); }) -
       r.Items.begin());
   return {begin, std::max(begin, end)};
 }
@@ -138,8 +206,25 @@ void AnnotationRun::Summarize(size_t row, double x0, double w, int columns, std:
     s.First = uint32_t(begin);
     s.Last = uint32_t(end - 1);
     const Item& only = r.Items[begin];
-    s.Merged = s.Count > 1 || double(only.Last - only.First + 1) < w;
+    s.Merged = s.Count > 1 || double(LastOf(r, only) - only.First() + 1) < w;
   }
+}
+
+size_t AnnotationRun::Bytes() const {
+  // A heap string's bytes (none for one kept in the string itself).
+  const auto str = [](const std::string& t) { return t.capacity() > 15 ? t.capacity() + 1 : 0; };
+  size_t n = decoderId_.capacity() + decoderName_.capacity();
+  n += classes_.capacity() * sizeof(AnnotationClass) + rows_.capacity() * sizeof(RowData);
+  for (const AnnotationClass& c : classes_) n += str(c.Id) + str(c.Name);
+  for (const RowData& r : rows_) {
+    n += str(r.Id) + str(r.Name) + r.Classes.capacity() * sizeof(uint16_t);
+    n += r.Items.capacity() * sizeof(Item) + (r.GroupMax.capacity() + r.Long.capacity()) * sizeof(SamplePos);
+  }
+  n += pool_.capacity() + sets_.capacity() * sizeof(TextSet);
+  // The index: a node (its key, value, link and hash) per set, and the buckets.
+  n += setIndex_.bucket_count() * sizeof(void*);
+  for (const auto& [key, set] : setIndex_) n += sizeof(std::string) + 3 * sizeof(void*) + str(key);
+  return n;
 }
 
 std::vector<AnnotationKey> InTimeOrder(const AnnotationRun& run) {

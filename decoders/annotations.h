@@ -110,8 +110,8 @@ class AnnotationRun {
   size_t Count(size_t row) const { return rows_[row].Items.size(); }
   size_t TotalCount() const;
   AnnotationRef At(size_t row, size_t k) const;
-  SamplePos FirstSample(size_t row, size_t k) const { return rows_[row].Items[k].First; }
-  SamplePos LastSample(size_t row, size_t k) const { return rows_[row].Items[k].Last; }
+  SamplePos FirstSample(size_t row, size_t k) const { return rows_[row].Items[k].First(); }
+  SamplePos LastSample(size_t row, size_t k) const { return LastOf(rows_[row], rows_[row].Items[k]); }
 
   // Indexes [begin, end) in row `row` of every annotation overlapping
   // samples [a, b]: no annotation outside the range overlaps; inside it an
@@ -123,9 +123,9 @@ class AnnotationRun {
   template <class F>
   void ForEachOverlapping(size_t row, SamplePos a, SamplePos b, F&& f) const {
     const auto [begin, end] = Overlapping(row, a, b);
-    const auto& items = rows_[row].Items;
+    const RowData& r = rows_[row];
     for (size_t k = begin; k < end; ++k)
-      if (items[k].Last >= a) f(k);
+      if (LastOf(r, r.Items[k]) >= a) f(k);
   }
   // One summary per pixel column: column c covers samples
   // [x0 + c * w, x0 + (c + 1) * w). Costs O(columns * log n) whatever the
@@ -133,39 +133,60 @@ class AnnotationRun {
   void Summarize(size_t row, double x0, double w, int columns, std::vector<ColumnSummary>& out) const;
 
   // Bytes held beyond the texts (for the memory budget).
-  size_t BytesPerAnnotation() const { return sizeof(Item) + sizeof(SamplePos); }
-  size_t TextBytes() const { return pool_.size(); }
+  size_t BytesPerAnnotation() const { return sizeof(Item) + sizeof(SamplePos) / kGroup + 1; }
+  size_t TextBytes() const { return pool_.size(); }  // the pool: each text after its length
+  // Every byte the run holds on the heap: its annotations, their query
+  // tables, texts, classes and rows (what a stored run costs).
+  size_t Bytes() const;
+  // Room for n more annotations in row (a source that knows its count
+  // spares the growth of the row's table).
+  void Reserve(size_t row, size_t n);
 
  private:
-  static constexpr uint16_t kNoByte = 0xFFFF;
-  struct Item {  // 24 bytes
-    SamplePos First;
-    SamplePos Last;
+  // An annotation in 20 bytes: its first sample in two halves (so the item
+  // packs at 4 bytes), its length (Last - First) when that fits 32 bits, else
+  // an index into its row's Long table, its text set, class and byte.
+  struct Item {
+    uint32_t FirstLo, FirstHi;
+    uint32_t Span;  // Last - First; kLongSpan in Flags: index into RowData::Long
     uint32_t Texts;
     uint16_t Class;
-    uint16_t Byte;  // kNoByte: none
+    uint16_t Flags;  // the byte (bits 0..7), kHasByte, kLongSpan
+    SamplePos First() const { return SamplePos(FirstHi) << 32 | FirstLo; }
   };
+  static constexpr uint16_t kHasByte = 0x100, kLongSpan = 0x200;
+  // The running maximum of Last is kept for every kGroup-th item only.
+  static constexpr size_t kGroup = 16;
   struct RowData : AnnotationRow {
     std::vector<Item> Items;
-    std::vector<SamplePos> MaxLast;  // running maximum of Last over Items[0..k]
+    // GroupMax[g]: the largest Last of Items[0 .. (g + 1) * kGroup - 1].
+    std::vector<SamplePos> GroupMax;
+    std::vector<SamplePos> Long;  // the last samples of items whose length passes 32 bits
   };
+  SamplePos LastOf(const RowData& r, const Item& i) const {
+    return i.First() + ((i.Flags & kLongSpan) != 0 ? r.Long[i.Span] : i.Span);
+  }
+  // The first index k of row r whose running maximum of Last is >= a.
+  size_t FirstEndingFrom(const RowData& r, SamplePos a) const;
+  void RebuildGroups(RowData& r);
+  // A set's texts lie one after the other in pool_, each after its length
+  // (7 bits a byte, the high bit saying another byte follows).
   struct TextSet {
-    uint32_t First;  // index of its first text in texts_
+    uint32_t Offset;  // of its first text's length in pool_
     uint32_t Count;
   };
-  struct TextRef {
-    uint32_t Offset;  // in pool_
-    uint32_t Size;
-  };
+  // The key of a set in setIndex_: each text after its length.
+  static std::string SetKey(std::span<const std::string_view> texts);
 
   std::string decoderId_;
   std::string decoderName_;
   std::vector<AnnotationClass> classes_;
   std::vector<RowData> rows_;
   std::string pool_;
-  std::vector<TextRef> texts_;
   std::vector<TextSet> sets_;
-  std::unordered_map<std::string, uint32_t> setIndex_;  // each text after its length -> set
+  // SetKey -> set, while annotations are added; dropped by Finish and made
+  // again by the next InternTexts.
+  std::unordered_map<std::string, uint32_t> setIndex_;
   bool finished_ = true;
 };
 

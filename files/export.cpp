@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "files/file_dialogs.h"
+#include "model/byte_out.h"
 #include "model/cp936.h"
 #include "model/errors.h"
 #include "model/file_io.h"
@@ -66,7 +67,7 @@ CsvTimeBase CsvTimeBaseOf(const SampleRate& rate) {
   return {uint32_t(std::stoul(text.substr(0, text.size() - 2))), text.substr(text.size() - 2), {}};
 }
 
-std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
+void WriteCsv(const CaptureState& st, const CsvTimeBase& time, ByteOut& sink) {
   std::vector<Column> columns;
   std::array<bool, kChannels + 1> busDone{};
   uint16_t changeMask = 0;
@@ -115,31 +116,58 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
       }
     }
     out += "\r\n";
+    // The lines go on a few thousand at a time.
+    if (out.size() >= 65536) {
+      sink.Put(out);
+      out.clear();
+    }
   };
   line(0, cap.At(0));
   cap.ForEachChange(0, last, changeMask, line);
-  return out;
+  sink.Put(out);
+}
+
+std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time) {
+  std::string text;
+  ByteOut out([&text](const char* p, size_t n) { text.append(p, n); });
+  WriteCsv(st, time, out);
+  out.Flush();
+  return text;
+}
+
+void WriteBin(const CaptureState& st, ByteOut& out) {
+  const Capture& cap = *st.Cap;
+  const SamplePos n = std::min<SamplePos>(st.AddrEnd + 1, cap.Held());
+  std::vector<uint16_t> words(size_t(std::min<SamplePos>(n, 65536)));
+  for (SamplePos at = 0; at < n;) {
+    const auto k = size_t(std::min<SamplePos>(words.size(), n - at));
+    cap.Read(at, std::span(words.data(), k));
+    char* p = out.Room(2 * k);
+    for (size_t i = 0; i < k; ++i) {
+      p[2 * i] = char(uint8_t(words[i]));
+      p[2 * i + 1] = char(uint8_t(words[i] >> 8));
+    }
+    out.Commit(p + 2 * k);
+    at += k;
+  }
 }
 
 std::vector<uint8_t> EncodeBin(const CaptureState& st) {
-  const std::vector<uint16_t> words = st.Cap->Words(0, st.AddrEnd + 1);
-  std::vector<uint8_t> b(2 * words.size());
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(b.data(), words.data(), 2 * words.size());
-  } else {
-    for (size_t k = 0; k < words.size(); ++k) {
-      b[2 * k] = uint8_t(words[k]);
-      b[2 * k + 1] = uint8_t(words[k] >> 8);
-    }
-  }
+  std::vector<uint8_t> b;
+  b.reserve(size_t(2 * std::min<SamplePos>(st.AddrEnd + 1, st.Cap->Held())));
+  ByteOut out([&b](const char* p, size_t n) { b.insert(b.end(), p, p + n); });
+  WriteBin(st, out);
+  out.Flush();
   return b;
 }
 
 void WriteCsvFile(const std::string& path, const CaptureState& st, const CsvTimeBase& time) {
-  WriteFileAtomically(path, EncodeCsv(st, time));
+  WriteFileAtomically(path, [&](ByteOut& out) { WriteCsv(st, time, out); });
 }
 
-void WriteBinFile(const std::string& path, const CaptureState& st) { WriteFileAtomically(path, EncodeBin(st)); }
+void WriteBinFile(const std::string& path, const CaptureState& st) {
+  WriteFileAtomically(path, [&](ByteOut& out) { WriteBin(st, out); });
+}
 
 void ExportCsv(MainForm& f) {
   if (!f.Prompt) return;

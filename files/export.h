@@ -16,6 +16,8 @@
 
 namespace zv {
 
+class ByteOut;
+
 // Time column of the CSV table: the sample index times Step, then Unit; for
 // a period that is no whole number of ns, Exact.CountedTime(index) ("62.5ns").
 struct CsvTimeBase {
@@ -41,7 +43,13 @@ std::string EncodeCsv(const CaptureState& st, const CsvTimeBase& time);
 // The sample words 0..AddrEnd, little-endian, no header.
 std::vector<uint8_t> EncodeBin(const CaptureState& st);
 
-// The same written to a file atomically (FileError naming the file).
+// The same given out a piece at a time (a long capture's table or words are
+// never held whole).
+void WriteCsv(const CaptureState& st, const CsvTimeBase& time, ByteOut& out);
+void WriteBin(const CaptureState& st, ByteOut& out);
+
+// The same written to a file atomically as it is made (FileError naming the
+// file).
 void WriteCsvFile(const std::string& path, const CaptureState& st, const CsvTimeBase& time);
 void WriteBinFile(const std::string& path, const CaptureState& st);
 

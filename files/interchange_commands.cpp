@@ -19,14 +19,14 @@ void ExportVcd(MainForm& f) {
   const SampleRate rate = CaptureRate(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(VcdFileDialog()) : std::nullopt;
   if (!path) return;
-  WriteFileAtomically(*path, WriteVcd(f.St, rate));
+  WriteVcdFile(*path, f.St, rate);
 }
 
 void ExportSigrok(MainForm& f) {
   const SampleRate rate = CaptureRate(f);
   const std::optional<std::string> path = f.Prompt ? f.Prompt->SaveFile(SigrokFileDialog()) : std::nullopt;
   if (!path) return;
-  WriteFileAtomically(*path, WriteSigrokSession(f.St, rate));
+  WriteSigrokSessionFile(*path, f.St, rate);
 }
 
 void ImportCapture(MainForm& f) {

@@ -162,7 +162,7 @@ std::vector<uint8_t> WriteSessionFile(const CaptureState& st, const SampleRate& 
 
 void SaveSessionFile(const std::string& path, const CaptureState& st, const SampleRate& rate, CaptureClock clock,
                      const SessionState& s) {
-  WriteFileAtomically(path, WriteSessionFile(st, rate, clock, s));
+  WriteSigrokSessionFile(path, st, rate, {{kSessionMember, WriteSessionText(SessionTextOf(st, rate, clock, s))}});
 }
 
 namespace {

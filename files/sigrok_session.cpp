@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 
 #include "model/errors.h"
+#include "model/file_io.h"
 
 namespace zv {
 
@@ -308,6 +310,25 @@ uint64_t SessionHz(const SampleRate& rate) {
                   Said{" (a VCD file keeps the period exactly)", "（VCD文件可准确保存该周期）"});
 }
 
+// The metadata member: 16 channels named as the label column names them,
+// the rate in whole Hz (exact: a rate that is none is refused; else the
+// nearest, a member of our own keeping the exact period).
+std::string SessionMetadata(const CaptureState& st, const SampleRate& rate, bool exact) {
+  std::string metadata = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=16\n";
+  // A member of our own beside (a session file of the window) keeps the
+  // exact period; sigrok's metadata then names the nearest whole rate.
+  if (rate.HasTimeBase()) metadata += "samplerate=" + RateText(exact ? SessionHz(rate) : rate.RoundedHz()) + "\n";
+  metadata += "total analog=0\n";
+  for (int i = 0; i < kChannels; ++i) {
+    std::string name = ChannelLabelName(st.Channels, i);
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    metadata += "probe" + std::to_string(i + 1) + "=" + name + "\n";
+  }
+  metadata += "unitsize=2\n";
+  return metadata;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadSigrokMember(std::span<const uint8_t> bytes, const std::string& name, size_t limit) {
@@ -320,44 +341,72 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   return WriteSigrokSession(st, rate, {});
 }
 
-std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate,
-                                        const std::vector<std::pair<std::string, std::string>>& extra) {
-  const SamplePos n = st.AddrEnd + 1;
-  std::string metadata = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=16\n";
-  // A member of our own beside (a session file of the window) keeps the
-  // exact period; sigrok's metadata then names the nearest whole rate.
-  if (rate.HasTimeBase())
-    metadata += "samplerate=" + RateText(extra.empty() ? SessionHz(rate) : rate.RoundedHz()) + "\n";
-  metadata += "total analog=0\n";
-  for (int i = 0; i < kChannels; ++i) {
-    std::string name = ChannelLabelName(st.Channels, i);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    metadata += "probe" + std::to_string(i + 1) + "=" + name + "\n";
-  }
-  metadata += "unitsize=2\n";
-  std::vector<uint8_t> logic(size_t(n) * 2);
-  {
-    const std::vector<uint16_t> words = st.Cap->Words(0, n);
-    for (size_t k = 0; k < words.size(); ++k) {
-      logic[2 * k] = uint8_t(words[k]);
-      logic[2 * k + 1] = uint8_t(words[k] >> 8);
+namespace {
+
+// The logic member read out of the capture a piece at a time as libzip
+// deflates it: the words are never copied whole.
+struct LogicSource {
+  const Capture* Cap = nullptr;
+  uint64_t Size = 0;  // bytes: 2 a sample
+  uint64_t At = 0;    // the next byte
+  time_t Mtime = 0;
+  std::vector<uint16_t> Words;
+  zip_error_t Error{};
+};
+
+zip_int64_t ReadLogic(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* s = static_cast<LogicSource*>(state);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN: s->At = 0; return 0;
+    case ZIP_SOURCE_READ: {
+      auto* out = static_cast<uint8_t*>(data);
+      const uint64_t n = std::min<uint64_t>(len, s->Size - s->At);
+      for (uint64_t done = 0; done < n;) {
+        // The words holding bytes At .. At + n - 1, a block at a time.
+        const uint64_t word = (s->At + done) / 2;
+        const auto count = size_t(std::min<uint64_t>(65536, (s->At + n + 1) / 2 - word));
+        s->Words.resize(count);
+        s->Cap->Read(word, s->Words);
+        for (uint64_t b = (s->At + done) - 2 * word; b < 2 * uint64_t(count) && done < n; ++b, ++done)
+          out[done] = uint8_t(s->Words[size_t(b / 2)] >> (8 * (b % 2)));
+      }
+      s->At += n;
+      return zip_int64_t(n);
     }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->size = s->Size;
+      st->mtime = s->Mtime;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->Error, data, len);
+    case ZIP_SOURCE_FREE: delete s; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: zip_error_set(&s->Error, ZIP_ER_INVAL, 0); return -1;
+  }
+}
+
+const Said kCannotWrite{"cannot write the session: ", "无法写入会话："};
+
+// Adds the session's members to za (the metadata, the capture's words as
+// logic-1-1 and extra) and closes it: written out where za was opened.
+// Throws FileError; za is gone either way.
+void WriteMembers(zip_t* za, const CaptureState& st, const SampleRate& rate,
+                  const std::vector<std::pair<std::string, std::string>>& extra) {
+  std::string metadata;
+  try {
+    metadata = SessionMetadata(st, rate, extra.empty());
+  } catch (...) {
+    zip_discard(za);
+    throw;
   }
   static const char kVersion[] = "2";
-
-  zip_error_t err;
-  zip_error_init(&err);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-  if (out == nullptr) throw FileError(Said{"cannot write the session: ", "无法写入会话："} + ZipErrorText(&err));
-  zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
-  if (za == nullptr) {
-    zip_source_free(out);
-    throw FileError(Said{"cannot write the session: ", "无法写入会话："} + ZipErrorText(&err));
-  }
-  zip_source_keep(out);
-  auto add = [&](const char* name, const void* data, size_t size) {
-    zip_source_t* s = zip_source_buffer(za, data, size, 0);
+  auto added = [&](const char* name, zip_source_t* s) {
     const zip_int64_t index = s ? zip_file_add(za, name, s, ZIP_FL_OVERWRITE) : -1;
     if (index < 0) {
       if (s) zip_source_free(s);
@@ -366,15 +415,46 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
     zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     return true;
   };
-  const bool added = add("version", kVersion, 1) && add("metadata", metadata.data(), metadata.size()) &&
-                     add("logic-1-1", logic.data(), logic.size()) &&
-                     std::all_of(extra.begin(), extra.end(),
-                                 [&](const auto& m) { return add(m.first.c_str(), m.second.data(), m.second.size()); });
-  if (!added || zip_close(za) != 0) {
+  auto add = [&](const char* name, const void* data, size_t size) {
+    return added(name, zip_source_buffer(za, data, size, 0));
+  };
+  auto* logic = new LogicSource;
+  logic->Cap = st.Cap.get();
+  logic->Size = 2 * uint64_t(std::min<SamplePos>(st.AddrEnd + 1, st.Cap->Held()));
+  logic->Mtime = time(nullptr);
+  zip_error_init(&logic->Error);
+  zip_source_t* logicSource = zip_source_function(za, ReadLogic, logic);
+  if (logicSource == nullptr) delete logic;
+  const bool ok = add("version", kVersion, 1) && add("metadata", metadata.data(), metadata.size()) &&
+                  added("logic-1-1", logicSource) && std::all_of(extra.begin(), extra.end(), [&](const auto& m) {
+                    return add(m.first.c_str(), m.second.data(), m.second.size());
+                  });
+  if (!ok || zip_close(za) != 0) {
     const std::string why = zip_strerror(za);
     zip_discard(za);
+    throw FileError(kCannotWrite + why);
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate,
+                                        const std::vector<std::pair<std::string, std::string>>& extra) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (out == nullptr) throw FileError(kCannotWrite + ZipErrorText(&err));
+  zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
+  if (za == nullptr) {
     zip_source_free(out);
-    throw FileError(Said{"cannot write the session: ", "无法写入会话："} + why);
+    throw FileError(kCannotWrite + ZipErrorText(&err));
+  }
+  zip_source_keep(out);
+  try {
+    WriteMembers(za, st, rate, extra);
+  } catch (...) {
+    zip_source_free(out);
+    throw;
   }
   std::vector<uint8_t> bytes;
   zip_stat_t zs;
@@ -389,6 +469,22 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
   if (!ok)
     throw FileError(Said{"cannot write the session: archive buffer unreadable", "无法写入会话：压缩包缓冲区不可读"});
   return bytes;
+}
+
+void WriteSigrokSessionFile(const std::string& path, const CaptureState& st, const SampleRate& rate,
+                            const std::vector<std::pair<std::string, std::string>>& extra) {
+  // The metadata is checked before any file is made.
+  SessionMetadata(st, rate, extra.empty());
+  WriteFileAtomicallyVia(path, [&](const std::string& file) {
+    int code = 0;
+    zip_t* za = zip_open(file.c_str(), ZIP_TRUNCATE, &code);
+    if (za == nullptr) {
+      zip_error_t err;
+      zip_error_init_with_code(&err, code);
+      throw FileError(kCannotWrite + ZipErrorText(&err));
+    }
+    WriteMembers(za, st, rate, extra);
+  });
 }
 
 }  // namespace zv

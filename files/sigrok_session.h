@@ -30,6 +30,12 @@ std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate
 std::vector<uint8_t> WriteSigrokSession(const CaptureState& st, const SampleRate& rate,
                                         const std::vector<std::pair<std::string, std::string>>& extra);
 
+// The same written to a file atomically as it is made: the words deflated
+// from the capture a piece at a time, never held whole (FileError naming
+// the reason).
+void WriteSigrokSessionFile(const std::string& path, const CaptureState& st, const SampleRate& rate,
+                            const std::vector<std::pair<std::string, std::string>>& extra = {});
+
 // The whole of member name of an archive, nothing when it has none. Throws
 // FileError for bytes that are no archive, a damaged member or one larger
 // than limit.

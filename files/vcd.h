@@ -24,6 +24,11 @@ namespace zv {
 // 3/10 Hz"), which the reader uses. A period under 1 ps is refused
 // (FileError).
 std::string WriteVcd(const CaptureState& st, const SampleRate& rate);
+// The same given out a piece at a time, as it is made (a long capture's dump
+// is never held whole), and written to a file atomically that way.
+class ByteOut;
+void WriteVcd(const CaptureState& st, const SampleRate& rate, ByteOut& out);
+void WriteVcdFile(const std::string& path, const CaptureState& st, const SampleRate& rate);
 
 // Reads a dump: 1-bit variables become channels in the order of their
 // definitions, wider ones one channel per bit (bit 0 first), up to 16. The

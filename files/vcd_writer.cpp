@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/byte_out.h"
 #include "model/errors.h"
+#include "model/file_io.h"
 
 namespace zv {
 
@@ -160,7 +162,7 @@ std::string ExactPeriodComment(const SampleRate& rate) {
 
 }  // namespace
 
-std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
+void WriteVcd(const CaptureState& st, const SampleRate& rate, ByteOut& sink) {
   if (rate.HasTimeBase()) CheckedPeriod(rate, RateAndPeriodText(rate));
   const std::vector<VcdVar> vars = Rows(st);
   const TimeBase tb = TimeBaseOf(rate);
@@ -197,27 +199,26 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
   }
   out += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
 
-  // The body into a buffer sized for a change of every row at every changing
-  // sample; single wires (most rows) take a path of their own.
+  sink.Put(out);
+
+  // The body straight into the sink's buffer, room for a change of every row
+  // taken before each changing sample; single wires (most rows) take a path
+  // of their own.
   std::vector<int> wireBit(vars.size(), -1);
   for (size_t i = 0; i < vars.size(); ++i) {
     if (vars[i].Members.size() == 1) wireBit[i] = vars[i].Members[0];
   }
-  // Room for every row at every sample that changes: a long capture is mostly
-  // idle, and its buffer grows with its changes, not its length.
-  size_t changed = 0;
   const Capture& c = *st.Cap;
-  c.ForEachChange(0, n - 1, mask, [&changed](SamplePos, uint16_t) { ++changed; });
-  const size_t cap = (changed + 2) * perSample + 16;
-  const std::unique_ptr<char[]> body(new char[cap]);
-  char* p = body.get();
   uint16_t prev = c.At(0);
+  char* p = sink.Room(perSample + 8);
   for (const VcdVar& v : vars) p = PutValue(p, v, prev);
   std::memcpy(p, "$end\n", 5);  // NOLINT(bugprone-not-null-terminated-result): bytes of the body, no C string
   p += 5;
+  sink.Commit(p);
   c.ForEachChange(0, n - 1, mask, [&](SamplePos k, uint16_t w) {
     const uint16_t diff = uint16_t((w ^ prev) & mask);
     prev = w;
+    p = sink.Room(perSample);
     *p++ = '#';
     p = PutUint(p, stamp(k));
     *p++ = '\n';
@@ -232,12 +233,25 @@ std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
         p = PutValue(p, vars[i], w);
       }
     }
+    sink.Commit(p);
   });
+  p = sink.Room(perSample);
   *p++ = '#';
   p = PutUint(p, stamp(n));
   *p++ = '\n';
-  out.append(body.get(), size_t(p - body.get()));
-  return out;
+  sink.Commit(p);
+}
+
+std::string WriteVcd(const CaptureState& st, const SampleRate& rate) {
+  std::string text;
+  ByteOut out([&text](const char* p, size_t n) { text.append(p, n); });
+  WriteVcd(st, rate, out);
+  out.Flush();
+  return text;
+}
+
+void WriteVcdFile(const std::string& path, const CaptureState& st, const SampleRate& rate) {
+  WriteFileAtomically(path, [&](ByteOut& out) { WriteVcd(st, rate, out); });
 }
 
 }  // namespace zv

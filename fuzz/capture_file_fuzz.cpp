@@ -24,7 +24,7 @@ void Check(std::span<const uint8_t> bytes) {
                     again.AddrEndText == file.AddrEndText && again.Channels == file.Channels &&
                     again.Trigger == file.Trigger && again.SampleBuf == file.SampleBuf);
   const zv::Capture c = zv::CaptureOfFile(file);
-  zv::fuzz::Require(c.AddrEnd == limits.AddrEnd && c.EditWords() == file.SampleBuf);
+  zv::fuzz::Require(c.AddrEnd == limits.AddrEnd && c.Words(0, c.Held()) == file.SampleBuf);
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const DecoderSetup& d : req.Stack) {
     if (!kRun.count(d.Id)) return 0;
   }
-  auto words = std::make_shared<std::vector<uint16_t>>();
-  for (; p + 1 < end && words->size() < 4096; p += 2) words->push_back(uint16_t(p[0] | p[1] << 8));
-  req.Samples = words;
+  std::vector<uint16_t> words;
+  for (; p + 1 < end && words.size() < 4096; p += 2) words.push_back(uint16_t(p[0] | p[1] << 8));
+  req.Samples = std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(std::move(words)));
   req.SampleRateHz = size % 3 == 0 ? 0 : 1000000;
   req.ChunkSamples = 1 + size % 1000;
   const RunResult r = engine.Start(req).get();

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "model/byte_out.h"
 #include "model/errors.h"
 
 namespace zv {
@@ -125,16 +127,19 @@ void WriteStraight(const std::string& path, std::span<const uint8_t> bytes) {
   if (::close(fd) != 0) Fail(path, errno);
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+// Fills a temporary file beside the target (fill(fd, tmp), fd open on tmp;
+// reopen: fill may have replaced the file at tmp, which is opened again),
+// flushes it to disk and renames it over the target. straight(target) writes
+// a device or FIFO instead.
+void Replace(const std::string& path, const std::function<void(int fd, const std::string& tmp)>& fill, bool reopen,
+             const std::function<void(const std::string& target)>& straight) {
   // A symbolic link stays: the file it names is replaced, beside itself.
   const std::string target = LinkTarget(path);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists) {
     if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
-    if (!S_ISREG(old.st_mode)) return WriteStraight(target, bytes);
+    if (!S_ISREG(old.st_mode)) return straight(target);
     if (!MayWrite(target, old)) Fail(path, EACCES);
   }
   std::string tmp = DirOf(target) + "/.zorvane-XXXXXX";
@@ -144,18 +149,89 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     ::unlink(tmp.c_str());
     Fail(path, err);
   };
+  try {
+    fill(f.fd, tmp);
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  if (reopen) {
+    ::close(f.fd);
+    f.fd = ::open(tmp.c_str(), O_RDWR | O_CLOEXEC);
+    if (f.fd < 0) abandon(errno);
+  }
   // The new file gets the permissions of the old one, or those a plain
   // create would give it.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
   if (::fchmod(f.fd, mode) != 0) abandon(errno);
-  WriteAll(f.fd, bytes, abandon);
   if (::fsync(f.fd) != 0) abandon(errno);
   const int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) abandon(errno);
   if (::rename(tmp.c_str(), target.c_str()) != 0) abandon(errno);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  Replace(
+      path, [&](int fd, const std::string&) { WriteAll(fd, bytes, [&](int err) { Fail(path, err); }); }, false,
+      [&](const std::string& target) { WriteStraight(target, bytes); });
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(ByteOut& out)>& write) {
+  const auto into = [&](int fd) {
+    ByteOut out([&](const char* p, size_t n) {
+      WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(p), n), [&](int err) { Fail(path, err); });
+    });
+    write(out);
+    out.Flush();
+  };
+  Replace(
+      path, [&](int fd, const std::string&) { into(fd); }, false,
+      [&](const std::string& target) {
+        Fd f{::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)};
+        if (f.fd < 0) Fail(path, errno);
+        into(f.fd);
+        const int fd = f.fd;
+        f.fd = -1;
+        if (::close(fd) != 0) Fail(path, errno);
+      });
+}
+
+void WriteFileAtomicallyVia(const std::string& path, const std::function<void(const std::string& file)>& write) {
+  Replace(
+      path, [&](int, const std::string& tmp) { write(tmp); }, true,
+      [&](const std::string& target) {
+        // A device or FIFO cannot be seeked in: the file is made aside and
+        // copied in.
+        const char* dir = std::getenv("TMPDIR");
+        std::string tmp = std::string(dir && *dir ? dir : "/tmp") + "/.zorvane-XXXXXX";
+        Fd t{::mkostemp(tmp.data(), O_CLOEXEC)};
+        if (t.fd < 0) Fail(path, errno);
+        struct Unlink {
+          const std::string& P;
+          ~Unlink() { ::unlink(P.c_str()); }
+        } unlink{tmp};
+        write(tmp);
+        Fd in{::open(tmp.c_str(), O_RDONLY | O_CLOEXEC)};
+        if (in.fd < 0) Fail(path, errno);
+        Fd out{::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)};
+        if (out.fd < 0) Fail(path, errno);
+        uint8_t chunk[65536];
+        for (;;) {
+          const ssize_t n = ::read(in.fd, chunk, sizeof chunk);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) Fail(path, errno);
+          if (n == 0) break;
+          WriteAll(out.fd, std::span(chunk, size_t(n)), [&](int err) { Fail(path, err); });
+        }
+        const int fd = out.fd;
+        out.fd = -1;
+        if (::close(fd) != 0) Fail(path, errno);
+      });
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

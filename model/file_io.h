@@ -9,6 +9,7 @@
 // failed or interrupted save never destroys the file that was there.
 // Failures throw FileError with a text naming the file and the reason.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,17 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 inline void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
+
+// The same for a writer that gives its bytes as it makes them (write(out)
+// puts them into out, in pieces): the file is written as they come, never
+// held whole. What write throws is thrown on (the temporary file removed).
+class ByteOut;
+void WriteFileAtomically(const std::string& path, const std::function<void(ByteOut& out)>& write);
+// The same for a writer that writes a file itself, at the path it is given
+// (a file it may replace or seek in): a temporary file beside path that then
+// takes path's place. For a device or FIFO the file is made in the folder
+// of temporary files and copied into it.
+void WriteFileAtomicallyVia(const std::string& path, const std::function<void(const std::string& file)>& write);
 
 // Sets SIGPIPE and SIGXFSZ to be ignored, for the programs' main(): a pipe
 // whose reader has quit and a file past `ulimit -f` then fail the write

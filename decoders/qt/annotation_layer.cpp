@@ -158,7 +158,7 @@ void AnnotationLayer::Show(const Failure& f) {
 bool AnnotationLayer::AddDecoder(const BuiltinDecoder& d) {
   CheckDecoder(d);
   if (NeedsTimeBase(d) && !CapturePeriod().HasTimeBase()) throw DecodeRefused(kTextRefusedWithoutTimeBase);
-  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true, {}, {}};
+  Setup s{nextKey_++, {store_.Add(nullptr, DecoderTitle(d))}, DecoderChoice{d, {}}, {}, 0, true, {}, {}, {}};
   setups_.push_back(std::move(s));
   const Failure failure = Decode(setups_.back());
   setups_.back().Last = failure;
@@ -184,7 +184,7 @@ bool AnnotationLayer::AddDecoder(const DecoderChoice& c, std::function<bool(bool
     sigrok::CheckStack(*cat, stack);
     sigrok::CheckDistinctChannels(stack);
   } catch (const sigrok::SetupError& e) { throw DecodeRefused(EngineMessageZh(e.what())); }
-  Setup s{nextKey_++, {}, c, {}, 0, false, {}, {}};
+  Setup s{nextKey_++, {}, c, {}, 0, false, {}, {}, {}};
   for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
   s.Settled = std::move(settled);
   setups_.push_back(std::move(s));
@@ -239,13 +239,37 @@ size_t AnnotationLayer::StackedOn(AnnotationStore::RunId id) const {
 }
 
 void AnnotationLayer::SetRowHidden(AnnotationStore::RunId id, uint16_t row, bool hidden) {
-  if (store_.SetRowHidden(id, row, hidden)) Changed();
+  if (!store_.SetRowHidden(id, row, hidden)) return;
+  if (!hidden) RedecodeIfDropped(id, row);
+  Changed();
 }
 
 void AnnotationLayer::ShowAllRows() {
   for (const AnnotationStore::Entry& e : store_.Entries())
-    for (size_t r = 0; r < e.HiddenRows.size(); ++r) store_.SetRowHidden(e.Id, r, false);
+    for (size_t r = 0; r < e.HiddenRows.size(); ++r) {
+      if (!e.HiddenRows[r]) continue;
+      store_.SetRowHidden(e.Id, r, false);
+      RedecodeIfDropped(e.Id, r);
+    }
   Changed();
+}
+
+void AnnotationLayer::RedecodeIfDropped(AnnotationStore::RunId id, size_t row) {
+#ifdef ZORVANE_HAS_SIGROKDECODE
+  for (Setup& s : setups_) {
+    const auto at = std::find(s.Ids.begin(), s.Ids.end(), id);
+    if (at == s.Ids.end()) continue;
+    const auto k = size_t(at - s.Ids.begin());
+    if (s.Decoder.Builtin || k >= s.Dropped.size() || row >= s.Dropped[k].size() || !s.Dropped[k][row]) return;
+    if (s.Pending != 0) sigrok_->Cancel(s.Pending);
+    s.Pending = 0;
+    StartSigrok(s);
+    return;
+  }
+#else
+  (void)id;
+  (void)row;
+#endif
 }
 
 bool AnnotationLayer::Busy() const {
@@ -304,6 +328,17 @@ void AnnotationLayer::StartSigrok(Setup& s) {
   req.Samples = std::shared_ptr<const SampleStore>(st.Cap, &st.Cap->Store);
   req.SampleCount = st.LastSample() + 1;
   req.SampleRateHz = CapturePeriod().RoundedHz();  // sigrok's samplerate is whole Hz (0: external clock)
+  // A hidden row's annotations are left out of the run (a session's rows
+  // to hide as well); showing the row again decodes again.
+  s.Dropped.assign(s.Ids.size(), {});
+  for (size_t k = 0; k < s.Ids.size(); ++k)
+    if (const AnnotationStore::Entry* e = store_.Find(s.Ids[k])) s.Dropped[k] = e->HiddenRows;
+  for (const auto& [k, row] : s.HideWhenDecoded) {
+    if (k >= s.Dropped.size()) continue;
+    if (s.Dropped[k].size() <= row) s.Dropped[k].resize(row + 1, false);
+    s.Dropped[k][row] = true;
+  }
+  req.HiddenRows = s.Dropped;
   const uint64_t key = s.Key, generation = store_.Generation();
   s.Pending = sigrok_->Start(std::move(req), [this, key, generation](const SigrokRunner::Result& r) {
     w_.Run([&] { Finished(key, generation, r); });
@@ -377,7 +412,7 @@ void AnnotationLayer::Restore() {
 #ifdef ZORVANE_HAS_SIGROKDECODE
     changed = AskForPrograms(w_.Prompt(), c) || changed;
 #endif
-    Setup s{nextKey_++, {}, c, {}, 0, true, {}, {}};
+    Setup s{nextKey_++, {}, c, {}, 0, true, {}, {}, {}};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
 #ifdef ZORVANE_HAS_SIGROKDECODE
     for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
@@ -413,7 +448,7 @@ void AnnotationLayer::ReplaceSetups(const std::vector<SavedSetup>& setups) {
   while (!setups_.empty()) Drop(setups_.begin());
   for (const SavedSetup& saved : setups) {
     const DecoderChoice& c = saved.Decoder;
-    Setup s{nextKey_++, {}, c, {}, 0, true, {}, saved.HiddenRows};
+    Setup s{nextKey_++, {}, c, {}, 0, true, {}, saved.HiddenRows, {}};
     if (c.Builtin) s.Ids.push_back(store_.Add(nullptr, DecoderTitle(*c.Builtin)));
     for (size_t k = 0; k < c.Stack.size(); ++k) s.Ids.push_back(store_.Add(nullptr, StackTitle(c.Stack, k)));
     setups_.push_back(std::move(s));

@@ -112,7 +112,13 @@ class AnnotationLayer : public QObject {
     bool Added = true;                  // false until a new sigrok stack's first run came back
     std::function<bool(bool)> Settled;  // a new sigrok stack's AddDecoder caller, until its first run
     std::vector<std::pair<uint32_t, uint32_t>> HideWhenDecoded;  // a session's hidden rows
+    // The rows its sigrok run was asked to leave out (hidden as it started):
+    // showing one of them again decodes again. Per decoder of the stack.
+    std::vector<std::vector<bool>> Dropped;
   };
+  // Decodes again the sigrok setup of run id when its last run left out row
+  // (hidden then, shown now).
+  void RedecodeIfDropped(AnnotationStore::RunId id, size_t row);
   void HidePending(Setup& s);
   // Decodes one setup over the capture; its failure (empty text: none; a
   // sigrok stack's comes later).

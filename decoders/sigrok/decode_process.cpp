@@ -3,6 +3,8 @@
 
 #include "decoders/sigrok/decode_process.h"
 
+#include "decoders/sigrok/to_annotations.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -39,6 +41,31 @@ std::string SignalName(int sig) {
 std::string Folder(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The classes of each level whose annotations the process sends: those
+// request keeps, less those shown in a hidden row only; empty: all.
+std::vector<std::vector<bool>> KeptClasses(const std::vector<CheckedSetup>& stack,
+                                           const std::vector<std::vector<int>>& rowOfClass, const RunRequest& request) {
+  const bool hides = std::any_of(request.HiddenRows.begin(), request.HiddenRows.end(), [](const std::vector<bool>& h) {
+    return std::find(h.begin(), h.end(), true) != h.end();
+  });
+  if (request.KeepClasses.empty() && !hides) return {};
+  std::vector<std::vector<bool>> kept(stack.size());
+  for (size_t level = 0; level < stack.size(); ++level) {
+    const size_t classes = stack[level].Info->Classes.size();
+    for (size_t c = 0; c < classes; ++c) {
+      bool keep =
+          request.KeepClasses.empty() || (level < request.KeepClasses.size() && c < request.KeepClasses[level].size() &&
+                                          request.KeepClasses[level][c]);
+      if (keep && level < request.HiddenRows.size() && c < rowOfClass[level].size()) {
+        const auto row = size_t(rowOfClass[level][c]);
+        keep = row >= request.HiddenRows[level].size() || !request.HiddenRows[level][row];
+      }
+      kept[level].push_back(keep);
+    }
+  }
+  return kept;
 }
 
 }  // namespace
@@ -210,12 +237,17 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
   ++runs_;
   RunResult result;
   std::vector<std::vector<int>> rowOfClass;
+  // AsRuns: each annotation goes into its decoder's run as it comes, its
+  // texts read in place; no list of the decoders' own is kept.
+  std::vector<RunBuilder> builders;
   for (const CheckedSetup& c : stack) {
-    result.Outputs.push_back({c.Info->Id, {}});
+    if (request.AsRuns) builders.emplace_back(*c.Info);
+    else result.Outputs.push_back({c.Info->Id, {}});
     rowOfClass.push_back(RowOfClass(*c.Info));
   }
+  wire::AnnotationView view;
   wire::Writer run;
-  wire::PutRun(run, request.SampleRateHz, stack);
+  wire::PutRun(run, request.SampleRateHz, stack, KeptClasses(stack, rowOfClass, request));
   out_ += wire::Frame(Type::Run, run.Bytes);
 
   const SampleStore& words = *request.Samples;
@@ -263,7 +295,15 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
       std::string body;
       while (Next(type, body)) {
         wire::Reader r(body);
-        if (type == Type::Annotations) {
+        if (type == Type::Annotations && request.AsRuns) {
+          while (!r.AtEnd()) {
+            wire::GetAnnotation(r, view);
+            if (view.Level >= stack.size()) throw wire::WireError("decoder process: an annotation of no decoder");
+            const std::vector<int>& rows = rowOfClass[view.Level];
+            const int row = view.Class >= 0 && size_t(view.Class) < rows.size() ? rows[size_t(view.Class)] : 0;
+            builders[view.Level].Add(view.Start, view.End, view.Class, row, view.Texts);
+          }
+        } else if (type == Type::Annotations) {
           while (!r.AtEnd()) {
             uint32_t level = 0;
             Annotation a = wire::GetAnnotation(r, level);
@@ -289,7 +329,11 @@ RunResult DecodeProcess::Run(const std::vector<CheckedSetup>& stack, const RunRe
     return {RunResult::Status::Failed, who + ": " + e.what(), {}};
   }
   if (cancelled) return {RunResult::Status::Cancelled, "", {}};
-  if (result.State != RunResult::Status::Done) result.Outputs.clear();
+  if (result.State != RunResult::Status::Done) {
+    result.Outputs.clear();
+    return result;
+  }
+  for (RunBuilder& b : builders) result.Runs.push_back(b.Finish());
   return result;
 }
 

@@ -27,6 +27,10 @@
 #include "decoders/sigrok/setup.h"
 #include "model/sample_store.h"
 
+namespace zv {
+class AnnotationRun;
+}
+
 namespace zv::sigrok {
 
 struct RunRequest {
@@ -35,6 +39,17 @@ struct RunRequest {
   uint64_t SampleRateHz = 0;                   // 0: external clock, the rate is unknown
   size_t ChunkSamples = 65536;                 // samples per call into the library
   uint64_t SampleCount = 0;                    // the first words decoded; 0: every word
+  // What the caller will show. Every other annotation is dropped in the
+  // decode process as the decoder gives it, never sent or kept.
+  // KeepClasses[level][class]: the classes kept of each stack level (a class
+  // past a level's end is dropped); empty: every class of every level.
+  std::vector<std::vector<bool>> KeepClasses = {};
+  // HiddenRows[level][row]: rows (of DisplayRows) dropped as well; a level or
+  // row past the end is shown.
+  std::vector<std::vector<bool>> HiddenRows = {};
+  // The result as the annotation model holds it (RunResult::Runs, built as
+  // the annotations come) instead of the decoders' own lists (Outputs).
+  bool AsRuns = false;
 };
 
 struct Annotation {
@@ -55,7 +70,10 @@ struct RunResult {
   enum class Status { Done, Failed, Cancelled };
   Status State = Status::Done;
   std::string Error;                   // Failed: names the decoder and what went wrong
-  std::vector<DecoderOutput> Outputs;  // one per decoder of the stack (Done only)
+  std::vector<DecoderOutput> Outputs;  // one per decoder of the stack (Done only, not AsRuns)
+  // AsRuns: one finished run per decoder of the stack (Done only), as
+  // ToAnnotationRun makes it.
+  std::vector<std::shared_ptr<AnnotationRun>> Runs = {};
 };
 
 using RunId = uint64_t;

@@ -7,6 +7,8 @@
 // the stack, its display rows and classes from the catalogue.
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "decoders/annotations.h"
 #include "decoders/sigrok/engine.h"
@@ -18,6 +20,22 @@ namespace zv::sigrok {
 // the run's last sample is the one before it (the first for an empty one).
 // Each annotation's texts are held longest first (in characters; equal
 // lengths in the decoder's order).
+// A run of d made one annotation at a time, as ToAnnotationRun makes it.
+class RunBuilder {
+ public:
+  explicit RunBuilder(const DecoderInfo& d);
+  // One annotation of sigrok's (its end the sample after it; row: its
+  // display row); texts are reordered, longest first. A class d has not is
+  // left out.
+  void Add(uint64_t start, uint64_t end, int cls, int row, std::vector<std::string_view>& texts);
+  void Reserve(size_t row, size_t n) { run_->Reserve(row, n); }
+  std::shared_ptr<AnnotationRun> Finish();
+
+ private:
+  std::shared_ptr<AnnotationRun> run_;
+  size_t classes_;
+};
+
 std::shared_ptr<AnnotationRun> ToAnnotationRun(const DecoderInfo& d, const DecoderOutput& out,
                                                const std::function<bool(int)>& keep = {});
 

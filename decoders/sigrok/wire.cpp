@@ -39,6 +39,14 @@ std::string Reader::Str() {
   return s;
 }
 
+std::string_view Reader::View() {
+  const uint32_t n = U32();
+  if (size_t(end_ - p_) < n) throw WireError("decoder process: a message ends early");
+  const std::string_view s(p_, n);
+  p_ += n;
+  return s;
+}
+
 std::string Frame(Type t, const std::string& body) {
   Writer w;
   w.U32(uint32_t(t));
@@ -164,10 +172,12 @@ Catalogue GetCatalogue(Reader& r) {
   return cat;
 }
 
-void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack) {
+void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack,
+            const std::vector<std::vector<bool>>& kept) {
   w.U64(rateHz);
   w.U32(uint32_t(stack.size()));
-  for (const CheckedSetup& c : stack) {
+  for (size_t level = 0; level < stack.size(); ++level) {
+    const CheckedSetup& c = stack[level];
     w.Str(c.Info->Id);
     w.U32(uint32_t(c.Channels.size()));
     for (const auto& [id, bit] : c.Channels) {
@@ -181,6 +191,12 @@ void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack) 
     }
     w.U32(uint32_t(c.InitialPins.size()));
     for (const uint8_t pin : c.InitialPins) w.U32(pin);
+    const bool all = kept.empty();
+    w.U32(all ? 1 : 0);
+    if (all) continue;
+    const std::vector<bool>& k = level < kept.size() ? kept[level] : std::vector<bool>();
+    w.U32(uint32_t(k.size()));
+    for (const bool b : k) w.U32(b ? 1 : 0);
   }
 }
 
@@ -206,6 +222,11 @@ std::vector<RunLevel> GetRun(Reader& r, uint64_t& rateHz) {
       if (v > 2) throw WireError("decoder process: an initial pin state out of range");
       pin = uint8_t(v);
     }
+    l.KeepAll = r.U32() != 0;
+    if (!l.KeepAll) {
+      l.Kept.resize(r.Count());
+      for (size_t c = 0; c < l.Kept.size(); ++c) l.Kept[c] = r.U32() != 0;
+    }
   }
   return stack;
 }
@@ -227,6 +248,15 @@ Annotation GetAnnotation(Reader& r, uint32_t& level) {
   a.Texts.resize(r.Count());
   for (std::string& t : a.Texts) t = r.Str();
   return a;
+}
+
+void GetAnnotation(Reader& r, AnnotationView& a) {
+  a.Level = r.U32();
+  a.Start = r.U64();
+  a.End = r.U64();
+  a.Class = int(r.U32());
+  a.Texts.resize(r.Count());
+  for (std::string_view& t : a.Texts) t = r.View();
 }
 
 }  // namespace zv::sigrok::wire

@@ -10,7 +10,7 @@
 //   process -> engine   Hello{error}            once, after starting the library ("" or why not)
 //   engine -> process   LoadAll{}               -> Catalogue{every decoder}
 //                       Load{ids}               -> Catalogue{those of ids that are decoders}
-//                       Run{rate, stack}        a run begins; Samples{words}... follow
+//                       Run{rate, stack, kept}  a run begins; Samples{words}... follow
 //                       Samples{16-bit words}   the next words of the run
 //                       End{} | Cancel{}        the last message of every run
 //   process -> engine   Annotations{...}        during a run, after each chunk
@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decoders/sigrok/catalogue.h"
@@ -69,6 +70,8 @@ class Reader {
   int64_t I64();
   double F64();
   std::string Str();
+  // A string read in place: valid while the bytes read are.
+  std::string_view View();
   // The number of items that follow: refused when the bytes left cannot
   // hold that many.
   uint32_t Count();
@@ -102,13 +105,26 @@ struct RunLevel {
   std::vector<std::pair<std::string, int>> Channels;  // decoder channel id -> bit 0..15
   std::vector<CheckedOption> Options;
   std::vector<uint8_t> InitialPins;  // empty, or one InitialPin per channel of the decoder
+  // The classes whose annotations are sent (Kept[class]); KeepAll: every one.
+  bool KeepAll = true;
+  std::vector<bool> Kept;
 };
-void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack);
+// kept: one entry per level of stack (the classes sent), or empty: all.
+void PutRun(Writer& w, uint64_t rateHz, const std::vector<CheckedSetup>& stack,
+            const std::vector<std::vector<bool>>& kept = {});
 std::vector<RunLevel> GetRun(Reader& r, uint64_t& rateHz);
 
 // One annotation of stack level `level` (its Row is not sent: the engine
 // works it out from its catalogue).
 void PutAnnotation(Writer& w, uint32_t level, const Annotation& a);
 Annotation GetAnnotation(Reader& r, uint32_t& level);
+// The same read in place: the texts point into r's bytes.
+struct AnnotationView {
+  uint32_t Level = 0;
+  uint64_t Start = 0, End = 0;
+  int Class = 0;
+  std::vector<std::string_view> Texts;
+};
+void GetAnnotation(Reader& r, AnnotationView& a);
 
 }  // namespace zv::sigrok::wire

@@ -6,6 +6,7 @@
 // store's generations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "decoders/annotations.h"
@@ -52,6 +53,45 @@ TEST(AnnotationRun, AddedInAnyOrderQueriesOverlapsIncludingALongItemFromBefore) 
   for (const Case& c : cases) EXPECT_EQ(Hits(run, c.a, c.b), c.firsts) << c.a << ".." << c.b;
 }
 
+TEST(AnnotationRun, PositionsAndLengthsPast32BitsAndManyItemsQueryAsABruteForceScan) {
+  // Many items, some nested in long ones, starts past 2^32 and lengths past
+  // 2^32, added out of order: every query agrees with a scan of them all.
+  AnnotationRun run = OneRow();
+  const uint64_t far = uint64_t(1) << 33;
+  std::vector<std::pair<SamplePos, SamplePos>> items;
+  for (uint64_t k = 0; k < 1000; ++k) {
+    const uint64_t at = (k * 7919) % 1000;  // a permutation: out of order
+    const SamplePos first = far + at * 1000;
+    const SamplePos last = at % 97 == 0 ? first + (uint64_t(5) << 32) + at : first + at % 13;
+    items.emplace_back(first, last);
+    run.Add(first, last, 0, 0, {"x"});
+  }
+  run.Finish();
+  EXPECT_LE(run.BytesPerAnnotation(), 24u);
+  std::vector<SamplePos> firsts;
+  for (size_t k = 0; k < run.Count(0); ++k) {
+    const AnnotationRef a = run.At(0, k);
+    firsts.push_back(a.First);
+    EXPECT_EQ(a.Last, std::find_if(items.begin(), items.end(), [&](auto& i) { return i.first == a.First; })->second);
+  }
+  EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.end()));
+  for (const auto& [a, b] :
+       std::vector<std::pair<SamplePos, SamplePos>>{{0, far - 1},
+                                                    {far, far},
+                                                    {far + 5, far + 5},
+                                                    {far + 123456, far + 123999},
+                                                    {far + 999000, far + 999000},
+                                                    {far + (uint64_t(5) << 32), far + (uint64_t(5) << 32) + 2000},
+                                                    {far + (uint64_t(6) << 32), ~uint64_t(0)}}) {
+    std::vector<SamplePos> want, got;
+    for (const auto& [f, l] : items)
+      if (f <= b && l >= a) want.push_back(f);
+    std::sort(want.begin(), want.end());
+    run.ForEachOverlapping(0, a, b, [&](size_t k) { got.push_back(run.At(0, k).First); });
+    EXPECT_EQ(got, want) << a << ".." << b;
+  }
+}
+
 TEST(AnnotationRun, EqualStartsKeepTheirOrderAndOutOfRangeInputIsRefused) {
   AnnotationRun run = OneRow();
   run.Add(10, 20, 0, 0, {"b"});
@@ -74,9 +114,12 @@ TEST(AnnotationRun, TextsArePooledPerSetAndTheLongestThatFitsIsChosen) {
   AnnotationRun run = OneRow();
   for (uint32_t k = 0; k < 10000; ++k) run.Add(k * 10, k * 10 + 5, 0, 0, {"Data write: 0x5A", "DW: 5A", "5A"}, 0x5A);
   run.Finish();
-  // One set of three texts for all ten thousand.
-  EXPECT_EQ(run.TextBytes(), std::string("Data write: 0x5A"
+  // One set of three texts for all ten thousand (each after its length).
+  EXPECT_EQ(run.TextBytes(), std::string("\x10"
+                                         "Data write: 0x5A"
+                                         "\x06"
                                          "DW: 5A"
+                                         "\x02"
                                          "5A")
                                  .size());
   EXPECT_LE(run.BytesPerAnnotation(), 64u);

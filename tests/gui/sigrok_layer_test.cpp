@@ -196,6 +196,32 @@ TEST_F(SigrokLayerTest, Eeprom24xxOnI2cPickedByItsNameShowsWhatDecodePdPrints) {
   EXPECT_EQ(Printed(RunAt(1)), out);
 }
 
+TEST_F(SigrokLayerTest, AHiddenRowIsLeftOutOfTheNextRunAndDecodedAgainWhenShown) {
+  Import(kSpiFlash);
+  AddSpiFlash();
+  WaitForRuns();
+  const AnnotationStore::RunId spi = layer->Store().Entries().at(0).Id;
+  std::vector<size_t> counts;
+  for (size_t r = 0; r < RunAt(0).RowCount(); ++r) counts.push_back(RunAt(0).Count(r));
+  const size_t row =
+      size_t(std::find_if(counts.begin(), counts.end(), [](size_t n) { return n > 0; }) - counts.begin());
+  ASSERT_LT(row, counts.size());
+  const size_t flash = RunAt(1).TotalCount();
+  // Hidden: the next run leaves its annotations out, the rest as before.
+  layer->SetRowHidden(spi, uint16_t(row), true);
+  EXPECT_FALSE(layer->Busy());  // hiding needs no decode
+  layer->Rerun();
+  WaitForRuns();
+  for (size_t r = 0; r < counts.size(); ++r) EXPECT_EQ(RunAt(0).Count(r), r == row ? 0 : counts[r]) << r;
+  EXPECT_EQ(RunAt(1).TotalCount(), flash);
+  // Shown again: decoded again, the row back as it was.
+  layer->SetRowHidden(spi, uint16_t(row), false);
+  EXPECT_TRUE(layer->Busy());
+  WaitForRuns();
+  for (size_t r = 0; r < counts.size(); ++r) EXPECT_EQ(RunAt(0).Count(r), counts[r]) << r;
+  EXPECT_EQ(RunAt(1).TotalCount(), flash);
+}
+
 TEST_F(SigrokLayerTest, RefusedSetupsShowTheEnginesMessageAndAddNothing) {
   Import(kSpiFlash);
   struct Case {

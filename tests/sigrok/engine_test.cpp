@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <tuple>
 
 #include "cli/sigrok_print.h"
 #include "decoders/sigrok/engine.h"
+#include "decoders/sigrok/to_annotations.h"
 
 namespace zv {
 namespace {
@@ -184,6 +187,70 @@ TEST(SigrokEngine, SmallChunksGiveTheSameAnnotations) {
   for (size_t k = 0; k < a.Outputs[0].Annotations.size(); ++k) {
     EXPECT_EQ(a.Outputs[0].Annotations[k].Start, b.Outputs[0].Annotations[k].Start);
     EXPECT_EQ(a.Outputs[0].Annotations[k].Texts, b.Outputs[0].Annotations[k].Texts);
+  }
+}
+
+TEST(SigrokEngine, WhatTheCallerWillNotShowIsDroppedInTheProcess) {
+  const auto words = UartWords(20);
+  const sigrok::DecoderInfo& uart = *Engine::Shared().Decoders().Find("uart");
+  const auto cls = [&](const std::string& id) {
+    for (size_t c = 0; c < uart.Classes.size(); ++c)
+      if (uart.Classes[c].Id == id) return int(c);
+    return -1;
+  };
+  const int data = cls("rx-data"), start = cls("rx-start");
+  ASSERT_GE(data, 0);
+  ASSERT_GE(start, 0);
+  const RunResult all = Engine::Shared().Start(Uart(words)).get();
+  ASSERT_EQ(all.State, RunResult::Status::Done);
+  const auto only = [&](const RunResult& r, const std::function<bool(int)>& keep) {
+    std::vector<std::pair<uint64_t, int>> v;
+    for (const sigrok::Annotation& a : r.Outputs.at(0).Annotations)
+      if (keep(a.Class)) v.emplace_back(a.Start, a.Class);
+    return v;
+  };
+  // Kept classes: the data bytes and the start bits, nothing else sent.
+  sigrok::RunRequest some = Uart(words);
+  some.KeepClasses = {std::vector<bool>(uart.Classes.size(), false)};
+  some.KeepClasses[0][size_t(data)] = some.KeepClasses[0][size_t(start)] = true;
+  const RunResult kept = Engine::Shared().Start(some).get();
+  ASSERT_EQ(kept.State, RunResult::Status::Done);
+  const auto wanted = [&](int c) { return c == data || c == start; };
+  EXPECT_EQ(only(kept, [](int) { return true; }), only(all, wanted));
+  EXPECT_EQ(only(kept, [&](int c) { return c == data; }).size(), 20u);
+  // A hidden row drops the classes it shows, the others come as before.
+  const size_t dataRow = size_t(sigrok::RowOfClass(uart)[size_t(data)]);
+  sigrok::RunRequest hidden = Uart(words);
+  hidden.HiddenRows = {std::vector<bool>(dataRow + 1, false)};
+  hidden.HiddenRows[0][dataRow] = true;
+  const RunResult shown = Engine::Shared().Start(hidden).get();
+  ASSERT_EQ(shown.State, RunResult::Status::Done);
+  const std::vector<int> rowOf = sigrok::RowOfClass(uart);
+  const auto notHidden = [&](int c) { return size_t(rowOf[size_t(c)]) != dataRow; };
+  EXPECT_EQ(only(shown, [](int) { return true; }), only(all, notHidden));
+  EXPECT_TRUE(only(shown, [&](int c) { return c == data; }).empty());
+}
+
+TEST(SigrokEngine, RunsBuiltAsTheAnnotationsComeHoldWhatTheListsGive) {
+  const auto words = UartWords(20);
+  const sigrok::DecoderInfo& uart = *Engine::Shared().Decoders().Find("uart");
+  sigrok::RunRequest asRuns = Uart(words);
+  asRuns.AsRuns = true;
+  const RunResult lists = Engine::Shared().Start(Uart(words)).get(), runs = Engine::Shared().Start(asRuns).get();
+  ASSERT_EQ(runs.State, RunResult::Status::Done);
+  EXPECT_TRUE(runs.Outputs.empty());
+  ASSERT_EQ(runs.Runs.size(), 1u);
+  const auto want = sigrok::ToAnnotationRun(uart, lists.Outputs.at(0));
+  const AnnotationRun& got = *runs.Runs[0];
+  ASSERT_EQ(got.RowCount(), want->RowCount());
+  ASSERT_GT(want->TotalCount(), 40u);
+  for (size_t r = 0; r < got.RowCount(); ++r) {
+    ASSERT_EQ(got.Count(r), want->Count(r)) << r;
+    for (size_t k = 0; k < got.Count(r); ++k) {
+      const AnnotationRef a = got.At(r, k), b = want->At(r, k);
+      EXPECT_EQ(std::tie(a.First, a.Last, a.Class), std::tie(b.First, b.Last, b.Class));
+      EXPECT_EQ(got.LongestText(a.Texts), want->LongestText(b.Texts));
+    }
   }
 }
 

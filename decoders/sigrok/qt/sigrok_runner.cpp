@@ -3,9 +3,11 @@
 
 #include "decoders/sigrok/qt/sigrok_runner.h"
 
+#include <malloc.h>
+
 #include <mutex>
 
-#include "decoders/sigrok/to_annotations.h"
+#include "decoders/annotations.h"
 
 namespace zv {
 
@@ -46,16 +48,13 @@ uint64_t SigrokRunner::Start(sigrok::RunRequest request, Done done) {
   Decoders();
   const uint64_t id = next_++;
   std::shared_ptr<Mailbox> box = mailbox_;
+  // The runs are built as the annotations come, on the worker.
+  request.AsRuns = true;
   const sigrok::RunId engineId = sigrok::Engine::Shared().Start(std::move(request), [box, id](sigrok::RunResult r) {
     auto result = std::make_shared<Result>();
     if (r.State == sigrok::RunResult::Status::Done) {
-      // A result implies the catalogue is loaded (read-only from then on).
-      const sigrok::Catalogue& cat = *sigrok::Engine::Shared().LoadedDecoders();
-      for (const sigrok::DecoderOutput& out : r.Outputs) {
-        const sigrok::DecoderInfo* d = cat.Find(out.DecoderId);
-        result->Runs.push_back(d ? sigrok::ToAnnotationRun(*d, out) : nullptr);
-      }
-      r.Outputs.clear();
+      result->Runs.assign(r.Runs.begin(), r.Runs.end());
+      r.Runs.clear();
     }
     result->Run = std::move(r);
     std::lock_guard<std::mutex> lock(box->Mutex);
@@ -81,6 +80,10 @@ void SigrokRunner::Take(quint64 id, const std::shared_ptr<const Result>& result)
   runs_.erase(it);
   if (runs_.empty()) emit Busy(false);
   if (result->Run.State != sigrok::RunResult::Status::Cancelled && done) done(*result);
+  // The run's result is stored (and the run it replaced freed): what the
+  // decode's transient buffers held goes back to the system, not kept as
+  // free heap for the life of the window.
+  malloc_trim(0);
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 
 #include "decoders/sigrok/srd/serve.h"
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -146,7 +147,10 @@ class Server {
     RunResult result;
     try {
       uint64_t rate = 0;
-      const std::vector<CheckedSetup> stack = Stack(wire::GetRun(r, rate));
+      const std::vector<wire::RunLevel> levels = wire::GetRun(r, rate);
+      const std::vector<CheckedSetup> stack = Stack(levels);
+      std::vector<LevelKeep> keep(levels.size());
+      for (size_t k = 0; k < levels.size(); ++k) keep[k] = {levels[k].KeepAll, levels[k].Kept};
       KeepBoolsAlive();
       const Feed feed = [&](std::string& bytes, bool& cancelled) {
         Type t;
@@ -164,7 +168,7 @@ class Server {
         for (const auto& [level, a] : annotations) wire::PutAnnotation(w, level, a);
         Send(fd_, Type::Annotations, w.Bytes);
       };
-      result = Decode(stack, rate, feed, flush);
+      result = Decode(stack, rate, keep, feed, flush);
     } catch (const std::exception& e) { result = {RunResult::Status::Failed, e.what(), {}}; }
     Result(result);
     Type t;
@@ -173,6 +177,10 @@ class Server {
       if (!Receive(fd_, t, body)) Gone();
       ended = t == Type::End || t == Type::Cancel;
     }
+    // What the run's session and its Python objects freed goes back to the
+    // system: the process waits for the next run holding only its library.
+    body = std::string();
+    malloc_trim(0);
   }
 
   int fd_;

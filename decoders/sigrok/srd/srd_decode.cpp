@@ -45,6 +45,7 @@ GVariant* ToVariant(const OptionValue& v) {
 struct Collect {
   std::mutex Mutex;
   std::vector<const srd_decoder_inst*> Instances;
+  std::vector<LevelKeep> Keep;  // one per level, or empty: all
   std::vector<std::pair<uint32_t, Annotation>> Pending;
 };
 
@@ -55,6 +56,8 @@ void OnAnnotation(srd_proto_data* pdata, void* data) {
   if (it == c->Instances.end()) return;
   const auto level = uint32_t(it - c->Instances.begin());
   const auto* pda = static_cast<const srd_proto_data_annotation*>(pdata->data);
+  // What the caller will not show is never copied or sent.
+  if (level < c->Keep.size() && !c->Keep[level].Wants(pda->ann_class)) return;
   Annotation a;
   a.Start = pdata->start_sample;
   a.End = pdata->end_sample;
@@ -136,9 +139,11 @@ void Build(srd_session* s, const std::vector<CheckedSetup>& stack, uint64_t rate
 
 }  // namespace
 
-RunResult Decode(const std::vector<CheckedSetup>& stack, uint64_t rateHz, const Feed& feed, const Flush& flush) {
+RunResult Decode(const std::vector<CheckedSetup>& stack, uint64_t rateHz, const std::vector<LevelKeep>& keep,
+                 const Feed& feed, const Flush& flush) {
   LogCapture log;
   Collect collect;  // outlives the session and its threads
+  collect.Keep = keep;
   auto hand = [&] {
     std::vector<std::pair<uint32_t, Annotation>> taken;
     {

@@ -38,8 +38,19 @@ using Feed = std::function<bool(std::string& bytes, bool& cancelled)>;
 // What the decoders gave since the last call: (stack level, annotation).
 using Flush = std::function<void(std::vector<std::pair<uint32_t, Annotation>>& annotations)>;
 
+// The annotations of one stack level that are wanted: every class, or
+// those of Classes (a class past its end is not).
+struct LevelKeep {
+  bool All = true;
+  std::vector<bool> Classes;
+  bool Wants(int c) const { return All || (c >= 0 && size_t(c) < Classes.size() && Classes[size_t(c)]); }
+};
+
 // One run of a checked stack over the words feed gives, at rateHz (0: none
-// known); flush is called after every chunk. The result holds no outputs.
-RunResult Decode(const std::vector<CheckedSetup>& stack, uint64_t rateHz, const Feed& feed, const Flush& flush);
+// known); flush is called after every chunk with the annotations keep wants
+// (one entry per level; empty: all), the others dropped as the decoders give
+// them. The result holds no outputs.
+RunResult Decode(const std::vector<CheckedSetup>& stack, uint64_t rateHz, const std::vector<LevelKeep>& keep,
+                 const Feed& feed, const Flush& flush);
 
 }  // namespace zv::sigrok::srd
