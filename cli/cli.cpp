@@ -23,6 +23,7 @@ std::vector<Command> AllCommands() {
   for (Command& c : ExportCommands()) all.push_back(std::move(c));
   all.push_back(GlitchCommand());
   all.push_back(CaptureCommand());
+  all.push_back(DiffCommand());
   return all;
 }
 

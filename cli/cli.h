@@ -23,6 +23,8 @@ std::vector<Command> DecodeCommands();
 std::vector<Command> ExportCommands();
 Command GlitchCommand();
 Command CaptureCommand();
+// diff A B: where two captures differ (exit 0 identical, 1 different, 2 trouble).
+Command DiffCommand();
 // sigrok's decoders: 'decoders' (in every build) and 'decode pd' (only when
 // built with libsigrokdecode).
 Command DecodersCommand();

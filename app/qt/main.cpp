@@ -12,6 +12,7 @@
 #include "app/qt/qt_chinese.h"
 #include "app/qt/qt_prompter.h"
 #include "app/qt/resources.h"
+#include "app/qt/svg_icon.h"
 #include "files/qt/files_wiring.h"
 #include "model/file_io.h"
 #include "zorvane.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName("Zorvane");
   zv::InstallQtChinese(app);
   zv::InitResources();
-  QApplication::setWindowIcon(QIcon(":/zorvane.png"));
+  QApplication::setWindowIcon(zv::SvgIcon(":/zorvane.svg", false));
   zv::QtPrompter prompter;
   USBSetMessageHandler(&ShowLibraryMessage, &prompter);
   zv::TFrmMain main(prompter);
