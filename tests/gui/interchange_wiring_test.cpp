@@ -66,13 +66,15 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   const std::vector<uint8_t> vcd = ReadWholeFile(Path("again.vcd"));
   const ImportedCapture back = ReadVcd(vcd, {});
   EXPECT_EQ(back.Rate.Ns(), 5000u);
-  EXPECT_EQ(back.Samples.size(), 3072u);  // whole K, the last sample repeated
-  EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, test::Samples(other).begin()));
+  EXPECT_EQ(back.Samples.Length(), 3072u);  // whole K, the last sample repeated
+  const std::vector<uint16_t> backWords = test::StoreWords(back.Samples, 3000);
+  EXPECT_TRUE(std::equal(backWords.begin(), backWords.end(), test::Samples(other).begin()));
   EXPECT_EQ(back.Names[0], "CLK");
 
   prompter.SaveAnswers.push_back(Path("again.sr"));
   Entry("MenuSigrok")->trigger();
-  EXPECT_EQ(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples, back.Samples);
+  EXPECT_EQ(test::StoreWords(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples),
+            test::StoreWords(back.Samples));
 }
 
 TEST_F(InterchangeWiringTest, A16MHzCaptureOpensAtItsExactPeriod) {

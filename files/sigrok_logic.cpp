@@ -1,0 +1,226 @@
+// SPDX-FileCopyrightText: The Zorvane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "files/sigrok_logic.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include "files/sigrok_zip.h"
+
+namespace zv {
+
+namespace {
+
+using namespace sigrok_zip;
+
+constexpr size_t kReadSize = size_t(1) << 18;
+constexpr unsigned kMostThreads = 16;
+
+// What the threads share: the bytes of the blocks built and the samples
+// taken so far, to stop every thread once the store outgrows the memory.
+struct Budget {
+  uint64_t Limit = 0;
+  std::atomic<uint64_t> Bytes{0}, Samples{0};
+  std::atomic<bool> Over{false};
+  void Add(uint64_t bytes, uint64_t samples) {
+    Samples += samples;
+    if ((Bytes += bytes) > Limit) Over = true;
+  }
+};
+
+uint16_t UnitWord(const uint8_t* b, size_t unitsize, uint16_t mask) {
+  return uint16_t((b[0] | (unitsize > 1 ? b[1] << 8 : 0)) & mask);
+}
+
+// The samples of one member (or of several in a row) as they unpack, from
+// byte startByte of the logic data: the bytes that end a unit begun before
+// it, the samples up to the first block boundary, the blocks from there on,
+// and the bytes of a unit it leaves unfinished.
+class Piece {
+ public:
+  Piece(uint64_t startByte, size_t unitsize, uint16_t mask, Budget& budget)
+      : unitsize_(unitsize), mask_(mask), budget_(&budget) {
+    headBytesLeft_ = size_t((unitsize - startByte % unitsize) % unitsize);
+    const uint64_t first = (startByte + headBytesLeft_) / unitsize;
+    headWordsLeft_ = size_t((SampleStore::kBlockSize - first % SampleStore::kBlockSize) % SampleStore::kBlockSize);
+  }
+
+  void Take(const uint8_t* b, size_t n) {
+    Bytes += n;
+    for (; headBytesLeft_ > 0 && n > 0; --headBytesLeft_, --n) HeadBytes.push_back(*b++);
+    while (fill_ > 0 && n > 0) {
+      unit_[fill_++] = *b++;
+      --n;
+      if (fill_ == unitsize_) {
+        fill_ = 0;
+        const uint16_t w = UnitWord(unit_, unitsize_, mask_);
+        Words({&w, 1});
+      }
+    }
+    // Whole units, a block of them at a time.
+    words_.resize(SampleStore::kBlockSize);
+    while (n >= unitsize_) {
+      const size_t units = std::min<size_t>(n / unitsize_, words_.size());
+      if (unitsize_ == 1) {
+        for (size_t u = 0; u < units; ++u) words_[u] = uint16_t(b[u] & mask_);
+      } else {
+        for (size_t u = 0; u < units; ++u) words_[u] = UnitWord(b + u * unitsize_, unitsize_, mask_);
+      }
+      Words({words_.data(), units});
+      b += units * unitsize_;
+      n -= units * unitsize_;
+    }
+    for (; n > 0; --n) unit_[fill_++] = *b++;
+  }
+  // The bytes of the unit left unfinished.
+  std::span<const uint8_t> TailBytes() const { return {unit_, fill_}; }
+
+  uint64_t Bytes = 0;              // bytes taken
+  std::vector<uint8_t> HeadBytes;  // the end of a unit begun before the piece
+  std::vector<uint16_t> Head;      // samples before the first block boundary
+  SampleStoreBuilder Body;         // the samples from there on
+  std::exception_ptr Error;        // what went wrong reading it
+  bool Done = false;               // read to its end
+
+ private:
+  void Words(std::span<const uint16_t> w) {
+    const size_t h = std::min(w.size(), headWordsLeft_);
+    if (h > 0) {
+      Head.insert(Head.end(), w.begin(), w.begin() + long(h));
+      headWordsLeft_ -= h;
+      w = w.subspan(h);
+    }
+    // The samples of the blocks built (the body starts on a boundary), to
+    // weigh what they cost.
+    const auto built = [this] { return Body.Length() / SampleStore::kBlockSize * SampleStore::kBlockSize; };
+    const uint64_t bytes = Body.Bytes(), samples = built();
+    Body.Append(w);
+    budget_->Add(Body.Bytes() - bytes, built() - samples);
+  }
+
+  size_t unitsize_;
+  uint16_t mask_;
+  Budget* budget_;
+  size_t headBytesLeft_ = 0, headWordsLeft_ = 0;
+  uint8_t unit_[8] = {};
+  size_t fill_ = 0;
+  std::vector<uint16_t> words_;
+};
+
+// Reads member m to its end into p (false: stopped, the store too large).
+bool ReadInto(zip_t* za, const LogicMember& m, Piece& p, const Budget& budget, std::vector<uint8_t>& buf) {
+  Member f(za, m.Index, m.Name);
+  for (;;) {
+    if (budget.Over) return false;
+    const size_t got = f.Read(buf.data(), buf.size());
+    if (got == 0) return true;
+    p.Take(buf.data(), got);
+  }
+}
+
+[[noreturn]] void Refuse(const Budget& budget, uint64_t claimedSamples, const ImportOptions& options) {
+  // The cost of the samples read so far, in proportion for the rest.
+  const uint64_t samples = std::max<uint64_t>(claimedSamples, budget.Samples);
+  const uint64_t read = std::max<uint64_t>(budget.Samples, 1);
+  const auto projected = uint64_t((unsigned __int128)budget.Bytes * samples / read);
+  CheckSamplesFit(samples, std::max<uint64_t>(projected, budget.Limit + 1), options);
+  throw FileError(Said{"the sigrok session does not fit in memory", "sigrok会话超出内存"});
+}
+
+// Every member in order into one piece, on this thread.
+SampleStoreBuilder ReadInOrder(std::span<const uint8_t> bytes, const std::vector<LogicMember>& members,
+                               size_t unitsize, uint16_t mask, Budget& budget, uint64_t claimedSamples,
+                               const ImportOptions& options) {
+  Archive archive(bytes);
+  std::vector<uint8_t> buf(kReadSize);
+  Piece p(0, unitsize, mask, budget);
+  for (const LogicMember& m : members) {
+    if (!ReadInto(archive.Get(), m, p, budget, buf)) Refuse(budget, claimedSamples, options);
+  }
+  return std::move(p.Body);
+}
+
+}  // namespace
+
+SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::vector<LogicMember>& members,
+                                    int unitsize, uint16_t mask, const ImportOptions& options, unsigned threads) {
+  const auto us = size_t(unitsize);
+  Budget budget;
+  budget.Limit = SampleMemory(options);
+  // Each member's place in the logic data, by the sizes claimed; without a
+  // size for every one they are read in order.
+  std::vector<uint64_t> starts;
+  uint64_t claimed = 0;
+  bool placed = true;
+  for (const LogicMember& m : members) {
+    starts.push_back(claimed);
+    placed = placed && m.Claimed >= 0;
+    claimed += uint64_t(std::max<int64_t>(m.Claimed, 0));
+  }
+  const uint64_t claimedSamples = claimed / us;
+  if (!placed || members.size() < 2) return ReadInOrder(bytes, members, us, mask, budget, claimedSamples, options);
+
+  std::vector<Piece> pieces;
+  pieces.reserve(members.size());
+  for (size_t i = 0; i < members.size(); ++i) pieces.emplace_back(starts[i], us, mask, budget);
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> failed{members.size()};  // the first member found damaged
+  const auto work = [&] {
+    std::optional<Archive> archive;
+    std::vector<uint8_t> buf(kReadSize);
+    for (size_t i; (i = next++) < members.size();) {
+      if (i > failed || budget.Over) continue;
+      Piece& p = pieces[i];
+      try {
+        if (!archive) archive.emplace(bytes);
+        p.Done = ReadInto(archive->Get(), members[i], p, budget, buf);
+      } catch (...) {
+        p.Error = std::current_exception();
+        for (size_t f = failed; i < f && !failed.compare_exchange_weak(f, i);) {}
+      }
+    }
+  };
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = unsigned(std::min<size_t>({threads, kMostThreads, members.size()}));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  bool asClaimed = true;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].Error) std::rethrow_exception(pieces[i].Error);
+    if (!pieces[i].Done) Refuse(budget, claimedSamples, options);
+    asClaimed = asClaimed && pieces[i].Bytes == uint64_t(members[i].Claimed);
+  }
+  // A member that unpacked to another size than it claimed puts the ones
+  // after it elsewhere: read them again, in order.
+  if (!asClaimed) {
+    pieces.clear();
+    Budget again;
+    again.Limit = budget.Limit;
+    return ReadInOrder(bytes, members, us, mask, again, claimedSamples, options);
+  }
+  SampleStoreBuilder out;
+  std::vector<uint8_t> carry;
+  for (Piece& p : pieces) {
+    carry.insert(carry.end(), p.HeadBytes.begin(), p.HeadBytes.end());
+    if (carry.size() >= us) {
+      const uint16_t w = UnitWord(carry.data(), us, mask);
+      out.Append({&w, 1});
+      carry.erase(carry.begin(), carry.begin() + long(us));
+    }
+    out.Append(p.Head);
+    p.Head = {};
+    out.Append(std::move(p.Body));
+    const std::span<const uint8_t> tail = p.TailBytes();
+    carry.insert(carry.end(), tail.begin(), tail.end());
+  }
+  return out;
+}
+
+}  // namespace zv
