@@ -36,6 +36,8 @@ struct ImportOptions {
   // without one, its samples counted only (as on the external clock),
   // rather than refused.
   bool NoRate = false;
+  // Threads that unpack a session's members side by side (0: one a core).
+  unsigned Threads = 0;
 };
 
 struct ImportedCapture {

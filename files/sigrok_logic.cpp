@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -111,6 +112,54 @@ class Piece {
   std::vector<uint16_t> words_;
 };
 
+// Joins the pieces in order as they are read, so that no more of them wait
+// (their first and last samples not yet in blocks) than are read out of
+// order.
+class Joiner {
+ public:
+  Joiner(std::vector<Piece>& pieces, size_t unitsize, uint16_t mask)
+      : pieces_(pieces), finished_(pieces.size(), false), unitsize_(unitsize), mask_(mask) {}
+  // Piece i is read (or failed): joins every piece read in order from the
+  // first not yet joined, up to one that failed.
+  void Finished(size_t i) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    finished_[i] = true;
+    for (; next_ < pieces_.size() && finished_[next_]; ++next_) {
+      Piece& p = pieces_[next_];
+      if (p.Error || !p.Done) {
+        finished_.assign(finished_.size(), false);  // nothing after it is joined
+        return;
+      }
+      Join(p);
+    }
+  }
+  SampleStoreBuilder Take() { return std::move(out_); }
+
+ private:
+  void Join(Piece& p) {
+    carry_.insert(carry_.end(), p.HeadBytes.begin(), p.HeadBytes.end());
+    if (carry_.size() >= unitsize_) {
+      const uint16_t w = UnitWord(carry_.data(), unitsize_, mask_);
+      out_.Append({&w, 1});
+      carry_.erase(carry_.begin(), carry_.begin() + long(unitsize_));
+    }
+    out_.Append(p.Head);
+    p.Head = {};
+    out_.Append(std::move(p.Body));
+    const std::span<const uint8_t> tail = p.TailBytes();
+    carry_.insert(carry_.end(), tail.begin(), tail.end());
+  }
+
+  std::vector<Piece>& pieces_;
+  std::vector<bool> finished_;
+  size_t unitsize_;
+  uint16_t mask_;
+  std::mutex mutex_;
+  size_t next_ = 0;
+  SampleStoreBuilder out_;
+  std::vector<uint8_t> carry_;
+};
+
 // Reads member m to its end into p (false: stopped, the store too large).
 bool ReadInto(zip_t* za, const LogicMember& m, Piece& p, const Budget& budget, std::vector<uint8_t>& buf) {
   Member f(za, m.Index, m.Name);
@@ -132,15 +181,15 @@ bool ReadInto(zip_t* za, const LogicMember& m, Piece& p, const Budget& budget, s
 }
 
 // Every member in order into one piece, on this thread.
-SampleStoreBuilder ReadInOrder(std::span<const uint8_t> bytes, const std::vector<LogicMember>& members,
-                               size_t unitsize, uint16_t mask, Budget& budget, uint64_t claimedSamples,
-                               const ImportOptions& options) {
+SampleStoreBuilder ReadInOrder(std::span<const uint8_t> bytes, const std::vector<LogicMember>& members, size_t unitsize,
+                               uint16_t mask, Budget& budget, uint64_t claimedSamples, const ImportOptions& options) {
   Archive archive(bytes);
   std::vector<uint8_t> buf(kReadSize);
   Piece p(0, unitsize, mask, budget);
   for (const LogicMember& m : members) {
     if (!ReadInto(archive.Get(), m, p, budget, buf)) Refuse(budget, claimedSamples, options);
   }
+  if (budget.Over) Refuse(budget, claimedSamples, options);
   return std::move(p.Body);
 }
 
@@ -167,6 +216,7 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
   std::vector<Piece> pieces;
   pieces.reserve(members.size());
   for (size_t i = 0; i < members.size(); ++i) pieces.emplace_back(starts[i], us, mask, budget);
+  Joiner joined(pieces, us, mask);
   std::atomic<size_t> next{0};
   std::atomic<size_t> failed{members.size()};  // the first member found damaged
   const auto work = [&] {
@@ -182,6 +232,7 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
         p.Error = std::current_exception();
         for (size_t f = failed; i < f && !failed.compare_exchange_weak(f, i);) {}
       }
+      joined.Finished(i);
     }
   };
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -197,6 +248,7 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
     if (!pieces[i].Done) Refuse(budget, claimedSamples, options);
     asClaimed = asClaimed && pieces[i].Bytes == uint64_t(members[i].Claimed);
   }
+  if (budget.Over) Refuse(budget, claimedSamples, options);
   // A member that unpacked to another size than it claimed puts the ones
   // after it elsewhere: read them again, in order.
   if (!asClaimed) {
@@ -205,22 +257,7 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
     again.Limit = budget.Limit;
     return ReadInOrder(bytes, members, us, mask, again, claimedSamples, options);
   }
-  SampleStoreBuilder out;
-  std::vector<uint8_t> carry;
-  for (Piece& p : pieces) {
-    carry.insert(carry.end(), p.HeadBytes.begin(), p.HeadBytes.end());
-    if (carry.size() >= us) {
-      const uint16_t w = UnitWord(carry.data(), us, mask);
-      out.Append({&w, 1});
-      carry.erase(carry.begin(), carry.begin() + long(us));
-    }
-    out.Append(p.Head);
-    p.Head = {};
-    out.Append(std::move(p.Body));
-    const std::span<const uint8_t> tail = p.TailBytes();
-    carry.insert(carry.end(), tail.begin(), tail.end());
-  }
-  return out;
+  return joined.Take();
 }
 
 }  // namespace zv

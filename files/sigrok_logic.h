@@ -34,7 +34,6 @@ struct LogicMember {
 // fault in the order of the members. threads: at most that many (0: one a
 // core).
 SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::vector<LogicMember>& members,
-                                    int unitsize, uint16_t mask, const ImportOptions& options,
-                                    unsigned threads = 0);
+                                    int unitsize, uint16_t mask, const ImportOptions& options, unsigned threads = 0);
 
 }  // namespace zv

@@ -166,7 +166,7 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
   const uint64_t claimedSamples = claimed / unsigned(unitsize);
   CheckSamplesFit(claimedSamples, SampleStore::MostBytes(claimedSamples, 0), options);
   const auto mask = uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1);
-  SampleStoreBuilder samples = ReadLogicMembers(bytes, members, unitsize, mask, options);
+  SampleStoreBuilder samples = ReadLogicMembers(bytes, members, unitsize, mask, options, options.Threads);
   if (samples.Length() == 0) throw FileError(Said{"no samples in the sigrok session", "sigrok会话中没有采样"});
   in.Samples = samples.Finish();
   if (in.ChannelsInFile > in.Channels) in.Notes.push_back(LeftOutNote(in, "logic channels"));

@@ -227,6 +227,29 @@ size_t LocalHeader(const std::vector<uint8_t>& zip, const std::string& name) {
   return 0;
 }
 
+TEST(SigrokSession, AMemberThatClaimsAnotherSizeMovesTheOnesAfterIt) {
+  // Members are placed by the sizes they claim; one that unpacks to more
+  // than it claims (the reader takes what it holds) puts the rest further
+  // on, and they are read again in order.
+  std::string first(70001, '\x11'), second(131072, '\0');
+  for (size_t i = 0; i < second.size(); ++i) second[i] = char(i * 7 / 5);
+  std::vector<uint8_t> zip = MakeZip({{"version", "2"},
+                                      {"metadata", Metadata("samplerate=1 MHz\nunitsize=2\n")},
+                                      {"logic-1-1", first},
+                                      {"logic-1-2", second}});
+  const uint32_t claim = uint32_t(first.size() - 3);
+  std::memcpy(&zip[LocalHeader(zip, "logic-1-1") + 22], &claim, 4);
+  for (size_t i = 0; i + 46 < zip.size(); ++i) {
+    if (std::memcmp(&zip[i], "PK\x01\x02", 4) == 0 && std::memcmp(&zip[i + 46], "logic-1-1", 9) == 0)
+      std::memcpy(&zip[i + 24], &claim, 4);
+  }
+  const std::string logic = first + second;
+  std::vector<uint16_t> want;
+  for (size_t i = 0; i + 1 < logic.size(); i += 2)
+    want.push_back(uint16_t(uint8_t(logic[i]) | uint8_t(logic[i + 1]) << 8));
+  EXPECT_EQ(test::StoreWords(ReadSigrokSession(zip, {}).Samples), want);
+}
+
 TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
   // A 512K export: the reader stops taking samples at the end of the sample
   // memory, which is the end of the member, so the checksum must be checked.
