@@ -21,15 +21,17 @@ using namespace sigrok_zip;
 constexpr size_t kReadSize = size_t(1) << 18;
 constexpr unsigned kMostThreads = 16;
 
-// What the threads share: the bytes of the blocks built and the samples
-// taken so far, to stop every thread once the store outgrows the memory.
+// What the threads share: the bytes of the blocks built (and of the store
+// and its tree over them) and the samples in them so far, to stop every
+// thread once the store outgrows the memory.
 struct Budget {
   uint64_t Limit = 0;
-  std::atomic<uint64_t> Bytes{0}, Samples{0};
+  std::atomic<uint64_t> Bytes{sizeof(SampleStore)}, Samples{0};
   std::atomic<bool> Over{false};
   void Add(uint64_t bytes, uint64_t samples) {
     Samples += samples;
-    if ((Bytes += bytes) > Limit) Over = true;
+    const uint64_t tree = samples / SampleStore::kBlockSize * 4 * sizeof(uint16_t);
+    if ((Bytes += bytes + tree) > Limit) Over = true;
   }
 };
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in = zv::ReadRawWords(bytes, zv::ImportOptions{zv::SampleRate::OfNs(periodNs), zv::fuzz::kMemoryLimit});
   } catch (const zv::FileError&) { return 0; }
   zv::fuzz::Require(in.Rate.Ns() == periodNs && in.Samples.Length() != 0 &&
-                    in.Samples.Length() <= zv::fuzz::kMaxSamples);
+                    in.Samples.Bytes() <= zv::fuzz::kMemoryLimit);
   zv::fuzz::Require(in.Samples.Length() * 2 <= bytes.size());
   for (size_t k = 0; k < in.Samples.Length(); ++k) {
     zv::fuzz::Require(in.Samples.At(k) == uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8));

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const zv::ImportedCapture in =
         zv::ReadSigrokSession(std::span(data, size), {.MemoryLimit = zv::fuzz::kMemoryLimit});
-    if (in.Samples.Length() == 0 || in.Samples.Length() > zv::fuzz::kMaxSamples || in.Channels < 1 ||
+    if (in.Samples.Length() == 0 || in.Samples.Bytes() > zv::fuzz::kMemoryLimit || in.Channels < 1 ||
         in.Channels > 16 || !in.Rate.HasTimeBase()) {
       std::abort();
     }
