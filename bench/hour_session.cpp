@@ -16,9 +16,9 @@ namespace zv::bench {
 
 namespace {
 
-constexpr uint64_t kMember = 4 << 20;       // bytes a member, as sigrok writes them
-constexpr uint64_t kBurstEvery = 500'000;   // samples: 0.5 s at 1 MHz
-constexpr uint8_t kIdle = 0x03;             // SCL and SDA high
+constexpr uint64_t kMember = 4 << 20;      // bytes a member, as sigrok writes them
+constexpr uint64_t kBurstEvery = 500'000;  // samples: 0.5 s at 1 MHz
+constexpr uint8_t kIdle = 0x03;            // SCL and SDA high
 
 // One I2C read of a sensor at 100 kHz (10 samples a bit): start, address
 // and write, the register, repeated start, address and read, two data bytes

@@ -21,11 +21,16 @@ void SampleStore::AddBlock(std::span<const uint16_t> w) {
   bl.Size = uint32_t(w.size());
   bl.First = w.front();
   bl.Last = w.back();
-  // Most blocks of a long capture are idle: one pass tells them.
-  uint16_t any = 0;
-  for (const uint16_t x : w) any |= uint16_t(x ^ bl.First);
+  // Most blocks of a long capture are idle: a pass tells them, cell by cell
+  // so that a busy block is told at its first busy cell.
+  bool idle = true;
+  for (size_t j = 0; j < w.size() && idle; j += kCellSize) {
+    uint16_t any = 0;
+    for (size_t k = j, e = std::min<size_t>(j + kCellSize, w.size()); k < e; ++k) any |= uint16_t(w[k] ^ bl.First);
+    idle = any == 0;
+  }
   size_t changes = 0;
-  if (any != 0) {
+  if (!idle) {
     for (size_t j = 1; j < w.size(); ++j) {
       const uint16_t d = uint16_t(w[j] ^ w[j - 1]);
       bl.Inside |= d;
