@@ -156,5 +156,29 @@ TEST_F(InterchangeWiringTest, ALongSessionOpensWholeToItsLastSample) {
   EXPECT_EQ(w->StatusPanel(0)->text().toStdString(), "光标1: " + std::to_string(at) + "us");  // 1 us a sample
 }
 
+// A capture of more K than four digits (20M samples: 19532K) shows every
+// digit of its depth, and the box is back to four digits after a short one.
+TEST_F(InterchangeWiringTest, TheDepthBoxHoldsEveryDigitOfALongCapture) {
+  const std::string vcd = "$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #1 0! #20000000 1!\n";
+  WriteFileAtomically(Path("long.vcd"), std::vector<uint8_t>(vcd.begin(), vcd.end()));
+  auto* depth = w->ToolBar()->findChild<QLineEdit*>("EdtAddrEnd");
+  const int four = depth->minimumWidth();
+  prompter.OpenAnswers.push_back(Path("long.vcd"));
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(depth->text(), "19532");
+  EXPECT_GE(depth->minimumWidth(), depth->fontMetrics().horizontalAdvance("19532") + 12);
+  EXPECT_EQ(depth->maximumWidth(), depth->minimumWidth());
+
+  const std::string shortVcd = "$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #1 0! #2000 1!\n";
+  WriteFileAtomically(Path("short.vcd"), std::vector<uint8_t>(shortVcd.begin(), shortVcd.end()));
+  prompter.OpenAnswers.push_back(Path("short.vcd"));
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(depth->text(), "2");
+  EXPECT_EQ(depth->minimumWidth(), four);
+}
+
 }  // namespace
 }  // namespace zv
