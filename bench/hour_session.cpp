@@ -95,8 +95,8 @@ zip_int64_t ReadMember(void* state, void* data, zip_uint64_t len, zip_source_cmd
   }
 }
 
-std::string Write() {
-  const std::string path = (std::filesystem::temp_directory_path() / "zorvane_bench_hour_i2c_v1.sr").string();
+std::string Write(const char* name, uint64_t member) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
   if (std::filesystem::exists(path)) return path;
   const std::string part = path + ".part";
   int err = 0;
@@ -110,8 +110,8 @@ std::string Write() {
   zip_file_add(za, "version", zip_source_buffer(za, kVersion, 1, 0), 0);
   zip_file_add(za, "metadata", zip_source_buffer(za, kMetadata.data(), kMetadata.size(), 0), 0);
   int k = 1;
-  for (uint64_t first = 0; first < kHourSamples; first += kMember, ++k) {
-    auto* m = new MemberSource{first, std::min(kMember, kHourSamples - first), 0};
+  for (uint64_t first = 0; first < kHourSamples; first += member, ++k) {
+    auto* m = new MemberSource{first, std::min(member, kHourSamples - first), 0};
     zip_source_t* src = zip_source_function(za, ReadMember, m);
     const std::string name = "logic-1-" + std::to_string(k);
     if (zip_file_add(za, name.c_str(), src, 0) < 0) throw std::runtime_error("cannot add " + name);
@@ -124,7 +124,12 @@ std::string Write() {
 }  // namespace
 
 const std::string& HourSession() {
-  static const std::string path = Write();
+  static const std::string path = Write("zorvane_bench_hour_i2c_v1.sr", kMember);
+  return path;
+}
+
+const std::string& HourSessionOddMembers() {
+  static const std::string path = Write("zorvane_bench_hour_i2c_odd_v1.sr", 1'000'000);
   return path;
 }
 

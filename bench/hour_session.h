@@ -16,5 +16,8 @@ inline constexpr uint64_t kHourSamples = 724'000'768;
 
 // The path of the session, written on the first call.
 const std::string& HourSession();
+// The same samples in members of 1,000,000 bytes: their boundaries off the
+// store's blocks.
+const std::string& HourSessionOddMembers();
 
 }  // namespace zv::bench

@@ -35,8 +35,8 @@ uint64_t StatusKiB(const char* key) {
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void OpenHour(benchmark::State& state, unsigned threads) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(bench::HourSession());
+void OpenHour(benchmark::State& state, unsigned threads, const std::string& path = bench::HourSession()) {
+  const std::vector<uint8_t> bytes = ReadWholeFile(path);
   uint64_t peak = 0, store = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -62,6 +62,10 @@ BENCHMARK(BM_OpenHourSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 void BM_OpenHourSessionOneThread(benchmark::State& state) { OpenHour(state, 1); }
 BENCHMARK(BM_OpenHourSessionOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Members of 1,000,000 bytes: each piece starts off a block boundary.
+void BM_OpenHourSessionOddMembers(benchmark::State& state) { OpenHour(state, 0, bench::HourSessionOddMembers()); }
+BENCHMARK(BM_OpenHourSessionOddMembers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The capture as the window and the command line load it (the file read,
 // the store padded to the memory).

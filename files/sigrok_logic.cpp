@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -41,18 +42,24 @@ uint16_t UnitWord(const uint8_t* b, size_t unitsize, uint16_t mask) {
 
 // The samples of one member (or of several in a row) as they unpack, from
 // byte startByte of the logic data: the bytes that end a unit begun before
-// it, the samples up to the first block boundary, the blocks from there on,
-// and the bytes of a unit it leaves unfinished.
+// it, the samples up to the first block boundary (Head), the whole blocks
+// from there on (Body), the samples after the last boundary (Tail) and the
+// bytes of a unit it leaves unfinished. Head and Tail are kept as stores of
+// their changes, so a piece waiting to be joined holds what its samples
+// cost, and the words themselves pass through one buffer of the thread that
+// reads it.
 class Piece {
  public:
   Piece(uint64_t startByte, size_t unitsize, uint16_t mask, Budget& budget)
       : unitsize_(unitsize), mask_(mask), budget_(&budget) {
     headBytesLeft_ = size_t((unitsize - startByte % unitsize) % unitsize);
     const uint64_t first = (startByte + headBytesLeft_) / unitsize;
-    headWordsLeft_ = size_t((SampleStore::kBlockSize - first % SampleStore::kBlockSize) % SampleStore::kBlockSize);
+    headWords_ = size_t((SampleStore::kBlockSize - first % SampleStore::kBlockSize) % SampleStore::kBlockSize);
   }
 
-  void Take(const uint8_t* b, size_t n) {
+  // Takes n bytes; words: the reading thread's buffer, the piece's samples
+  // not yet in a block (empty when a piece begins).
+  void Take(const uint8_t* b, size_t n, std::vector<uint16_t>& words) {
     Bytes += n;
     for (; headBytesLeft_ > 0 && n > 0; --headBytesLeft_, --n) HeadBytes.push_back(*b++);
     while (fill_ > 0 && n > 0) {
@@ -60,58 +67,66 @@ class Piece {
       --n;
       if (fill_ == unitsize_) {
         fill_ = 0;
-        const uint16_t w = UnitWord(unit_, unitsize_, mask_);
-        Words({&w, 1});
+        words.push_back(UnitWord(unit_, unitsize_, mask_));
+        Flush(words);
       }
     }
-    // Whole units, a block of them at a time.
-    words_.resize(SampleStore::kBlockSize);
     while (n >= unitsize_) {
-      const size_t units = std::min<size_t>(n / unitsize_, words_.size());
+      const size_t at = words.size();
+      const size_t units = std::min<size_t>(n / unitsize_, Target() - at);
+      words.resize(at + units);
+      uint16_t* to = words.data() + at;
       if (unitsize_ == 1) {
-        for (size_t u = 0; u < units; ++u) words_[u] = uint16_t(b[u] & mask_);
+        for (size_t u = 0; u < units; ++u) to[u] = uint16_t(b[u] & mask_);
       } else {
-        for (size_t u = 0; u < units; ++u) words_[u] = UnitWord(b + u * unitsize_, unitsize_, mask_);
+        for (size_t u = 0; u < units; ++u) to[u] = UnitWord(b + u * unitsize_, unitsize_, mask_);
       }
-      Words({words_.data(), units});
       b += units * unitsize_;
       n -= units * unitsize_;
+      Flush(words);
     }
     for (; n > 0; --n) unit_[fill_++] = *b++;
+  }
+  // The piece is read: the samples left in words become its head or tail.
+  void End(std::vector<uint16_t>& words) {
+    if (!words.empty()) (inHead_ ? Head : Tail) = SampleStore::Of(words);
+    words.clear();
   }
   // The bytes of the unit left unfinished.
   std::span<const uint8_t> TailBytes() const { return {unit_, fill_}; }
 
   uint64_t Bytes = 0;              // bytes taken
   std::vector<uint8_t> HeadBytes;  // the end of a unit begun before the piece
-  std::vector<uint16_t> Head;      // samples before the first block boundary
-  SampleStoreBuilder Body;         // the samples from there on
+  SampleStore Head;                // samples before the first block boundary
+  SampleStoreBuilder Body;         // whole blocks from there on
+  SampleStore Tail;                // samples after the last boundary
   std::exception_ptr Error;        // what went wrong reading it
   bool Done = false;               // read to its end
 
  private:
-  void Words(std::span<const uint16_t> w) {
-    const size_t h = std::min(w.size(), headWordsLeft_);
-    if (h > 0) {
-      Head.insert(Head.end(), w.begin(), w.begin() + long(h));
-      headWordsLeft_ -= h;
-      w = w.subspan(h);
+  size_t Target() const { return inHead_ ? headWords_ : size_t(SampleStore::kBlockSize); }
+  // The head, or a block, once words holds all of it.
+  void Flush(std::vector<uint16_t>& words) {
+    if (inHead_ && headWords_ == 0) inHead_ = false;
+    if (words.size() < Target()) return;
+    if (inHead_) {
+      Head = SampleStore::Of(words);
+      inHead_ = false;
+    } else {
+      const uint64_t bytes = Body.Bytes();
+      Body.Append(words);
+      budget_->Add(Body.Bytes() - bytes, words.size());
     }
-    // The samples of the blocks built (the body starts on a boundary), to
-    // weigh what they cost.
-    const auto built = [this] { return Body.Length() / SampleStore::kBlockSize * SampleStore::kBlockSize; };
-    const uint64_t bytes = Body.Bytes(), samples = built();
-    Body.Append(w);
-    budget_->Add(Body.Bytes() - bytes, built() - samples);
+    words.clear();
   }
 
   size_t unitsize_;
   uint16_t mask_;
   Budget* budget_;
-  size_t headBytesLeft_ = 0, headWordsLeft_ = 0;
+  size_t headBytesLeft_ = 0, headWords_ = 0;
+  bool inHead_ = true;
   uint8_t unit_[8] = {};
   size_t fill_ = 0;
-  std::vector<uint16_t> words_;
 };
 
 // Joins the pieces in order as they are read, so that no more of them wait
@@ -121,19 +136,28 @@ class Joiner {
  public:
   Joiner(std::vector<Piece>& pieces, size_t unitsize, uint16_t mask)
       : pieces_(pieces), finished_(pieces.size(), false), unitsize_(unitsize), mask_(mask) {}
+  // Waits until piece i may be read: no more than `ahead` pieces past the
+  // first not yet joined (or the joining stopped at one that failed).
+  void WaitToRead(size_t i, size_t ahead) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    joined_.wait(lock, [&] { return stopped_ || i < next_ + ahead; });
+  }
   // Piece i is read (or failed): joins every piece read in order from the
   // first not yet joined, up to one that failed.
   void Finished(size_t i) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    finished_[i] = true;
-    for (; next_ < pieces_.size() && finished_[next_]; ++next_) {
-      Piece& p = pieces_[next_];
-      if (p.Error || !p.Done) {
-        finished_.assign(finished_.size(), false);  // nothing after it is joined
-        return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      finished_[i] = true;
+      for (; !stopped_ && next_ < pieces_.size() && finished_[next_]; ++next_) {
+        Piece& p = pieces_[next_];
+        if (p.Error || !p.Done) {
+          stopped_ = true;  // nothing after it is joined
+          break;
+        }
+        Join(p);
       }
-      Join(p);
     }
+    joined_.notify_all();
   }
   SampleStoreBuilder Take() { return std::move(out_); }
 
@@ -145,9 +169,9 @@ class Joiner {
       out_.Append({&w, 1});
       carry_.erase(carry_.begin(), carry_.begin() + long(unitsize_));
     }
-    out_.Append(p.Head);
-    p.Head = {};
+    out_.Append(std::move(p.Head));
     out_.Append(std::move(p.Body));
+    out_.Append(std::move(p.Tail));
     const std::span<const uint8_t> tail = p.TailBytes();
     carry_.insert(carry_.end(), tail.begin(), tail.end());
   }
@@ -157,19 +181,22 @@ class Joiner {
   size_t unitsize_;
   uint16_t mask_;
   std::mutex mutex_;
+  std::condition_variable joined_;
+  bool stopped_ = false;
   size_t next_ = 0;
   SampleStoreBuilder out_;
   std::vector<uint8_t> carry_;
 };
 
 // Reads member m to its end into p (false: stopped, the store too large).
-bool ReadInto(zip_t* za, const LogicMember& m, Piece& p, const Budget& budget, std::vector<uint8_t>& buf) {
+bool ReadInto(zip_t* za, const LogicMember& m, Piece& p, const Budget& budget, std::vector<uint8_t>& buf,
+              std::vector<uint16_t>& words) {
   Member f(za, m.Index, m.Name);
   for (;;) {
     if (budget.Over) return false;
     const size_t got = f.Read(buf.data(), buf.size());
     if (got == 0) return true;
-    p.Take(buf.data(), got);
+    p.Take(buf.data(), got, words);
   }
 }
 
@@ -187,11 +214,15 @@ SampleStoreBuilder ReadInOrder(std::span<const uint8_t> bytes, const std::vector
                                uint16_t mask, Budget& budget, uint64_t claimedSamples, const ImportOptions& options) {
   Archive archive(bytes);
   std::vector<uint8_t> buf(kReadSize);
+  std::vector<uint16_t> words;
+  words.reserve(SampleStore::kBlockSize);
   Piece p(0, unitsize, mask, budget);
   for (const LogicMember& m : members) {
-    if (!ReadInto(archive.Get(), m, p, budget, buf)) Refuse(budget, claimedSamples, options);
+    if (!ReadInto(archive.Get(), m, p, budget, buf, words)) Refuse(budget, claimedSamples, options);
   }
   if (budget.Over) Refuse(budget, claimedSamples, options);
+  p.End(words);
+  p.Body.Append(std::move(p.Tail));
   return std::move(p.Body);
 }
 
@@ -221,24 +252,36 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
   Joiner joined(pieces, us, mask);
   std::atomic<size_t> next{0};
   std::atomic<size_t> failed{members.size()};  // the first member found damaged
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = unsigned(std::min<size_t>({threads, kMostThreads, members.size()}));
+  // Pieces read ahead of the first not yet joined wait with their first and
+  // last samples (up to two blocks of words each): a thread that falls
+  // behind holds the others back rather than let them pile up.
+  const size_t ahead = 4 * size_t(threads);
   const auto work = [&] {
     std::optional<Archive> archive;
     std::vector<uint8_t> buf(kReadSize);
+    std::vector<uint16_t> words;
+    words.reserve(SampleStore::kBlockSize);
     for (size_t i; (i = next++) < members.size();) {
-      if (i > failed || budget.Over) continue;
+      joined.WaitToRead(i, ahead);
+      if (i > failed || budget.Over) {
+        joined.Finished(i);
+        continue;
+      }
       Piece& p = pieces[i];
       try {
         if (!archive) archive.emplace(bytes);
-        p.Done = ReadInto(archive->Get(), members[i], p, budget, buf);
+        p.Done = ReadInto(archive->Get(), members[i], p, budget, buf, words);
+        p.End(words);
       } catch (...) {
+        words.clear();
         p.Error = std::current_exception();
         for (size_t f = failed; i < f && !failed.compare_exchange_weak(f, i);) {}
       }
       joined.Finished(i);
     }
   };
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = unsigned(std::min<size_t>({threads, kMostThreads, members.size()}));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

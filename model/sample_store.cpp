@@ -87,9 +87,13 @@ SampleStore SampleStore::Fitting(std::span<const uint16_t> words) {
 }
 
 SampleStore SampleStore::Of(std::span<const uint16_t> words) {
-  SampleStoreBuilder b;
-  b.Append(words);
-  return b.Finish();
+  if (words.empty()) throw std::invalid_argument("a sample store holds at least one sample");
+  SampleStore s;
+  s.blocks_.reserve((words.size() + kBlockSize - 1) / kBlockSize);
+  for (size_t at = 0; at < words.size(); at += kBlockSize)
+    s.AddBlock(words.subspan(at, std::min<size_t>(kBlockSize, words.size() - at)));
+  s.BuildTree();
+  return s;
 }
 
 uint16_t SampleStore::At(uint64_t k) const {
