@@ -7,8 +7,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include "files/sigrok_zip.h"
@@ -258,8 +258,13 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
   // last samples (up to two blocks of words each): a thread that falls
   // behind holds the others back rather than let them pile up.
   const size_t ahead = 4 * size_t(threads);
-  const auto work = [&] {
-    std::optional<Archive> archive;
+  // Each thread reads through an archive of its own, opened here (opening
+  // one converts the members' times, which goes through the C library's
+  // time zone state: once a thread).
+  std::vector<std::unique_ptr<Archive>> archives;
+  for (unsigned t = 0; t < threads; ++t) archives.push_back(std::make_unique<Archive>(bytes));
+  const auto work = [&](unsigned t) {
+    Archive& archive = *archives[t];
     std::vector<uint8_t> buf(kReadSize);
     std::vector<uint16_t> words;
     words.reserve(SampleStore::kBlockSize);
@@ -271,8 +276,7 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
       }
       Piece& p = pieces[i];
       try {
-        if (!archive) archive.emplace(bytes);
-        p.Done = ReadInto(archive->Get(), members[i], p, budget, buf, words);
+        p.Done = ReadInto(archive.Get(), members[i], p, budget, buf, words);
         p.End(words);
       } catch (...) {
         words.clear();
@@ -283,8 +287,8 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
     }
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
   for (std::thread& t : pool) t.join();
 
   bool asClaimed = true;
