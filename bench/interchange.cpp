@@ -65,6 +65,14 @@ void BM_ReadSigrokSession512K(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSigrokSession512K)->Unit(benchmark::kMillisecond);
 
+// The same read as the window and the command line open it: the samples as
+// the capture's store.
+void BM_OpenSigrokSession512K(benchmark::State& state) {
+  const std::vector<uint8_t> sr = WriteSigrokSession(WorstCase(), 20);
+  for (auto _ : state) benchmark::DoNotOptimize(CaptureOfImport(ReadSigrokSession(sr, {}), false).Held());
+}
+BENCHMARK(BM_OpenSigrokSession512K)->Unit(benchmark::kMillisecond);
+
 #ifdef ZORVANE_CLI
 // Runs the program to its end, its output to /dev/null; false when it failed.
 bool RunProgram(const std::vector<std::string>& args) {
