@@ -134,8 +134,8 @@ class Piece {
 // order.
 class Joiner {
  public:
-  Joiner(std::vector<Piece>& pieces, size_t unitsize, uint16_t mask)
-      : pieces_(pieces), finished_(pieces.size(), false), unitsize_(unitsize), mask_(mask) {}
+  Joiner(std::vector<Piece>& pieces, size_t unitsize, uint16_t mask, Budget& budget)
+      : pieces_(pieces), budget_(budget), finished_(pieces.size(), false), unitsize_(unitsize), mask_(mask) {}
   // Waits until piece i may be read: no more than `ahead` pieces past the
   // first not yet joined (or the joining stopped at one that failed).
   void WaitToRead(size_t i, size_t ahead) {
@@ -163,6 +163,10 @@ class Joiner {
 
  private:
   void Join(Piece& p) {
+    // The blocks the pieces' ends make here count too (the body's are
+    // counted already).
+    const uint64_t before = out_.Bytes(), body = p.Body.Bytes(), length = out_.Length();
+    const uint64_t bodyLength = p.Body.Length();
     carry_.insert(carry_.end(), p.HeadBytes.begin(), p.HeadBytes.end());
     if (carry_.size() >= unitsize_) {
       const uint16_t w = UnitWord(carry_.data(), unitsize_, mask_);
@@ -174,9 +178,11 @@ class Joiner {
     out_.Append(std::move(p.Tail));
     const std::span<const uint8_t> tail = p.TailBytes();
     carry_.insert(carry_.end(), tail.begin(), tail.end());
+    budget_.Add(out_.Bytes() - before - body, out_.Length() - length - bodyLength);
   }
 
   std::vector<Piece>& pieces_;
+  Budget& budget_;
   std::vector<bool> finished_;
   size_t unitsize_;
   uint16_t mask_;
@@ -249,14 +255,14 @@ SampleStoreBuilder ReadLogicMembers(std::span<const uint8_t> bytes, const std::v
   std::vector<Piece> pieces;
   pieces.reserve(members.size());
   for (size_t i = 0; i < members.size(); ++i) pieces.emplace_back(starts[i], us, mask, budget);
-  Joiner joined(pieces, us, mask);
+  Joiner joined(pieces, us, mask, budget);
   std::atomic<size_t> next{0};
   std::atomic<size_t> failed{members.size()};  // the first member found damaged
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = unsigned(std::min<size_t>({threads, kMostThreads, members.size()}));
   // Pieces read ahead of the first not yet joined wait with their first and
-  // last samples (up to two blocks of words each): a thread that falls
-  // behind holds the others back rather than let them pile up.
+  // last samples: a thread that falls behind holds the others back rather
+  // than let them pile up.
   const size_t ahead = 4 * size_t(threads);
   // Each thread reads through an archive of its own, opened here (opening
   // one converts the members' times, which goes through the C library's
