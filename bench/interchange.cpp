@@ -50,7 +50,7 @@ BENCHMARK(BM_WriteVcdWorstCase)->Unit(benchmark::kMillisecond);
 void BM_ReadVcdWorstCase(benchmark::State& state) {
   const std::string vcd = WriteVcd(WorstCase(), 20);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(vcd.data()), vcd.size());
-  for (auto _ : state) benchmark::DoNotOptimize(ReadVcd(bytes, {}).Samples.data());
+  for (auto _ : state) benchmark::DoNotOptimize(ReadVcd(bytes, {}).Samples.Length());
 }
 BENCHMARK(BM_ReadVcdWorstCase)->Unit(benchmark::kMillisecond);
 
@@ -61,9 +61,17 @@ BENCHMARK(BM_WriteSigrokSession512K)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSigrokSession512K(benchmark::State& state) {
   const std::vector<uint8_t> sr = WriteSigrokSession(WorstCase(), 20);
-  for (auto _ : state) benchmark::DoNotOptimize(ReadSigrokSession(sr, {}).Samples.data());
+  for (auto _ : state) benchmark::DoNotOptimize(ReadSigrokSession(sr, {}).Samples.Length());
 }
 BENCHMARK(BM_ReadSigrokSession512K)->Unit(benchmark::kMillisecond);
+
+// The same read as the window and the command line open it: the samples as
+// the capture's store.
+void BM_OpenSigrokSession512K(benchmark::State& state) {
+  const std::vector<uint8_t> sr = WriteSigrokSession(WorstCase(), 20);
+  for (auto _ : state) benchmark::DoNotOptimize(CaptureOfImport(ReadSigrokSession(sr, {}), false).Held());
+}
+BENCHMARK(BM_OpenSigrokSession512K)->Unit(benchmark::kMillisecond);
 
 #ifdef ZORVANE_CLI
 // Runs the program to its end, its output to /dev/null; false when it failed.

@@ -24,6 +24,7 @@ std::vector<Command> AllCommands() {
   all.push_back(GlitchCommand());
   all.push_back(CaptureCommand());
   all.push_back(RemoteCommand());
+  all.push_back(DiffCommand());
   return all;
 }
 

@@ -28,6 +28,8 @@ Command GlitchCommand();
 Command CaptureCommand();
 // remote COMMAND [KEY=VALUE...]: the window started with --remote.
 Command RemoteCommand();
+// diff A B: where two captures differ (exit 0 identical, 1 different, 2 trouble).
+Command DiffCommand();
 // sigrok's decoders: 'decoders' (in every build) and 'decode pd' (only when
 // built with libsigrokdecode).
 Command DecodersCommand();

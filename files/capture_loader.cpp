@@ -77,7 +77,7 @@ void LoadImported(ImportedCapture&& in, bool wholeK, const std::string& path, Lo
   lc.PeriodText = PeriodTextOf(in.Rate);
   lc.FullNames = in.FullNames;
   lc.TrigText = "0";
-  lc.DepthText = std::to_string((in.Samples.size() + 1023) / 1024);
+  lc.DepthText = std::to_string((in.Samples.Length() + 1023) / 1024);
   lc.Notes = in.Notes;
   Capture c = CaptureOfImport(std::move(in), wholeK);
   c.Path = path;

@@ -161,12 +161,16 @@ std::string RateAndPeriodText(const SampleRate& period) {
   return rate + " (" + period.Text() + ")";
 }
 
-void CheckSamplesFit(uint64_t samples, const ImportOptions& options) {
-  const uint64_t limit = options.MemoryLimit != 0 ? options.MemoryLimit : AvailableMemory();
+uint64_t SampleMemory(const ImportOptions& options) {
+  return options.MemoryLimit != 0 ? options.MemoryLimit : AvailableMemory();
+}
+
+void CheckSamplesFit(uint64_t samples, uint64_t bytes, const ImportOptions& options) {
+  const uint64_t limit = SampleMemory(options);
   const uint64_t mib = uint64_t(1) << 20;
-  if (samples > limit / 2)
+  if (bytes > limit)
     throw FileError(Said{"the capture holds ", "采集有"} + std::to_string(samples) +
-                    Said{" samples and needs ", "个采样，需要"} + std::to_string((samples * 2 + mib - 1) / mib) +
+                    Said{" samples and needs ", "个采样，需要"} + std::to_string((bytes + mib - 1) / mib) +
                     Said{" MiB of memory; ", " MiB内存；"} + std::to_string(limit / mib) +
                     Said{" MiB are available", " MiB可用"});
 }
@@ -197,24 +201,37 @@ ImportedCapture ReadRawWords(const std::vector<uint8_t>& bytes, const ImportOpti
   in.Channels = kChannels;
   in.ChannelsInFile = kChannels;
   const size_t n = bytes.size() / 2;
-  CheckSamplesFit(n, options);
-  in.Samples.resize(n);
-  for (size_t i = 0; i < n; ++i) in.Samples[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  const auto word = [&bytes](size_t i) { return uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
+  // What the store will cost, by its changes, before it is built.
+  uint64_t changes = 0;
+  for (size_t i = 1; i < n; ++i) changes += bytes[2 * i] != bytes[2 * i - 2] || bytes[2 * i + 1] != bytes[2 * i - 1];
+  CheckSamplesFit(n, SampleStore::MostBytes(n, changes), options);
+  // A block of words at a time.
+  SampleStoreBuilder store;
+  std::vector<uint16_t> piece(std::min<size_t>(n, SampleStore::kBlockSize));
+  for (size_t i = 0; i < n;) {
+    const size_t m = std::min(piece.size(), n - i);
+    for (size_t j = 0; j < m; ++j) piece[j] = word(i + j);
+    store.Append({piece.data(), m});
+    i += m;
+  }
+  in.Samples = store.Finish();
   for (int i = 0; i < kChannels; ++i) in.Names[i] = in.FullNames[i] = "Channel";
   return in;
 }
 
 Capture CaptureOfImport(ImportedCapture&& in, bool wholeK) {
-  if (in.Samples.empty()) throw FileError(Said{"no samples in the file", "文件中没有采样"});
-  const size_t taken = in.Samples.size();
-  size_t n = taken;
+  const uint64_t taken = in.Samples.Length();
+  if (taken == 0) throw FileError(Said{"no samples in the file", "文件中没有采样"});
+  uint64_t n = taken;
   if (wholeK) n = (n + 1023) / 1024 * 1024;
   Capture c;
   // The last sample repeated to the whole K; a capture shorter than the
   // analyser's memory fills the rest of it with zeros, as the memory would.
+  const uint16_t last = in.Samples.At(taken - 1);
   SampleStoreBuilder words;
-  words.Append(in.Samples);
-  words.AppendRun(in.Samples[taken - 1], n - taken);
+  words.Append(std::move(in.Samples));
+  words.AppendRun(last, n - taken);
   if (n < kSampleWords) words.AppendRun(0, kSampleWords - n);
   in.Samples = {};
   c.SetStore(words.Finish());

@@ -14,6 +14,7 @@
 
 #include "model/capture_state.h"
 #include "model/errors.h"
+#include "model/sample_store.h"
 
 namespace zv {
 
@@ -35,10 +36,12 @@ struct ImportOptions {
   // without one, its samples counted only (as on the external clock),
   // rather than refused.
   bool NoRate = false;
+  // Threads that unpack a session's members side by side (0: one a core).
+  unsigned Threads = 0;
 };
 
 struct ImportedCapture {
-  std::vector<uint16_t> Samples;                 // bit i = channel i+1; at least one word
+  SampleStore Samples;                           // bit i = channel i+1; at least one word
   SampleRate Rate;                               // sample period, exact
   int Channels = 0;                              // channels taken from the file, 1..16
   std::array<std::string, kChannels> Names;      // UTF-8, "" for channels the file has not
@@ -49,9 +52,13 @@ struct ImportedCapture {
   std::vector<Said> Notes;
 };
 
-// Refuses (FileError naming the size needed and the size there is) samples
-// samples when their 2 bytes each do not fit in options.MemoryLimit.
-void CheckSamplesFit(uint64_t samples, const ImportOptions& options);
+// The most bytes the samples may take: options.MemoryLimit, or the memory
+// the system has available.
+uint64_t SampleMemory(const ImportOptions& options);
+// Refuses (FileError naming the samples, the size needed and the size there
+// is) samples samples that need bytes bytes (what their store costs, or a
+// bound on it) when they do not fit in SampleMemory(options).
+void CheckSamplesFit(uint64_t samples, uint64_t bytes, const ImportOptions& options);
 // The note on channels a file has beyond the 16 taken: "the file has 20
 // signals; left out: 17 a, 18 b, 19 c, 20 d" (at most 8 named).
 Said LeftOutNote(const ImportedCapture& in, const char* what);

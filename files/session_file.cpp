@@ -270,8 +270,8 @@ void ReadCapture(std::span<const uint8_t> bytes, const CaptureKeys& k, const Cha
   const ImportOptions options{k.Rate.HasTimeBase() ? k.Rate : SampleRate::OfNs(1),
                               memory > bytes.size() ? memory - bytes.size() : 1};
   ImportedCapture in = ReadSigrokSession(bytes, options);
-  if (in.Samples.size() != k.Samples) {
-    throw FileError(kDamaged + Said{"the samples hold ", "采样数据有"} + N(in.Samples.size()) +
+  if (in.Samples.Length() != k.Samples) {
+    throw FileError(kDamaged + Said{"the samples hold ", "采样数据有"} + N(in.Samples.Length()) +
                     Said{" samples, the session names ", "个采样，会话记录为"} + N(k.Samples));
   }
   Capture c = CaptureOfImport(std::move(in), false);

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "files/sigrok_logic.h"
+#include "files/sigrok_zip.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 
@@ -18,64 +20,9 @@ namespace zv {
 
 namespace {
 
+using namespace sigrok_zip;
+
 constexpr size_t kMetadataLimit = 1 << 16;
-const Said kNotSession{"not a sigrok session file: ", "不是sigrok会话文件："};
-const Said kDamaged{"damaged sigrok session file: ", "sigrok会话文件损坏："};
-
-std::string ZipErrorText(zip_error_t* e) {
-  const char* s = zip_error_strerror(e);
-  return s ? s : "unknown error";
-}
-
-// An open archive over a byte buffer; closed (or discarded) on every path.
-class Archive {
- public:
-  Archive(std::span<const uint8_t> bytes) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
-    if (src == nullptr) Fail(&err);
-    za_ = zip_open_from_source(src, ZIP_RDONLY, &err);
-    if (za_ == nullptr) {
-      zip_source_free(src);
-      Fail(&err);
-    }
-  }
-  ~Archive() { zip_discard(za_); }
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
-  zip_t* Get() const { return za_; }
-
- private:
-  [[noreturn]] static void Fail(zip_error_t* err) {
-    const std::string why = ZipErrorText(err);
-    zip_error_fini(err);
-    throw FileError(kNotSession + why);
-  }
-  zip_t* za_ = nullptr;
-};
-
-// One member, read in pieces.
-class Member {
- public:
-  Member(zip_t* za, zip_int64_t index, const std::string& name) : name_(name) {
-    f_ = zip_fopen_index(za, zip_uint64_t(index), 0);
-    if (f_ == nullptr) throw FileError(kDamaged + Said{"member ", "成员"} + name + ": " + zip_strerror(za));
-  }
-  ~Member() { zip_fclose(f_); }
-  Member(const Member&) = delete;
-  Member& operator=(const Member&) = delete;
-  // Up to n bytes; 0 at the end of the member.
-  size_t Read(uint8_t* out, size_t n) {
-    const zip_int64_t got = zip_fread(f_, out, n);
-    if (got < 0) { throw FileError(kDamaged + Said{"member ", "成员"} + name_ + ": " + zip_file_strerror(f_)); }
-    return size_t(got);
-  }
-
- private:
-  std::string name_;
-  zip_file_t* f_ = nullptr;
-};
 
 // The whole of a small member; refuses one larger than limit.
 std::string ReadSmallMember(zip_t* za, const char* name, size_t limit) {
@@ -179,98 +126,30 @@ std::string ReadHeader(zip_t* za, const ImportOptions& options, ImportedCapture&
   return capture->second;
 }
 
-using MemberList = std::vector<std::pair<zip_int64_t, std::string>>;
-
-// The data members: "logic-1" alone, or "logic-1-1", "logic-1-2", ...
-MemberList DataMembers(zip_t* za, const std::string& base) {
-  MemberList members;
+// The data members: "logic-1" alone, or "logic-1-1", "logic-1-2", ...,
+// with the sizes they claim.
+std::vector<LogicMember> DataMembers(zip_t* za, const std::string& base) {
+  std::vector<LogicMember> members;
+  const auto add = [&](zip_int64_t index, const std::string& name) {
+    zip_stat_t zs;
+    zip_stat_init(&zs);
+    const bool sized = zip_stat_index(za, zip_uint64_t(index), 0, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE) &&
+                       zs.size <= uint64_t(INT64_MAX);
+    members.push_back({index, name, sized ? int64_t(zs.size) : -1});
+  };
   const zip_int64_t single = zip_name_locate(za, base.c_str(), 0);
   if (single >= 0) {
-    members.emplace_back(single, base);
+    add(single, base);
   } else {
     for (int k = 1;; ++k) {
       const std::string name = base + "-" + std::to_string(k);
       const zip_int64_t index = zip_name_locate(za, name.c_str(), 0);
       if (index < 0) break;
-      members.emplace_back(index, name);
+      add(index, name);
     }
   }
   if (members.empty()) throw FileError(kDamaged + Said{"no member '", "没有成员'"} + base + "'");
   return members;
-}
-
-// What the members claim to unpack to: room for the samples is made for it
-// (checked against the memory there is) before the first one is read.
-uint64_t ClaimedSize(zip_t* za, const MemberList& members) {
-  uint64_t claimed = 0;
-  for (const auto& [index, name] : members) {
-    zip_stat_t zs;
-    zip_stat_init(&zs);
-    if (zip_stat_index(za, zip_uint64_t(index), 0, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE)) claimed += zs.size;
-  }
-  return claimed;
-}
-
-// Sample words of unitsize bytes each, cut to the channels taken.
-class SampleSink {
- public:
-  SampleSink(ImportedCapture& in, int unitsize, const ImportOptions& options)
-      : in_(in),
-        options_(options),
-        unitsize_(size_t(unitsize)),
-        mask_(uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1)) {}
-  // Takes bytes; refuses (CheckSamplesFit) before the samples outgrow the
-  // memory there is.
-  void Take(const uint8_t* b, size_t n) {
-    size_t i = 0;
-    // A unit begun in the bytes before.
-    while (fill_ != 0 && i < n) Byte(b[i++]);
-    // Whole units straight from the bytes, room made for all of them first.
-    const size_t units = (n - i) / unitsize_;
-    while (in_.Samples.capacity() - in_.Samples.size() < units) Grow();
-    const bool two = unitsize_ > 1;
-    for (size_t u = 0; u < units; ++u, i += unitsize_) {
-      in_.Samples.push_back(uint16_t((b[i] | (two ? b[i + 1] << 8 : 0)) & mask_));
-    }
-    while (i < n) Byte(b[i++]);
-  }
-
- private:
-  void Byte(uint8_t byte) {
-    unit_[fill_++] = byte;
-    if (fill_ < unitsize_) return;
-    fill_ = 0;
-    if (in_.Samples.size() == in_.Samples.capacity()) Grow();
-    in_.Samples.push_back(uint16_t((unit_[0] | (unitsize_ > 1 ? unit_[1] << 8 : 0)) & mask_));
-  }
-  // Doubles the room for samples (members may claim less than they hold).
-  void Grow() {
-    const size_t more = std::max<size_t>(in_.Samples.capacity() * 2, 65536);
-    CheckSamplesFit(more, options_);
-    in_.Samples.reserve(more);
-  }
-
-  ImportedCapture& in_;
-  const ImportOptions& options_;
-  size_t unitsize_;
-  uint16_t mask_;
-  uint8_t unit_[8] = {};
-  size_t fill_ = 0;
-};
-
-// Reads every member in order, each to its end, so that its checksum is
-// checked (libzip checks it at the end of a member only): a damaged member
-// is never taken for good.
-void ReadMembers(zip_t* za, const MemberList& members, SampleSink& sink) {
-  std::vector<uint8_t> buf(65536);
-  for (const auto& [index, name] : members) {
-    Member m(za, index, name);
-    for (;;) {
-      const size_t got = m.Read(buf.data(), buf.size());
-      if (got == 0) break;
-      sink.Take(buf.data(), got);
-    }
-  }
 }
 
 }  // namespace
@@ -280,16 +159,18 @@ ImportedCapture ReadSigrokSession(std::span<const uint8_t> bytes, const ImportOp
   zip_t* za = archive.Get();
   ImportedCapture in;
   int unitsize = 1;
-  const MemberList members = DataMembers(za, ReadHeader(za, options, in, unitsize));
-  const uint64_t claimed = ClaimedSize(za, members);
-
-  CheckSamplesFit(claimed / unsigned(unitsize), options);
-  // Room for what the members claim, up to 64M samples; past that it grows
-  // as they are read (a claim is no promise).
-  in.Samples.reserve(size_t(std::min<uint64_t>(claimed / unsigned(unitsize), uint64_t(1) << 26)));
-  SampleSink sink(in, unitsize, options);
-  ReadMembers(za, members, sink);
-  if (in.Samples.empty()) throw FileError(Said{"no samples in the sigrok session", "sigrok会话中没有采样"});
+  const std::vector<LogicMember> members = DataMembers(za, ReadHeader(za, options, in, unitsize));
+  // What the members claim to unpack to is checked before any is read: the
+  // least a store of that many samples holds (an idle capture costs its
+  // blocks alone); past that the store is checked as it grows.
+  uint64_t claimed = 0;
+  for (const LogicMember& m : members) claimed += uint64_t(std::max<int64_t>(m.Claimed, 0));
+  const uint64_t claimedSamples = claimed / unsigned(unitsize);
+  CheckSamplesFit(claimedSamples, SampleStore::MostBytes(claimedSamples, 0), options);
+  const auto mask = uint16_t(in.Channels >= 16 ? 0xFFFF : (1u << in.Channels) - 1);
+  SampleStoreBuilder samples = ReadLogicMembers(bytes, members, unitsize, mask, options, options.Threads);
+  if (samples.Length() == 0) throw FileError(Said{"no samples in the sigrok session", "sigrok会话中没有采样"});
+  in.Samples = samples.Finish();
   if (in.ChannelsInFile > in.Channels) in.Notes.push_back(LeftOutNote(in, "logic channels"));
   return in;
 }

@@ -227,6 +227,7 @@ void WalkBody(Tokens& tk, const char* body, OnTime&& onTime, OnChange&& onChange
 struct BodyTimes {
   uint64_t Last = 0;
   uint64_t Gcd = 0;
+  uint64_t Stamps = 0;  // time stamps: the samples change at most at each
   bool ChangeAfterLast = false;
 };
 
@@ -241,6 +242,7 @@ BodyTimes ScanTimes(Tokens& tk, const char* body) {
                           Said{"", "处倒退"});
         b.Gcd = std::gcd(b.Gcd, t);
         b.Last = t;
+        ++b.Stamps;
         anyTime = true;
         b.ChangeAfterLast = false;
         return true;
@@ -314,18 +316,19 @@ SampleClock PeriodOf(const VcdHeader& h, const BodyTimes& b, const ImportOptions
   return ClockOf(rate, h.TimescaleFs);
 }
 
-// The second walk: the value of every sample up to in.Samples.size().
-void FillSamples(Tokens& tk, const char* body, const VcdHeader& h, const SampleClock& clock, ImportedCapture& in) {
-  const size_t n = in.Samples.size();
+// The second walk: the value of every sample up to samples, run by run
+// between the time stamps.
+SampleStore FillSamples(Tokens& tk, const char* body, const VcdHeader& h, const SampleClock& clock, uint64_t n) {
+  SampleStoreBuilder out;
   uint16_t word = 0;
-  size_t cur = 0;
+  uint64_t cur = 0;
   WalkBody(
       tk, body,
       [&](uint64_t t) {
         const uint64_t s = clock.SampleOf(t);
         if (s > cur) {
-          const size_t to = size_t(std::min<uint64_t>(s, n));
-          std::fill(in.Samples.begin() + long(cur), in.Samples.begin() + long(to), word);
+          const uint64_t to = std::min<uint64_t>(s, n);
+          out.AppendRun(word, to - cur);
           cur = to;
         }
         return cur < n;
@@ -343,7 +346,8 @@ void FillSamples(Tokens& tk, const char* body, const VcdHeader& h, const SampleC
           }
         }
       });
-  std::fill(in.Samples.begin() + long(cur), in.Samples.end(), word);
+  out.AppendRun(word, n - cur);
+  return out.Finish();
 }
 
 }  // namespace
@@ -359,11 +363,12 @@ ImportedCapture ReadVcd(std::span<const uint8_t> bytes, const ImportOptions& opt
 
   uint64_t samples = clock.SampleOf(times.Last) + (times.ChangeAfterLast ? 1 : 0);
   if (samples == 0) samples = 1;
-  CheckSamplesFit(samples, options);  // before the samples are allocated
-  in.Samples.assign(size_t(samples), 0);
+  // Before the store is built: what it costs at most, the samples changing
+  // at a time stamp at most.
+  CheckSamplesFit(samples, SampleStore::MostBytes(samples, times.Stamps), options);
   in.Channels = h.Channels;
   in.ChannelsInFile = h.ChannelsInFile;
-  FillSamples(tk, body, h, clock, in);
+  in.Samples = FillSamples(tk, body, h, clock, samples);
 
   if (h.ChannelsInFile > h.Channels) in.Notes.push_back(LeftOutNote(in, "signals"));
   return in;

@@ -33,10 +33,13 @@ class Fitted {
 };
 
 // The memory the readers of other tools' files may give the samples: a dump
-// or session that claims more is refused (FileError) before it is read, so
-// a mutation to a huge length costs no time. 8M samples.
+// or session whose store would cost more is refused (FileError) before it is
+// built or as it grows, so a mutation to a huge length costs no time. 8M
+// samples that change at every one; idle ones cost their blocks alone.
 inline constexpr uint64_t kMemoryLimit = uint64_t(16) << 20;
-inline constexpr uint64_t kMaxSamples = kMemoryLimit / 2;
+// The most a capture of such a file holds: the reader's store, and the
+// blocks that fill it up to the analyser's memory.
+inline constexpr uint64_t kMaxStoreBytes = kMemoryLimit + (uint64_t(1) << 20);
 
 // A property every accepted input must keep; a broken one is a finding.
 inline void Require(bool ok) {

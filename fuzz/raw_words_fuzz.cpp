@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     in = zv::ReadRawWords(bytes, zv::ImportOptions{zv::SampleRate::OfNs(periodNs), zv::fuzz::kMemoryLimit});
   } catch (const zv::FileError&) { return 0; }
-  zv::fuzz::Require(in.Rate.Ns() == periodNs && !in.Samples.empty() && in.Samples.size() <= zv::fuzz::kMaxSamples);
-  zv::fuzz::Require(in.Samples.size() * 2 <= bytes.size());
-  for (size_t k = 0; k < in.Samples.size(); ++k) {
-    zv::fuzz::Require(in.Samples[k] == uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8));
+  zv::fuzz::Require(in.Rate.Ns() == periodNs && in.Samples.Length() != 0 &&
+                    in.Samples.Bytes() <= zv::fuzz::kMemoryLimit);
+  zv::fuzz::Require(in.Samples.Length() * 2 <= bytes.size());
+  for (size_t k = 0; k < in.Samples.Length(); ++k) {
+    zv::fuzz::Require(in.Samples.At(k) == uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8));
   }
-  const size_t words = in.Samples.size();
+  const size_t words = in.Samples.Length();
   const zv::Capture c = zv::CaptureOfImport(std::move(in), true);
   zv::fuzz::Require(c.Length() == (words + 1023) / 1024 * 1024 && c.Held() >= c.Length());
   return 0;

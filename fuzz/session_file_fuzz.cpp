@@ -38,7 +38,8 @@ void Check(std::span<const uint8_t> bytes) {
     const zv::SamplePos n = f.Capture.St->AddrEnd + 1;
     const zv::SamplePos words = f.Capture.Cap().Held();
     const zv::SessionState& s = f.State;
-    if (n == 0 || n > zv::fuzz::kMaxSamples || s.View.ViewStart >= s.View.ViewEnd || s.View.ViewEnd > words)
+    if (n == 0 || f.Capture.Cap().Store.Bytes() > zv::fuzz::kMaxStoreBytes || s.View.ViewStart >= s.View.ViewEnd ||
+        s.View.ViewEnd > words)
       std::abort();
     for (const zv::Marker& m : s.Markers)
       if (m.Pos >= words) std::abort();

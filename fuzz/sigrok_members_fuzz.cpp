@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (zip.empty()) return 0;
   try {
     const zv::ImportedCapture in = zv::ReadSigrokSession(zip, {.MemoryLimit = zv::fuzz::kMemoryLimit});
-    zv::fuzz::Require(!in.Samples.empty() && in.Samples.size() <= zv::fuzz::kMaxSamples && in.Channels >= 1 &&
+    zv::fuzz::Require(in.Samples.Length() != 0 && in.Samples.Bytes() <= zv::fuzz::kMemoryLimit && in.Channels >= 1 &&
                       in.Channels <= 16 && in.Rate.HasTimeBase());
   } catch (const zv::FileError&) {}
   return 0;

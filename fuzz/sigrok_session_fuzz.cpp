@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const zv::ImportedCapture in =
         zv::ReadSigrokSession(std::span(data, size), {.MemoryLimit = zv::fuzz::kMemoryLimit});
-    if (in.Samples.empty() || in.Samples.size() > zv::fuzz::kMaxSamples || in.Channels < 1 || in.Channels > 16 ||
-        !in.Rate.HasTimeBase()) {
+    if (in.Samples.Length() == 0 || in.Samples.Bytes() > zv::fuzz::kMemoryLimit || in.Channels < 1 ||
+        in.Channels > 16 || !in.Rate.HasTimeBase()) {
       std::abort();
     }
   } catch (const zv::FileError&) {}

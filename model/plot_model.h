@@ -132,6 +132,14 @@ struct PlotAnnotation {
 
 // A named marker drawn over the traces: a dashed line at sample X with its
 // name at the top of the data view.
+// A stretch of the X axis shaded over the traces (the differences to a
+// compared capture).
+struct PlotSpan {
+  double X1 = 0, X2 = 0;  // X2 > X1; drawn three pixels wide at least
+  double Y1 = 0, Y2 = 0;  // Y2 > Y1: between them only; else the data view's height
+  TColor Color = clRed;
+};
+
 struct PlotMark {
   double X = 0;
   TColor Color = clWhite;
@@ -151,6 +159,7 @@ class PlotModel {
   PlotAxis XAxis{0, 16384};
   PlotAxis YAxis{0, 32};
   std::vector<PlotMark> Marks;
+  std::vector<PlotSpan> Spans;
 
   // Annotations: added with the plot's defaults, addressed by index.
   int AddAnnotation();

@@ -21,11 +21,21 @@ void SampleStore::AddBlock(std::span<const uint16_t> w) {
   bl.Size = uint32_t(w.size());
   bl.First = w.front();
   bl.Last = w.back();
+  // Most blocks of a long capture are idle: a pass tells them, cell by cell
+  // so that a busy block is told at its first busy cell.
+  bool idle = true;
+  for (size_t j = 0; j < w.size() && idle; j += kCellSize) {
+    uint16_t any = 0;
+    for (size_t k = j, e = std::min<size_t>(j + kCellSize, w.size()); k < e; ++k) any |= uint16_t(w[k] ^ bl.First);
+    idle = any == 0;
+  }
   size_t changes = 0;
-  for (size_t j = 1; j < w.size(); ++j) {
-    const uint16_t d = uint16_t(w[j] ^ w[j - 1]);
-    bl.Inside |= d;
-    changes += d != 0;
+  if (!idle) {
+    for (size_t j = 1; j < w.size(); ++j) {
+      const uint16_t d = uint16_t(w[j] ^ w[j - 1]);
+      bl.Inside |= d;
+      changes += d != 0;
+    }
   }
   if (changes > 0) {
     const size_t cells = (w.size() + kCellSize - 1) / kCellSize;
@@ -77,9 +87,13 @@ SampleStore SampleStore::Fitting(std::span<const uint16_t> words) {
 }
 
 SampleStore SampleStore::Of(std::span<const uint16_t> words) {
-  SampleStoreBuilder b;
-  b.Append(words);
-  return b.Finish();
+  if (words.empty()) throw std::invalid_argument("a sample store holds at least one sample");
+  SampleStore s;
+  s.blocks_.reserve((words.size() + kBlockSize - 1) / kBlockSize);
+  for (size_t at = 0; at < words.size(); at += kBlockSize)
+    s.AddBlock(words.subspan(at, std::min<size_t>(kBlockSize, words.size() - at)));
+  s.BuildTree();
+  return s;
 }
 
 uint16_t SampleStore::At(uint64_t k) const {
@@ -234,6 +248,24 @@ uint64_t SampleStore::PrevChange(uint64_t from, uint16_t mask) const {
   return hi;
 }
 
+size_t SampleStore::BlockBytes(const Block& bl) {
+  return sizeof(Block) + bl.Changes.capacity() * sizeof(Change) + bl.Words.capacity() * sizeof(uint16_t) +
+         bl.CellInside.capacity() * sizeof(uint16_t);
+}
+
+uint64_t SampleStore::MostBytes(uint64_t samples, uint64_t changes) {
+  const uint64_t blocks = (samples + kBlockSize - 1) / kBlockSize;
+  uint64_t leaves = 1;
+  while (leaves < blocks) leaves *= 2;
+  // A block that changes holds its cells' summaries and at most 4 bytes a
+  // change (a dense one holds fewer: 2 bytes a sample, kept only when the
+  // changes would cost more).
+  const uint64_t changing = std::min(changes, blocks);
+  const uint64_t data = std::min(changes * sizeof(Change), (samples + blocks) * sizeof(uint16_t));
+  return sizeof(SampleStore) + blocks * sizeof(Block) + 2 * leaves * sizeof(uint16_t) +
+         changing * (kBlockSize / kCellSize) * sizeof(uint16_t) + data;
+}
+
 size_t SampleStore::Bytes() const {
   size_t n = sizeof(*this) + blocks_.capacity() * sizeof(Block) + tree_.capacity() * sizeof(uint16_t) +
              words_.capacity() * sizeof(uint16_t);
@@ -244,14 +276,23 @@ size_t SampleStore::Bytes() const {
   return n;
 }
 
+void SampleStoreBuilder::Added() { bytes_ += SampleStore::BlockBytes(store_.blocks_.back()); }
+
 void SampleStoreBuilder::Append(std::span<const uint16_t> words) {
   while (!words.empty()) {
+    if (pending_.empty() && words.size() >= SampleStore::kBlockSize) {
+      store_.AddBlock(words.first(SampleStore::kBlockSize));
+      Added();
+      words = words.subspan(SampleStore::kBlockSize);
+      continue;
+    }
     if (pending_.capacity() < SampleStore::kBlockSize) pending_.reserve(SampleStore::kBlockSize);
     const size_t n = std::min<size_t>(words.size(), SampleStore::kBlockSize - pending_.size());
     pending_.insert(pending_.end(), words.begin(), words.begin() + long(n));
     words = words.subspan(n);
     if (pending_.size() == SampleStore::kBlockSize) {
       store_.AddBlock(pending_);
+      Added();
       pending_.clear();
     }
   }
@@ -261,6 +302,7 @@ void SampleStoreBuilder::AppendRun(uint16_t word, uint64_t count) {
   while (count > 0) {
     if (pending_.empty() && count >= SampleStore::kBlockSize) {
       store_.AddConstantBlock(word);
+      Added();
       count -= SampleStore::kBlockSize;
       continue;
     }
@@ -270,15 +312,62 @@ void SampleStoreBuilder::AppendRun(uint16_t word, uint64_t count) {
     count -= n;
     if (pending_.size() == SampleStore::kBlockSize) {
       store_.AddBlock(pending_);
+      Added();
       pending_.clear();
     }
   }
 }
 
+void SampleStoreBuilder::AppendBlockSamples(const SampleStore::Block& bl) {
+  using Kind = SampleStore::Kind;
+  if (bl.Type == Kind::Dense) {
+    Append(bl.Words);
+    return;
+  }
+  uint32_t at = 0;
+  uint16_t word = bl.First;
+  if (bl.Type == Kind::Sparse) {
+    for (const SampleStore::Change& c : bl.Changes) {
+      AppendRun(word, c.Offset - at);
+      at = c.Offset;
+      word = c.Word;
+    }
+  }
+  AppendRun(word, bl.Size - at);
+}
+
+void SampleStoreBuilder::Append(SampleStore&& s) {
+  if (s.flat_) {
+    Append(s.words_);
+    s = SampleStore();
+    return;
+  }
+  for (SampleStore::Block& bl : s.blocks_) {
+    // A whole block on a block boundary is taken as it is.
+    if (pending_.empty() && bl.Size == SampleStore::kBlockSize) {
+      store_.length_ += bl.Size;
+      store_.blocks_.push_back(std::move(bl));
+      Added();
+    } else {
+      AppendBlockSamples(bl);
+    }
+  }
+  s = SampleStore();
+}
+
+void SampleStoreBuilder::Append(SampleStoreBuilder&& other) {
+  Append(std::move(other.store_));
+  Append(other.pending_);
+  other.pending_ = {};
+  other.bytes_ = 0;
+}
+
 SampleStore SampleStoreBuilder::Finish() {
   if (!pending_.empty()) store_.AddBlock(pending_);
   pending_ = {};
+  bytes_ = 0;
   if (store_.length_ == 0) throw std::invalid_argument("a sample store holds at least one sample");
+  store_.blocks_.shrink_to_fit();
   store_.BuildTree();
   SampleStore s = std::move(store_);
   store_ = SampleStore();

@@ -69,6 +69,11 @@ class SampleStore {
   uint64_t PrevChange(uint64_t from, uint16_t mask) const;
   // The bytes the store holds (its blocks, their summaries and the tree).
   size_t Bytes() const;
+  // The most bytes a store by blocks of samples samples holds when at most
+  // changes of them differ from the sample before: what a reader checks
+  // against the memory there is before it builds one. With no changes, the
+  // least any store of that length holds.
+  static uint64_t MostBytes(uint64_t samples, uint64_t changes);
 
  private:
   friend class SampleStoreBuilder;
@@ -89,6 +94,7 @@ class SampleStore {
 
   void AddBlock(std::span<const uint16_t> words);
   void AddConstantBlock(uint16_t word);
+  static size_t BlockBytes(const Block& bl);
   void BuildTree();
   // Changes at sample k of block b with lo <= offset of k <= hi, the block's
   // first sample against the previous block's last included.
@@ -115,14 +121,27 @@ class SampleStoreBuilder {
   // Appends count samples of one word (an idle stretch costs no pass over
   // its samples).
   void AppendRun(uint16_t word, uint64_t count);
+  // Appends every sample of a finished store, or of another builder: its
+  // blocks are taken as they are when the samples so far fill whole blocks,
+  // so stores built apart (one per piece of a file, each from a block
+  // boundary) join at the cost of their blocks, not of their samples.
+  void Append(SampleStore&& store);
+  void Append(SampleStoreBuilder&& other);
   uint64_t Length() const { return store_.length_ + pending_.size(); }
+  // The bytes of the blocks built so far.
+  uint64_t Bytes() const { return bytes_; }
   // The store of every sample appended (at least one; throws
   // std::invalid_argument for none). The builder is empty after it.
   SampleStore Finish();
 
  private:
+  void Added();
+  // Appends a block's samples run by run (when they are not block-aligned).
+  void AppendBlockSamples(const SampleStore::Block& bl);
+
   SampleStore store_;
   std::vector<uint16_t> pending_;
+  uint64_t bytes_ = 0;
 };
 
 template <class F>

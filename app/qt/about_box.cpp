@@ -3,6 +3,7 @@
 
 #include "app/qt/about_box.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHideEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "app/about.h"
 #include "app/qt/resources.h"
+#include "app/qt/svg_icon.h"
 #include "model/capture_state.h"
 #include "model/qt/main_lock.h"
 
@@ -42,8 +44,8 @@ TAboutBox::TAboutBox(const CaptureState& state, QWidget* parent)
   auto* icon = new QLabel(panel);
   icon->setObjectName("ProgramIcon");
   icon->setGeometry(8, 8, 33, 33);
-  icon->setPixmap(QPixmap(":/zorvane.png"));
-  icon->setScaledContents(true);
+  // Drawn from the SVG at the screen's device pixels: sharp on a 2x screen.
+  icon->setPixmap(SvgIcon(":/zorvane.svg", false).pixmap(QSize(33, 33), qApp->devicePixelRatio()));
 
   auto* product = new QLabel(kAboutProduct, panel);
   product->setObjectName("ProductName");

@@ -5,10 +5,13 @@
 // filter boxes, sample period, trigger position, depth, frequency channel,
 // run LED), the glitch entries of the menu "测试" and the poll timer.
 // Widgets mirror the MainForm in a sync hook; user edits go back into it.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,13 +68,21 @@ class DepthBoxFilter : public QObject {
   void (*exit_)(MainForm&);
 };
 
+// A depth box is as wide as four digits, or as the K of a longer capture
+// (a file's 707032K) so that every digit shows.
+void FitDepthBox(QLineEdit* edit) {
+  const QFontMetrics fm = edit->fontMetrics();
+  const int width = std::max(fm.horizontalAdvance("0000"), fm.horizontalAdvance(edit->text())) + 12;
+  if (edit->minimumWidth() != width || edit->maximumWidth() != width) edit->setFixedWidth(width);
+}
+
 QLineEdit* AddDepthBox(WindowHost& w, UiOrder order, UiOrder labelOrder, const char* name, const QString& hint,
                        EditModel MainForm::*model, FocusTarget box, void (*exitCheck)(MainForm&)) {
   auto* edit = new QLineEdit(w.ToolBar());
   edit->setObjectName(name);
   edit->setToolTip(hint);
   edit->setMaxLength((w.Form().*model).MaxLength > 0 ? (w.Form().*model).MaxLength : 3);
-  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000") + 12);
+  FitDepthBox(edit);
   // Every character arrives as a key press, so the key filter sees it (an
   // input method would commit text past it).
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -165,7 +176,10 @@ void WireAcquisition(WindowHost& w) {
     for (auto [edit, m] : {std::pair{trig, &f.EdtTrigPst}, std::pair{depth, &f.EdtAddrEnd}}) {
       if (m->MaxLength > 0 && edit->maxLength() != m->MaxLength) edit->setMaxLength(m->MaxLength);
       const QString text = QString::fromStdString(m->Text);
-      if (edit->text() != text) edit->setText(text);
+      if (edit->text() != text) {
+        edit->setText(text);
+        FitDepthBox(edit);
+      }
     }
     led->SetActive(f.LEDWork);
   });

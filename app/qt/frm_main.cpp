@@ -26,6 +26,7 @@
 #include "app/qt/accessible_names.h"
 #include "app/qt/ordered_entries.h"
 #include "app/qt/resources.h"
+#include "app/qt/svg_icon.h"
 #include "app/qt/tool_icons.h"
 #include "app/qt/window_layout.h"
 #include "app/qt/window_minimum.h"
@@ -86,7 +87,7 @@ int PlotRedrawEventType() {
 TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
   InitResources();
   setWindowTitle("Zorvane");
-  setWindowIcon(QIcon(":/zorvane.png"));
+  setWindowIcon(SvgIcon(":/zorvane.svg", false));
   form_.Prompt = &prompter_;
   form_.PostPlotRedraw = [this] { PostPlotRedraw(); };
   BuildWindow();
@@ -119,14 +120,13 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::BuildWindow() {
-  for (const char* title : {"文件", "设置", "状态", "测试", "解码", "帮助", "采集"}) {
-    QMenu* m = menuBar()->addMenu(title);
+  // Menus by their UiOrder digit; the bar shows 采集 (7) and 视图 (8) after 状态 (3).
+  for (const char* title : {"文件", "设置", "状态", "测试", "解码", "帮助", "采集", "视图"}) {
+    auto* m = new QMenu(title, menuBar());
     m->menuAction()->setVisible(false);  // shown once it has an entry
     menus_.push_back(m);
   }
-  // "采集" (menu 7) stands after "状态".
-  menuBar()->removeAction(menus_[6]->menuAction());
-  menuBar()->insertAction(menus_[3]->menuAction(), menus_[6]->menuAction());
+  for (int digit : {1, 2, 3, 7, 8, 4, 5, 6}) menuBar()->addMenu(menus_[size_t(digit) - 1]);
 
   toolBar_ = addToolBar("TbLogic");
   toolBar_->setObjectName("TbLogic");

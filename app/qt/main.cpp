@@ -14,6 +14,7 @@
 #include "app/qt/qt_prompter.h"
 #include "app/qt/remote_server.h"
 #include "app/qt/resources.h"
+#include "app/qt/svg_icon.h"
 #include "decoders/qt/annotation_layer.h"
 #include "files/qt/files_wiring.h"
 #include "model/file_io.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName("Zorvane");
   zv::InstallQtChinese(app);
   zv::InitResources();
-  QApplication::setWindowIcon(QIcon(":/zorvane.png"));
+  QApplication::setWindowIcon(zv::SvgIcon(":/zorvane.svg", false));
   zv::QtPrompter prompter;
   USBSetMessageHandler(&ShowLibraryMessage, &prompter);
   zv::TFrmMain main(prompter);

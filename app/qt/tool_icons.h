@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Pictures of the tool buttons, drawn at run time (no image files).
+// Pictures of the tool buttons: SVG files in the resources (app/qt/icons/),
+// drawn at the device pixels of each use.
 #include <QIcon>
 
 #include "model/qt/ui_order.h"

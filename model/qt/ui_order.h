@@ -18,6 +18,7 @@ enum class UiOrder : int {
   MenuPrint = 1021,
   MenuExport = 1030,
   MenuImport = 1031,
+  MenuCompare = 1040,  // 比较…
   MenuExit = 1090,
   // Menu "设置"
   MenuSettings = 2000,
@@ -58,11 +59,19 @@ enum class UiOrder : int {
   MenuHelp = 6000,
   MenuAbout = 6010,
 
-  // Menu "采集" (shown between "状态" and "测试")
+  // Menu "采集" (shown after "状态")
   MenuCapture = 7000,
   MenuContinuousSet = 7010,  // 连续采集设置…
   MenuHistory = 7020,        // shows the 采集历史 dock
   MenuSaveHistory = 7021,
+
+  // Menu "视图" (shown after "采集", before "测试")
+  MenuView = 8000,
+  MenuViewOverview = 8010,  // the overview strip, a tick
+  MenuViewSystem = 8020,    // colours: 跟随系统 / 浅色 / 深色
+  MenuViewLight = 8021,
+  MenuViewDark = 8022,
+
   // Tool bar
   ToolBar = 9000,
   TbBtnOpen = 9010,

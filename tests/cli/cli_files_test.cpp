@@ -101,7 +101,8 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   EXPECT_NE(text(vcd).find("$var wire 3 \" ADDR $end"), std::string::npos);
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
   EXPECT_EQ(back.Rate.Ns(), 50u);
-  EXPECT_EQ(back.Samples, std::vector<uint16_t>(test::Words(st_).begin(), test::Words(st_).begin() + 1024));
+  EXPECT_EQ(test::StoreWords(back.Samples),
+            std::vector<uint16_t>(test::Words(st_).begin(), test::Words(st_).begin() + 1024));
 
   // A session at 125 ns: the CSV counts 125ns steps; the raw words back need --period.
   const std::string s125 = dir_.File("8mhz.sr"), c125 = dir_.File("8mhz.csv");
@@ -114,7 +115,8 @@ TEST_F(CliFiles, ExportsAreTheWindowsAndTheInterchangeWriters) {
   test::PutFile(ps, "$timescale 1 ps $end $var wire 1 ! a $end $enddefinitions $end #0 1! #3 0!");
   EXPECT_NE(test::Cli({"info", ps}).Out.find("Sample period: 0.003ns\n"), std::string::npos);
   ASSERT_EQ(test::Cli({"export", "sr", bin, dir_.File("b.sr"), "--period", "50ns"}).Status, 0);
-  EXPECT_EQ(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples, back.Samples);
+  EXPECT_EQ(test::StoreWords(ReadSigrokSession(ReadWholeFile(dir_.File("b.sr")), {}).Samples),
+            test::StoreWords(back.Samples));
 }
 
 // Names as another tool wrote them: spaces, a terminal's escape sequence,
@@ -124,7 +126,7 @@ TEST_F(CliFiles, ChannelNamesOfAnotherToolAreShownSafelyAndTakenWithSpaces) {
   const ImportedCapture uart =
       ReadSigrokSession(ReadWholeFile(test::Fixture("uart_hello_world_8n1_115200/hello_world_8n1_115200.sr")), {});
   std::string logic;
-  for (const uint16_t w : uart.Samples) logic += {char(w & 0xFF), char(w >> 8)};
+  for (const uint16_t w : test::StoreWords(uart.Samples)) logic += {char(w & 0xFF), char(w >> 8)};
   const std::string sr = dir_.File("names.sr");
   WriteFileAtomically(
       sr, test::MakeZip({{"version", "2"},

@@ -5,6 +5,8 @@
 // Tests set a capture up in place: the state's capture is replaced by a copy
 // they may change (none is made while the state alone holds it), and the
 // capture counts as new, as after any SetCapture.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,18 @@ inline const std::vector<uint16_t>& Words(const Capture& c) {
   return copy;
 }
 inline const std::vector<uint16_t>& Words(const CaptureState& st) { return Words(*st.Cap); }
+
+// The first n words of a store (every one by default), as one array.
+inline std::vector<uint16_t> StoreWords(const SampleStore& s, uint64_t n = UINT64_MAX) {
+  std::vector<uint16_t> w(std::min<uint64_t>(n, s.Length()));
+  s.Read(0, w);
+  return w;
+}
+// Whether a store's words are the first of words.
+inline bool SameWords(const SampleStore& s, const std::vector<uint16_t>& words) {
+  const std::vector<uint16_t> w = StoreWords(s);
+  return w.size() <= words.size() && std::equal(w.begin(), w.end(), words.begin());
+}
 
 // Words as a store to share with a decode run.
 inline std::shared_ptr<const SampleStore> SharedWords(std::vector<uint16_t> words) {

@@ -70,7 +70,7 @@ TEST(HistoryFile, ReadsBackEverySegmentWithItsTimeAndSettings) {
   EXPECT_THROW(SegmentCapture(f, 0), FileError);
   // sigrok's members hold the first segment: sigrok's tools read it.
   const ImportedCapture sr = ReadSigrokSession(bytes, {SampleRate::OfNs(20), uint64_t(1) << 30});
-  EXPECT_EQ(sr.Samples.size(), 4096u);
+  EXPECT_EQ(sr.Samples.Length(), 4096u);
   // A plain session is a history of one.
   CaptureState st;
   st.Cap = h.At(0).Cap;

@@ -189,8 +189,8 @@ TEST_F(InterchangeCommands, ExportsWriteTheCaptureAtItsPeriodOrNothingOnCancel) 
   EXPECT_EQ(std::string(v.begin(), v.end()), WriteVcd(f_.St, 10));
   const ImportedCapture back = ReadSigrokSession(ReadWholeFile(sr), {});
   EXPECT_EQ(back.Rate.Ns(), 10u);
-  EXPECT_EQ(back.Samples.size(), 1024u);
-  EXPECT_EQ(back.Samples[10], 0xFFFF);
+  EXPECT_EQ(back.Samples.Length(), 1024u);
+  EXPECT_EQ(back.Samples.At(10), 0xFFFF);
 
   ExportVcd(f_);  // cancelled
   EXPECT_EQ(p_.FileDialogs.size(), 3u);

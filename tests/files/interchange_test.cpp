@@ -51,11 +51,11 @@ TEST(Interchange, LongAndShortPeriodsReadBackExactlyOrAreRefused) {
     const SampleRate rate = ParsePeriodText(c.period);
     const ImportedCapture vcd = ReadVcd(AsBytes(WriteVcd(st, rate)), {});
     EXPECT_EQ(vcd.Rate, rate) << c.period;
-    EXPECT_EQ(std::vector<uint16_t>(vcd.Samples.begin(), vcd.Samples.begin() + 100), words) << c.period;
+    EXPECT_EQ(test::StoreWords(vcd.Samples, 100), words) << c.period;
     if (c.session) {
       const ImportedCapture sr = ReadSigrokSession(WriteSigrokSession(st, rate), {});
       EXPECT_EQ(sr.Rate.TimePs(1), rate.TimePs(1)) << c.period;
-      EXPECT_EQ(std::vector<uint16_t>(sr.Samples.begin(), sr.Samples.begin() + 100), words) << c.period;
+      EXPECT_EQ(test::StoreWords(sr.Samples, 100), words) << c.period;
     } else {
       try {
         WriteSigrokSession(st, rate);
@@ -112,13 +112,17 @@ TEST(Interchange, RawWordsNeedAPeriodAndAreTakenWhole) {
   bytes[1] = 0x12;
   bytes[2 * (kSampleWords - 1)] = 0xFF;
   const ImportedCapture in = ReadRawWords(bytes, {40});
-  ASSERT_EQ(in.Samples.size(), kSampleWords + 5);  // every word, past the analyser's memory too
-  EXPECT_EQ(in.Samples[0], 0x1234);
-  EXPECT_EQ(in.Samples[kSampleWords - 1], 0x00FF);
-  EXPECT_EQ(in.Samples.back(), 0);
+  ASSERT_EQ(in.Samples.Length(), kSampleWords + 5);  // every word, past the analyser's memory too
+  EXPECT_EQ(in.Samples.At(0), 0x1234);
+  EXPECT_EQ(in.Samples.At(kSampleWords - 1), 0x00FF);
+  EXPECT_EQ(in.Samples.At(in.Samples.Length() - 1), 0);
   EXPECT_EQ(in.Rate.Ns(), 40u);
   EXPECT_TRUE(in.Notes.empty());
-  // More words than the memory there is: refused before they are taken.
+  // An idle capture costs its blocks: it fits where its words would not.
+  EXPECT_EQ(ReadRawWords(bytes, {40, 1 << 20}).Samples.Length(), kSampleWords + 5);
+  // Words that change at every sample cost 2 bytes each: more than the
+  // memory there is, refused before they are taken.
+  for (size_t i = 0; i < bytes.size(); i += 2) bytes[i] = uint8_t(i & 2 ? 0xFF : 0);
   try {
     ReadRawWords(bytes, {40, 1 << 20});
     ADD_FAILURE();
@@ -137,7 +141,7 @@ TEST(Interchange, AnImportBecomesAWholeCaptureOfTheFile) {
   test::Samples(st)[3000] = 0xAAAA;
 
   ImportedCapture in;
-  in.Samples = {1, 2, 3};
+  in.Samples = SampleStore::Flat({1, 2, 3});
   in.Rate = 125;
   in.Channels = 2;
   in.Names[0] = "SCL";

@@ -58,13 +58,13 @@ TEST_F(SigrokInterop, DemoSessionsAndTheirVcdReadWithSigroksSamples) {
     const ImportedCapture fromSr = ReadSigrokSession(ReadWholeFile(sr), {});
     EXPECT_EQ(fromSr.Rate.Ns(), c.ns);
     EXPECT_EQ(fromSr.Names[0], "D0");
-    EXPECT_EQ(fromSr.Samples, expected) << c.driver;
+    EXPECT_EQ(test::StoreWords(fromSr.Samples), expected) << c.driver;
 
     ASSERT_EQ(test::RunCommand("sigrok-cli -i " + sr + " -O vcd -o " + vcd + " 2>/dev/null").Status, 0);
     const ImportedCapture fromVcd = ReadVcd(ReadWholeFile(vcd), {});
     EXPECT_EQ(fromVcd.Rate.Ns(), c.ns);
     EXPECT_EQ(fromVcd.Names[3], "D3");
-    EXPECT_EQ(fromVcd.Samples, expected) << c.driver;
+    EXPECT_EQ(test::StoreWords(fromVcd.Samples), expected) << c.driver;
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(SigrokInterop, OurVcdOfChangesOnEvenSamplesReadsBackWhole) {
   const std::string text = WriteVcd(st, 3);
   WriteFileAtomically(vcd, text);
   const ImportedCapture in = ReadVcd(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), {});
-  EXPECT_EQ(in.Samples, ours);
+  EXPECT_EQ(test::StoreWords(in.Samples), ours);
   EXPECT_EQ(SigrokSamples("-I vcd:downsample=3 -i " + vcd, 2), ours);
 }
 

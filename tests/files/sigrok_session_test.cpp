@@ -41,8 +41,8 @@ TEST(SigrokSession, OurSessionReadsBackWithNamesRateAndSamples) {
   EXPECT_EQ(in.Names[0], "SCK");
   EXPECT_EQ(in.Names[15], "时钟");
   EXPECT_EQ(in.Names[7], "Channel");
-  ASSERT_EQ(in.Samples.size(), 4096u);
-  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
+  ASSERT_EQ(in.Samples.Length(), 4096u);
+  EXPECT_TRUE(test::SameWords(in.Samples, test::Words(st)));
   EXPECT_TRUE(in.Notes.empty());
 
   // The external clock has no rate: the session names none, and reading
@@ -60,16 +60,16 @@ TEST(SigrokSession, RealCapturesOfOtherAnalysers) {
   EXPECT_EQ(rtc.Names[0], "SCL");
   EXPECT_EQ(rtc.Names[1], "SDA");
   EXPECT_EQ(rtc.Names[2], "2");
-  EXPECT_EQ(rtc.Samples.size(), 24576u);
-  EXPECT_EQ(rtc.Samples[0], 0x01);  // as sigrok-cli -O binary reads it: 01 02 03 02
-  EXPECT_EQ(rtc.Samples[1], 0x02);
-  EXPECT_EQ(rtc.Samples[2], 0x03);
+  EXPECT_EQ(rtc.Samples.Length(), 24576u);
+  EXPECT_EQ(rtc.Samples.At(0), 0x01);  // as sigrok-cli -O binary reads it: 01 02 03 02
+  EXPECT_EQ(rtc.Samples.At(1), 0x02);
+  EXPECT_EQ(rtc.Samples.At(2), 0x03);
 
   // 5 M samples at 100 MHz: every one.
   const ImportedCapture big =
       ReadSigrokSession(test::FileBytes(Fixture("uart_max3232e_57600_8n1/max3232e_hello_world_57600_8n1.sr")), {});
   EXPECT_EQ(big.Rate.Ns(), 10u);
-  EXPECT_EQ(big.Samples.size(), 5000000u);
+  EXPECT_EQ(big.Samples.Length(), 5000000u);
   EXPECT_TRUE(big.Notes.empty());
 
   // "2 mHz" is how that tool wrote 2 MHz; 16 channels of unit size 2.
@@ -118,6 +118,51 @@ TEST(SigrokSession, DamagedSessionsGiveTheirReason) {
   }
 }
 
+TEST(SigrokSession, MembersOfAnySizeJoinInOrder) {
+  // Members read side by side, each from where the sizes before it place
+  // it: off block boundaries, a unit split between members (and one member
+  // inside a unit), unit sizes 1, 2 and 3 (the first 16 channels kept).
+  uint32_t x = 99;
+  const auto data = [&x](size_t n) {
+    std::string d(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+      if (i % 5000 < 40 || (i / 70000) % 3 == 1) x = x * 1103515245u + 12345u;  // bursts, and a dense stretch
+      d[i] = char(x >> 20);
+    }
+    return d;
+  };
+  const size_t block = SampleStore::kBlockSize;
+  const struct {
+    int unitsize;
+    const char* probes;
+    std::vector<size_t> sizes;
+  } cases[] = {
+      {1, "3", {70000, 3, 3 * block, 100001, 1, 2 * block}},
+      {2, "16", {2 * block, 2 * block, 70001, 1, 2, 131071, 65537}},
+      {3, "24", {9, 3 * block + 1, 1, 5, 200000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unitsize);
+    Members m{{"version", "2"},
+              {"metadata", Metadata("samplerate=1 MHz\nunitsize=" + std::to_string(c.unitsize) +
+                                    "\ntotal probes=" + c.probes + "\n")}};
+    std::string logic;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      const std::string d = data(c.sizes[i]);
+      m.emplace_back("logic-1-" + std::to_string(i + 1), d);
+      logic += d;
+    }
+    const uint16_t mask = c.unitsize == 1 ? 0x07 : 0xFFFF;
+    std::vector<uint16_t> want;
+    for (size_t i = 0; i + size_t(c.unitsize) <= logic.size(); i += size_t(c.unitsize)) {
+      const auto b = [&](size_t k) { return uint16_t(uint8_t(logic[i + k])); };
+      want.push_back(uint16_t((b(0) | (c.unitsize > 1 ? b(1) << 8 : 0)) & mask));
+    }
+    const ImportedCapture in = ReadSigrokSession(MakeZip(m), {});
+    EXPECT_EQ(test::StoreWords(in.Samples), want);
+  }
+}
+
 // Patches the uncompressed size of every entry (local and central headers).
 void ClaimSize(std::vector<uint8_t>& zip, uint32_t size) {
   for (size_t i = 0; i + 30 < zip.size(); ++i) {
@@ -142,14 +187,33 @@ TEST(SigrokSession, MembersClaimingHugeSizesCostNoMemory) {
                                              {"metadata", Metadata("samplerate=1 MHz\nunitsize=8\n")},
                                              {"logic-1-1", std::string(64 << 20, '\0')}});
   ASSERT_LT(bomb.size(), 1u << 20);
-  // Its 8M samples fit in 16 MiB, not in 4.
-  const ImportedCapture in = ReadSigrokSession(bomb, {});
-  EXPECT_EQ(in.Samples.size(), (64u << 20) / 8);
+  // Its 8M idle samples cost their blocks: they fit in 4 MiB.
+  const ImportedCapture in = ReadSigrokSession(bomb, {SampleRate(), 4 << 20});
+  EXPECT_EQ(in.Samples.Length(), (64u << 20) / 8);
   EXPECT_EQ(in.Channels, 16);
   EXPECT_EQ(in.ChannelsInFile, 64);
   ASSERT_EQ(in.Notes.size(), 1u);
   EXPECT_EQ(in.Notes[0].En.substr(0, 61), "the file has 64 logic channels; left out: 17 16, 18 17, 19 18");
-  EXPECT_THROW(ReadSigrokSession(bomb, {SampleRate(), 4 << 20}), FileError);
+
+  // 2M samples changing at every one (2 bytes each) do not fit in 1 MiB:
+  // refused as the store grows past it, in one member or in several.
+  std::string toggling(2 << 20, '\0');
+  for (size_t k = 1; k < toggling.size(); k += 2) toggling[k] = '\x01';
+  const std::string meta = Metadata("samplerate=1 MHz\nunitsize=1\n");
+  for (const Members& members : {Members{{"version", "2"}, {"metadata", meta}, {"logic-1-1", toggling}},
+                                 Members{{"version", "2"},
+                                         {"metadata", meta},
+                                         {"logic-1-1", toggling.substr(0, 1 << 20)},
+                                         {"logic-1-2", toggling.substr(1 << 20)}}}) {
+    try {
+      ReadSigrokSession(MakeZip(members), {SampleRate(), 1 << 20});
+      ADD_FAILURE() << "refusal expected";
+    } catch (const FileError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(0, 47), "the capture holds 2097152 samples and needs 5 M") << what;
+      EXPECT_NE(what.find("; 1 MiB are available"), std::string::npos) << what;
+    }
+  }
 }
 
 // The local header of the member name: offset of the header in zip.
@@ -163,6 +227,29 @@ size_t LocalHeader(const std::vector<uint8_t>& zip, const std::string& name) {
   return 0;
 }
 
+TEST(SigrokSession, AMemberThatClaimsAnotherSizeMovesTheOnesAfterIt) {
+  // Members are placed by the sizes they claim; one that unpacks to more
+  // than it claims (the reader takes what it holds) puts the rest further
+  // on, and they are read again in order.
+  std::string first(70001, '\x11'), second(131072, '\0');
+  for (size_t i = 0; i < second.size(); ++i) second[i] = char(i * 7 / 5);
+  std::vector<uint8_t> zip = MakeZip({{"version", "2"},
+                                      {"metadata", Metadata("samplerate=1 MHz\nunitsize=2\n")},
+                                      {"logic-1-1", first},
+                                      {"logic-1-2", second}});
+  const uint32_t claim = uint32_t(first.size() - 3);
+  std::memcpy(&zip[LocalHeader(zip, "logic-1-1") + 22], &claim, 4);
+  for (size_t i = 0; i + 46 < zip.size(); ++i) {
+    if (std::memcmp(&zip[i], "PK\x01\x02", 4) == 0 && std::memcmp(&zip[i + 46], "logic-1-1", 9) == 0)
+      std::memcpy(&zip[i + 24], &claim, 4);
+  }
+  const std::string logic = first + second;
+  std::vector<uint16_t> want;
+  for (size_t i = 0; i + 1 < logic.size(); i += 2)
+    want.push_back(uint16_t(uint8_t(logic[i]) | uint8_t(logic[i + 1]) << 8));
+  EXPECT_EQ(test::StoreWords(ReadSigrokSession(zip, {}).Samples), want);
+}
+
 TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
   // A 512K export: the reader stops taking samples at the end of the sample
   // memory, which is the end of the member, so the checksum must be checked.
@@ -174,7 +261,7 @@ TEST(SigrokSession, DamagedDataOfAFullSampleMemoryIsRefusedByItsChecksum) {
     test::Samples(st)[k] = uint16_t(x >> 16);
   }
   const std::vector<uint8_t> good = WriteSigrokSession(st, 20);
-  ASSERT_EQ(ReadSigrokSession(good, {}).Samples.size(), kSampleWords);
+  ASSERT_EQ(ReadSigrokSession(good, {}).Samples.Length(), kSampleWords);
 
   const size_t h = LocalHeader(good, "logic-1-1");
   const size_t data = h + 30 + (good[h + 26] | good[h + 27] << 8) + (good[h + 28] | good[h + 29] << 8);

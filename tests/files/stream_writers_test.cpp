@@ -64,7 +64,7 @@ TEST(StreamWriters, FilesHoldWhatTheWholeOutputHolds) {
     EXPECT_EQ(ReadSigrokMember(sr, member, 1u << 30), ReadSigrokMember(mem, member, 1u << 30)) << member;
   EXPECT_EQ(ReadSigrokMember(sr, "logic-1-1", 1u << 30), Text(bin));
   const ImportedCapture in = ReadSigrokSession(sr, {});
-  EXPECT_EQ(in.Samples.size(), 3'000'000u);
+  EXPECT_EQ(in.Samples.Length(), 3'000'000u);
 
   // Nothing but the files written is left in the folder.
   size_t files = 0;

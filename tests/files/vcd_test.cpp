@@ -57,8 +57,8 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
     const std::string text = WriteVcd(st, p.Ns);
     const ImportedCapture in = ReadVcd(Bytes(text), {});
     EXPECT_EQ(in.Rate.Ns(), p.Ns) << p.Text;
-    ASSERT_EQ(in.Samples.size(), 2048u) << p.Text;
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin())) << p.Text;
+    ASSERT_EQ(in.Samples.Length(), 2048u) << p.Text;
+    EXPECT_TRUE(test::SameWords(in.Samples, test::Words(st))) << p.Text;
     EXPECT_EQ(in.Channels, 16);
     EXPECT_EQ(in.Names[4], "Channel");
     EXPECT_TRUE(in.Notes.empty());
@@ -66,7 +66,7 @@ TEST(Vcd, EveryPeriodOfTheBoxReadsBackTheSameSamples) {
   // A period that is no rate of whole Hz still comes back, through the time stamps.
   const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, 30)), {});
   EXPECT_EQ(in.Rate.Ns(), 30u);
-  EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
+  EXPECT_TRUE(test::SameWords(in.Samples, test::Words(st)));
 }
 
 TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
@@ -83,8 +83,8 @@ TEST(Vcd, AnyRateIsWrittenInAUnitThatHoldsItAndReadsBackExactly) {
     SCOPED_TRACE(hz);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, SampleRate::OfHz(hz))), {});
     EXPECT_EQ(in.Rate, SampleRate::OfHz(hz));
-    ASSERT_EQ(in.Samples.size(), 4096u);
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
+    ASSERT_EQ(in.Samples.Length(), 4096u);
+    EXPECT_TRUE(test::SameWords(in.Samples, test::Words(st)));
   }
   // 12 MHz has no unit that divides it: ps, each time rounded (sample 1 at 83.333 ns).
   const std::string v12 = WriteVcd(SmallCapture(), SampleRate::OfHz(12000000));
@@ -115,8 +115,8 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
     SCOPED_TRACE(ns);
     const ImportedCapture in = ReadVcd(Bytes(WriteVcd(st, ns)), {});
     EXPECT_EQ(in.Rate.Ns(), ns == 0 ? 1u : ns);  // the external clock: one ns per sample
-    ASSERT_EQ(in.Samples.size(), 4096u);
-    EXPECT_TRUE(std::equal(in.Samples.begin(), in.Samples.end(), test::Words(st).begin()));
+    ASSERT_EQ(in.Samples.Length(), 4096u);
+    EXPECT_TRUE(test::SameWords(in.Samples, test::Words(st)));
   }
   // A dump of another tool without the comment keeps the divisor.
   std::string foreign = WriteVcd(st, 3);
@@ -124,7 +124,7 @@ TEST(Vcd, OurPeriodIsStatedSoChangesOnEvenSamplesKeepEverySample) {
   foreign.erase(a, b - a);
   const ImportedCapture in = ReadVcd(Bytes(foreign), {});
   EXPECT_EQ(in.Rate.Ns(), 6u);
-  EXPECT_EQ(in.Samples.size(), 2048u);
+  EXPECT_EQ(in.Samples.Length(), 2048u);
 }
 
 TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
@@ -140,32 +140,37 @@ TEST(Vcd, ReaderTakesDumpsOfOtherTools) {
   EXPECT_EQ(in.Names[0], "clk");
   EXPECT_EQ(in.Names[1], "data[0]");
   EXPECT_EQ(in.Names[2], "data[1]");
-  EXPECT_EQ(in.Samples, (std::vector<uint16_t>{0b000, 0b101, 0b010, 0b011}));
+  EXPECT_EQ(test::StoreWords(in.Samples), (std::vector<uint16_t>{0b000, 0b101, 0b010, 0b011}));
 
   // --period decides instead; a time between samples goes to the nearest.
   const ImportedCapture fine = ReadVcd(Bytes(gtk), {20});
-  EXPECT_EQ(fine.Samples.size(), 7u);
-  EXPECT_EQ(fine.Samples[2], 0b101);
+  EXPECT_EQ(fine.Samples.Length(), 7u);
+  EXPECT_EQ(fine.Samples.At(2), 0b101);
   EXPECT_EQ(
-      ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {30}).Samples.size(),
+      ReadVcd(Bytes("$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #5"), {30}).Samples.Length(),
       167u);  // 5 us / 30 ns = 166.7
 }
 
 TEST(Vcd, LongDumpsAreReadWholeAndWideOnesNameWhatIsLeftOut) {
-  // Three million samples, every one; a billion does not fit in 64 MiB and
-  // is refused before anything is allocated for it.
+  // Three million samples, every one; a billion idle ones cost their
+  // blocks (a few MiB), refused before anything is built where even those
+  // do not fit.
   const ImportedCapture in = ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
                                            "#0 1! #1 0! #3000000 1!\n"),
                                      {});
-  ASSERT_EQ(in.Samples.size(), 3000001u);
-  EXPECT_EQ(in.Samples[0], 1);
-  EXPECT_EQ(in.Samples[2999999], 0);
-  EXPECT_EQ(in.Samples.back(), 1);
+  ASSERT_EQ(in.Samples.Length(), 3000001u);
+  EXPECT_EQ(in.Samples.At(0), 1);
+  EXPECT_EQ(in.Samples.At(2999999), 0);
+  EXPECT_EQ(in.Samples.At(in.Samples.Length() - 1), 1);
   EXPECT_TRUE(in.Notes.empty());
-  EXPECT_THROW(ReadVcd(Bytes("$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n"
-                             "#0 1! #1 0! #1000000000 1!\n"),
-                       {SampleRate(), 64 << 20}),
-               FileError);
+  const std::string billion =
+      "$timescale 1 ns $end $var wire 1 ! a $end $enddefinitions $end\n#0 1! #1 0! #1000000000 1!\n";
+  const ImportedCapture idle = ReadVcd(Bytes(billion), {SampleRate(), 64 << 20});
+  ASSERT_EQ(idle.Samples.Length(), 1000000001u);
+  EXPECT_EQ(idle.Samples.At(999999999), 0);
+  EXPECT_EQ(idle.Samples.At(1000000000), 1);
+  EXPECT_LT(idle.Samples.Bytes(), 4u << 20);
+  EXPECT_THROW(ReadVcd(Bytes(billion), {SampleRate(), 1 << 20}), FileError);
 
   std::string wide = "$timescale 1 ns $end\n";
   for (int i = 0; i < 20; ++i)
@@ -174,7 +179,7 @@ TEST(Vcd, LongDumpsAreReadWholeAndWideOnesNameWhatIsLeftOut) {
   const ImportedCapture w = ReadVcd(Bytes(wide), {});
   EXPECT_EQ(w.Channels, 16);
   EXPECT_EQ(w.ChannelsInFile, 20);
-  EXPECT_EQ(w.Samples, (std::vector<uint16_t>{1}));
+  EXPECT_EQ(test::StoreWords(w.Samples), (std::vector<uint16_t>{1}));
   ASSERT_EQ(w.Notes.size(), 1u);
   EXPECT_EQ(w.Notes[0].En, "the file has 20 signals; left out: 17 s16, 18 s17, 19 s18, 20 s19");
 }

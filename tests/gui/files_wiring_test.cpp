@@ -81,7 +81,7 @@ class FilesWiringTest : public guitest::MainWindowTest {
 TEST_F(FilesWiringTest, MenusAndToolButtons) {
   Start();
   EXPECT_EQ(Entries(TopMenu("文件")), (QStringList{"打开", "保存数据", "打开会话…", "保存会话…", "-", "保存图像",
-                                                   "打印", "-", "导出", "导入", "-", "退出"}));
+                                                   "打印", "-", "导出", "导入", "-", "比较…", "-", "退出"}));
   QMenu* exportMenu = w->findChild<QMenu*>("MenuExport");
   ASSERT_NE(exportMenu, nullptr);
   EXPECT_EQ(Entries(exportMenu), (QStringList{"CSV格式", "BIN格式", "VCD格式", "sigrok格式"}));

@@ -66,13 +66,15 @@ TEST_F(InterchangeWiringTest, ImportShowsTheFilesPeriodAndChannelsAndExportWrite
   const std::vector<uint8_t> vcd = ReadWholeFile(Path("again.vcd"));
   const ImportedCapture back = ReadVcd(vcd, {});
   EXPECT_EQ(back.Rate.Ns(), 5000u);
-  EXPECT_EQ(back.Samples.size(), 3072u);  // whole K, the last sample repeated
-  EXPECT_TRUE(std::equal(back.Samples.begin(), back.Samples.begin() + 3000, test::Samples(other).begin()));
+  EXPECT_EQ(back.Samples.Length(), 3072u);  // whole K, the last sample repeated
+  const std::vector<uint16_t> backWords = test::StoreWords(back.Samples, 3000);
+  EXPECT_TRUE(std::equal(backWords.begin(), backWords.end(), test::Samples(other).begin()));
   EXPECT_EQ(back.Names[0], "CLK");
 
   prompter.SaveAnswers.push_back(Path("again.sr"));
   Entry("MenuSigrok")->trigger();
-  EXPECT_EQ(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples, back.Samples);
+  EXPECT_EQ(test::StoreWords(ReadSigrokSession(ReadWholeFile(Path("again.sr")), {}).Samples),
+            test::StoreWords(back.Samples));
 }
 
 TEST_F(InterchangeWiringTest, A16MHzCaptureOpensAtItsExactPeriod) {
@@ -152,6 +154,30 @@ TEST_F(InterchangeWiringTest, ALongSessionOpensWholeToItsLastSample) {
   EXPECT_GT(at, 1999000u);
   EXPECT_EQ(f.View.Cursor2Pos, at);
   EXPECT_EQ(w->StatusPanel(0)->text().toStdString(), "光标1: " + std::to_string(at) + "us");  // 1 us a sample
+}
+
+// A capture of more K than four digits (20M samples: 19532K) shows every
+// digit of its depth, and the box is back to four digits after a short one.
+TEST_F(InterchangeWiringTest, TheDepthBoxHoldsEveryDigitOfALongCapture) {
+  const std::string vcd = "$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #1 0! #20000000 1!\n";
+  WriteFileAtomically(Path("long.vcd"), std::vector<uint8_t>(vcd.begin(), vcd.end()));
+  auto* depth = w->ToolBar()->findChild<QLineEdit*>("EdtAddrEnd");
+  const int four = depth->minimumWidth();
+  prompter.OpenAnswers.push_back(Path("long.vcd"));
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(prompter.Errors.empty()) << prompter.Errors.front();
+  EXPECT_EQ(depth->text(), "19532");
+  EXPECT_GE(depth->minimumWidth(), depth->fontMetrics().horizontalAdvance("19532") + 12);
+  EXPECT_EQ(depth->maximumWidth(), depth->minimumWidth());
+
+  const std::string shortVcd = "$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end #0 1! #1 0! #2000 1!\n";
+  WriteFileAtomically(Path("short.vcd"), std::vector<uint8_t>(shortVcd.begin(), shortVcd.end()));
+  prompter.OpenAnswers.push_back(Path("short.vcd"));
+  Entry("MenuImport")->trigger();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(depth->text(), "2");
+  EXPECT_EQ(depth->minimumWidth(), four);
 }
 
 }  // namespace

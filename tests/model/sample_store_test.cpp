@@ -127,6 +127,52 @@ TEST(SampleStore, CostsItsChangesAndAtMostTwoBytesASamplePlusThreePercent) {
   Words idle(n, 0x00A5);
   for (size_t k = 1000; k < n; k += 100'000) idle[k] ^= 1;  // two edges every 100,000 samples
   EXPECT_LT(SampleStore::Of(idle).Bytes(), n / 100);
+
+  // What a reader checks before it builds: never less than the store holds.
+  for (const Words* w : {&worst, &idle}) {
+    uint64_t changes = 0;
+    for (size_t k = 1; k < n; ++k) changes += (*w)[k] != (*w)[k - 1];
+    EXPECT_GE(SampleStore::MostBytes(n, changes), SampleStore::Of(*w).Bytes());
+  }
+  EXPECT_GE(SampleStore::MostBytes(n + 7, 0), SampleStore::Of(Words(n + 7, 3)).Bytes());
+  EXPECT_LT(SampleStore::MostBytes(n, 0), n / 500);
+}
+
+TEST(SampleStore, StoresBuiltApartJoinInOrder) {
+  // Pieces of every kind of block, joined on block boundaries and off them:
+  // the same samples as one store of them all, and on a boundary the blocks
+  // taken as they are (the same bytes).
+  const size_t block = SampleStore::kBlockSize;
+  Words w = Make(9 * block + 333, 3000, 7);
+  std::fill(w.begin() + long(2 * block), w.begin() + long(4 * block), w[2 * block]);
+  const Words dense = Make(block, 1, 8);
+  std::copy(dense.begin(), dense.end(), w.begin() + long(5 * block));
+  for (const std::vector<size_t>& cuts : {std::vector<size_t>{2 * block, 5 * block, 6 * block},
+                                          std::vector<size_t>{1, block + 17, 4 * block - 1, 6 * block + 5},
+                                          std::vector<size_t>{3 * block, 3 * block + 100}}) {
+    SCOPED_TRACE(cuts.size());
+    SampleStoreBuilder all;
+    size_t at = 0;
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+      const size_t end = i < cuts.size() ? cuts[i] : w.size();
+      const std::span<const uint16_t> piece = std::span(w).subspan(at, end - at);
+      if (i % 2 == 0) {
+        SampleStoreBuilder apart;  // still building: its last words not yet a block
+        apart.Append(piece);
+        all.Append(std::move(apart));
+      } else {
+        all.Append(piece.size() % 3 == 0 ? SampleStore::Flat(Words(piece.begin(), piece.end()))
+                                         : SampleStore::Of(piece));
+      }
+      at = end;
+    }
+    const SampleStore s = all.Finish();
+    Words back(s.Length());
+    s.Read(0, back);
+    EXPECT_EQ(back, w);
+    EXPECT_EQ(s.ChangesIn(0, w.size() - 1), BruteChanges(w, 0, w.size() - 1));
+    if (cuts[0] % block == 0 && cuts[1] % block == 0) { EXPECT_EQ(s.Bytes(), SampleStore::Of(w).Bytes()); }
+  }
 }
 
 }  // namespace

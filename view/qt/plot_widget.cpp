@@ -81,6 +81,24 @@ void PlotWidget::RenderTo(QPainter& p, QSize size) const {
   // Traces first, then the marker lines over them.
   p.setClipRect(view, Qt::IntersectClip);
   p.translate(dv.Left, dv.Top);
+  // Shaded spans under the traces.
+  for (const PlotSpan& sp : model_.Spans) {
+    const double x1 = (sp.X1 - v.XMin) / v.XSpan * dv.Width, x2 = (sp.X2 - v.XMin) / v.XSpan * dv.Width;
+    if (x2 < 0 || x1 > dv.Width) continue;
+    QColor c = ToQColor(sp.Color);
+    c.setAlpha(150);
+    // Three pixels at least: a one-sample difference of a long window shows.
+    const double mid = (x1 + x2) / 2;
+    const double l = std::min(x1, mid - 1.5), r = std::max(x2, mid + 1.5);
+    const int left = int(std::floor(std::max(l, -2.0)));
+    const int width = std::max(1, int(std::ceil(std::min(r, dv.Width + 2.0))) - left);
+    if (sp.Y2 > sp.Y1) {
+      const int top = int(std::floor(v.PixelY(sp.Y2))), bottom = int(std::ceil(v.PixelY(sp.Y1)));
+      p.fillRect(QRect(left, top, width, std::max(1, bottom - top)), c);
+    } else {
+      p.fillRect(QRect(left, 0, width, dv.Height), c);
+    }
+  }
   for (int ch = 0; ch < PlotModel::kChannelCount; ++ch) {
     const PlotChannel& c = model_.Channel[size_t(ch)];
     if (!c.Visible || c.Empty()) continue;
