@@ -58,6 +58,11 @@ std::shared_ptr<const std::vector<uint16_t>> SpiDense() {
   return w;
 }
 
+// The words as the engine takes them: a flat store.
+std::shared_ptr<const zv::SampleStore> Store(const std::vector<uint16_t>& words) {
+  return std::make_shared<const zv::SampleStore>(zv::SampleStore::Flat(words));
+}
+
 double SigrokSeconds(const std::vector<uint16_t>& words, uint64_t rate, const std::string& spec) {
   const std::string path = "/tmp/zv_bench_pd_" + std::to_string(::getpid()) + ".bin";
   {
@@ -92,7 +97,7 @@ void RunPd(benchmark::State& state, std::shared_ptr<const std::vector<uint16_t>>
   double ours = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const zv::sigrok::RunResult r = engine.Start({stack, words, rate}).get();
+    const zv::sigrok::RunResult r = engine.Start({stack, Store(*words), rate}).get();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     if (r.State != zv::sigrok::RunResult::Status::Done) {
       state.SkipWithError(r.Error.c_str());
@@ -123,7 +128,7 @@ void GuiStall(benchmark::State& state) {
   double worst = 0;
   for (auto _ : state) {
     std::future<zv::sigrok::RunResult> f =
-        engine.Start({{{"spi", {{"cs", 1}, {"clk", 2}, {"miso", 3}, {"mosi", 4}}, {}}}, SpiDense(), 1000000});
+        engine.Start({{{"spi", {{"cs", 1}, {"clk", 2}, {"miso", 3}, {"mosi", 4}}, {}}}, Store(*SpiDense()), 1000000});
     auto last = Clock::now();
     while (f.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -38,7 +38,7 @@ void BM_PaintMatches(benchmark::State& state) {
   zv::RowLayout layout;
   for (auto _ : state) {
     QPainter p(&img);
-    zv::PaintAnnotationRows(p, size, 165, 1920, plot, store, layout, &marks);
+    zv::PaintAnnotationRows(p, size, 165, 1920, plot, store, layout, zv::PaneRows(store), 0, std::nullopt, &marks);
     p.end();
     benchmark::DoNotOptimize(img.constBits());
   }
