@@ -49,7 +49,6 @@ bool PrintedAnnotations(const Parsed& p, const DecodeResult& r,
 struct Input {
   LoadedCapture Capture;
   DecodeInput In;
-  std::vector<uint16_t> Words;  // the capture's words when its store is not one array
 };
 
 Input Prepare(const Parsed& p, Io& io) {
@@ -59,7 +58,7 @@ Input Prepare(const Parsed& p, Io& io) {
     throw FileError("the capture was sampled on the external clock (" + x.Capture.PeriodText +
                     "): the decoders need a sample period; give one with --period");
   }
-  x.In.Samples = st.Cap->Contiguous(st.LastSample() + 1, x.Words);
+  x.In.Samples = DecodeSamples::Of(st.Cap, st.LastSample());
   x.In.Rate = x.Capture.Rate();
   const std::string range = p.Value("range", "all");
   if (range != "all") {

@@ -35,7 +35,7 @@ class I2cScan {
     r_.Items.push_back({I2cItem::Kind::Byte, span.StartIdx, span.EndIdx, value});
   }
 
-  void Run(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t sclMask, uint16_t sdaMask) {
+  void Run(const DecodeSamples& samples, uint64_t begin, uint64_t end, uint16_t sclMask, uint16_t sdaMask) {
     const uint16_t both = uint16_t(sclMask | sdaMask);
     int state = 0;
     bool startPending = false;
@@ -44,8 +44,7 @@ class I2cScan {
     bool nack = false;
     uint64_t ackIdx = 0;
     // Every step below needs a change of SCL or SDA.
-    ForEachChange(s, begin, end, both, [&](uint64_t j) {
-      const uint16_t prev = s[j - 1], cur = s[j];
+    ForEachStep(samples, begin, end, both, [&](uint64_t j, uint16_t prev, uint16_t cur) {
       const bool pScl = prev & sclMask, pSda = prev & sdaMask;
       const bool scl = cur & sclMask, sda = cur & sdaMask;
       const bool sclFalls = pScl && !scl, sclRises = !pScl && scl, sclHigh = pScl && scl;
@@ -123,7 +122,7 @@ void DecodeI2c(const DecodeInput& in, const I2cOptions& opt, I2cResult& r) {
   const SampleRange range = r.Range;
   LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
   r.Spans.push_back({range.Start, range.End});
-  I2cScan(in, r).Run(in.Samples.data(), range.Start, range.End, uint16_t(1u << opt.SclChannel),
+  I2cScan(in, r).Run(in.Samples, range.Start, range.End, uint16_t(1u << opt.SclChannel),
                      uint16_t(1u << opt.SdaChannel));
   LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(int32_t(r.Spans.size()));
   r.Spans.push_back({range.Start, range.End});

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "decoders/changes.h"
+
 namespace zv {
 
 namespace {
@@ -35,28 +37,22 @@ void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
   LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
   r.Spans.push_back({range.Start, range.End});
 
-  const uint16_t* s = in.Samples.data();
   const uint16_t edgeLevel = opt.RisingEdge ? sck : 0;
   const uint16_t watch = uint16_t(cs | sck);
   // Only a change of CS or SCK can start, end or extend a word: CS high
   // resets (again and again while it stays high), and an edge needs SCK to
   // change.
-  uint16_t prevWatch = uint16_t(s[range.Start] & watch);
   int bitCount = 0;
   SpiWord w;
-  for (uint64_t j = range.Start + 1; j <= range.End; ++j) {
-    const uint16_t word = s[j];
+  const auto step = [&](uint64_t j, uint16_t before, uint16_t word) {
     const uint16_t cur = uint16_t(word & watch);
-    if (cur == prevWatch) continue;
-    const uint16_t prevSck = uint16_t(prevWatch & sck);
-    prevWatch = cur;
     if (cur & cs) {
       bitCount = 0;
       w.Miso = w.Mosi = 0;
-      continue;
+      return;
     }
     const uint16_t level = uint16_t(cur & sck);
-    if (level != edgeLevel || prevSck == edgeLevel) continue;
+    if (level != edgeLevel || uint16_t(before & sck) == edgeLevel) return;
     const unsigned weight = opt.MsbFirst ? 0x80u >> bitCount : 1u << bitCount;
     if (word & miso) w.Miso = uint8_t(w.Miso + weight);
     if (word & mosi) w.Mosi = uint8_t(w.Mosi + weight);
@@ -69,6 +65,17 @@ void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
       AddWord(r, period, w);
       w.Miso = w.Mosi = 0;
     }
+  };
+  if (const uint16_t* s = in.Samples.Flat()) {
+    // One array: a plain pass, which beats skipping at SPI's edge density.
+    uint16_t prev = s[range.Start];
+    for (uint64_t j = range.Start + 1; j <= range.End; ++j) {
+      const uint16_t word = s[j];
+      if (((word ^ prev) & watch) != 0) step(j, prev, word);
+      prev = word;
+    }
+  } else {
+    ForEachStep(in.Samples, range.Start, range.End, watch, step);
   }
 
   LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(0);
