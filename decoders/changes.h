@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "decoders/decode_samples.h"
+#include "model/sample_store.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,7 +19,8 @@ namespace zv {
 // Calls f(j) for every j in begin + 1 .. end, in order, where
 // (s[j] ^ s[j - 1]) & mask is not 0.
 template <class F>
-inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
+[[gnu::always_inline]] inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask,
+                                                 F&& f) {
   uint64_t j = uint64_t(begin) + 1;
 #if defined(__SSE2__)
   const __m128i m = _mm_set1_epi16(short(mask));
@@ -45,15 +46,17 @@ inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint1
 
 // Calls f(j, before, word) for every j in begin + 1 .. end, in order, where
 // a bit of mask changes: word is sample j, before sample j - 1 in the bits
-// of mask (its other bits may be those of an earlier sample).
+// of mask (its other bits may be those of an earlier sample). A decoder
+// takes it over one array or over a store by blocks, each in code of its
+// own (its state in registers, not shared with the other form's walk).
 template <class F>
-inline void ForEachStep(const DecodeSamples& in, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
-  if (const uint16_t* s = in.Flat()) {
-    ForEachChange(s, begin, end, mask, [&](uint64_t j) { f(j, s[j - 1], s[j]); });
-    return;
-  }
-  uint16_t before = in.Store().At(begin);
-  in.Store().ForEachChange(begin, end, mask, [&](uint64_t k, uint16_t w) {
+inline void ForEachStep(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
+  ForEachChange(s, begin, end, mask, [&](uint64_t j) { f(j, s[j - 1], s[j]); });
+}
+template <class F>
+inline void ForEachStep(const SampleStore& s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
+  uint16_t before = s.At(begin);
+  s.ForEachChange(begin, end, mask, [&](uint64_t k, uint16_t w) {
     f(k, before, w);
     before = w;
   });

@@ -24,9 +24,9 @@ class DecodeSamples {
   // Words the caller holds (not copied: they must outlive the decode).
   DecodeSamples(std::span<const uint16_t> words) : flat_(words.data()), count_(words.size()) {}
   template <class R>
-    requires(!std::is_same_v<std::remove_cvref_t<R>, DecodeSamples> &&
-             std::is_convertible_v<R&, std::span<const uint16_t>>)
-  DecodeSamples(R& words) : DecodeSamples(std::span<const uint16_t>(words)) {}
+  requires(!std::is_same_v<std::remove_cvref_t<R>, DecodeSamples> &&
+           std::is_convertible_v<R&, std::span<const uint16_t>>) DecodeSamples(R& words)
+      : DecodeSamples(std::span<const uint16_t>(words)) {}
   // Samples 0 .. last of store (cut to the words it holds), shared with
   // whatever owns the store.
   DecodeSamples(std::shared_ptr<const SampleStore> store, uint64_t last) : store_(std::move(store)) {

@@ -11,7 +11,8 @@ namespace zv {
 
 namespace {
 
-void AddWord(SpiResult& r, const SampleRate& period, const SpiWord& w) {
+// w by value: the scan keeps its word in registers.
+void AddWord(SpiResult& r, const SampleRate& period, SpiWord w) {
   const auto entry = int32_t(r.Spans.size());
   Listing& l = r.Lines;
   LineWriter(l).Put("Data Start:").Pos(w.Start, period).End(entry);
@@ -22,21 +23,13 @@ void AddWord(SpiResult& r, const SampleRate& period, const SpiWord& w) {
   r.Words.push_back(w);
 }
 
-}  // namespace
-
-void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
-  for (int c : {opt.CsChannel, opt.SckChannel, opt.MisoChannel, opt.MosiChannel})
-    if (c < 0 || c > 15) throw std::invalid_argument("SPI channels must be 0..15");
+// The words of the range: walk(begin, end, mask, step) calls
+// step(j, before, word) at every change of mask, over one array or a store
+// by blocks (a function of each, its state its own).
+template <class Walk>
+void Scan(const SpiOptions& opt, SpiResult& r, const SampleRate& period, SampleRange range, Walk&& walk) {
   const auto cs = uint16_t(1u << opt.CsChannel), sck = uint16_t(1u << opt.SckChannel);
   const auto miso = uint16_t(1u << opt.MisoChannel), mosi = uint16_t(1u << opt.MosiChannel);
-  if ((cs & sck & miso & mosi) != 0) throw DecodeRefused(kTextSpiSameChannel);
-  r.Words.clear();
-  if (!BeginDecode(in, r)) return;
-  const SampleRate& period = in.Rate;
-  const SampleRange range = r.Range;
-  LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
-  r.Spans.push_back({range.Start, range.End});
-
   const uint16_t edgeLevel = opt.RisingEdge ? sck : 0;
   const uint16_t watch = uint16_t(cs | sck);
   // Only a change of CS or SCK can start, end or extend a word: CS high
@@ -66,18 +59,39 @@ void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
       w.Miso = w.Mosi = 0;
     }
   };
+  walk(range.Start, range.End, watch, step);
+}
+
+}  // namespace
+
+void DecodeSpi(const DecodeInput& in, const SpiOptions& opt, SpiResult& r) {
+  for (int c : {opt.CsChannel, opt.SckChannel, opt.MisoChannel, opt.MosiChannel})
+    if (c < 0 || c > 15) throw std::invalid_argument("SPI channels must be 0..15");
+  const auto cs = uint16_t(1u << opt.CsChannel), sck = uint16_t(1u << opt.SckChannel);
+  const auto miso = uint16_t(1u << opt.MisoChannel), mosi = uint16_t(1u << opt.MosiChannel);
+  if ((cs & sck & miso & mosi) != 0) throw DecodeRefused(kTextSpiSameChannel);
+  r.Words.clear();
+  if (!BeginDecode(in, r)) return;
+  const SampleRate& period = in.Rate;
+  const SampleRange range = r.Range;
+  LineWriter(r.Lines).Put("解码开始：").Pos(range.Start, period).End(0);
+  r.Spans.push_back({range.Start, range.End});
   if (const uint16_t* s = in.Samples.Flat()) {
     // One array: a plain pass, which beats skipping at SPI's edge density.
-    uint16_t prev = s[range.Start];
-    for (uint64_t j = range.Start + 1; j <= range.End; ++j) {
-      const uint16_t word = s[j];
-      if (((word ^ prev) & watch) != 0) step(j, prev, word);
-      prev = word;
-    }
+    Scan(opt, r, period, range, [s](uint64_t begin, uint64_t end, uint16_t mask, auto&& step) {
+      uint16_t prev = uint16_t(s[begin] & mask);
+      for (uint64_t j = begin + 1;; ++j) {
+        while (j <= end && uint16_t(s[j] & mask) == prev) ++j;  // a loop of its own: the common case
+        if (j > end) break;
+        step(j, prev, s[j]);
+        prev = uint16_t(s[j] & mask);
+      }
+    });
   } else {
-    ForEachStep(in.Samples, range.Start, range.End, watch, step);
+    Scan(opt, r, period, range, [&st = in.Samples.Store()](uint64_t begin, uint64_t end, uint16_t mask, auto&& step) {
+      ForEachStep(st, begin, end, mask, step);
+    });
   }
-
   LineWriter(r.Lines).Put("解码结束：").Pos(range.End, period).End(0);
 }
 

@@ -38,9 +38,18 @@ void Paste(std::vector<uint16_t>& s, const test::Wave& piece, size_t at, uint16_
 std::vector<uint16_t> Traffic() {
   std::mt19937 rng(25);
   std::vector<uint16_t> s(5 * kBlock + 1234, 0xFFFF);
-  const size_t starts[] = {100,           9000,          30000,          kBlock - 300,  kBlock + 20000,
-                           2 * kBlock - 2500, 3 * kBlock + 100, 3 * kBlock + 30000, 4 * kBlock - 700,
-                           4 * kBlock + 5000, 4 * kBlock + 40000, 5 * kBlock - 900};
+  const size_t starts[] = {100,
+                           9000,
+                           30000,
+                           kBlock - 300,
+                           kBlock + 20000,
+                           2 * kBlock - 2500,
+                           3 * kBlock + 100,
+                           3 * kBlock + 30000,
+                           4 * kBlock - 700,
+                           4 * kBlock + 5000,
+                           4 * kBlock + 40000,
+                           5 * kBlock - 900};
   for (size_t n = 0; n < std::size(starts); ++n) {
     const size_t at = starts[n];
     if (n % 3 == 0) {
@@ -135,8 +144,8 @@ TEST(DecoderStoreForms, EveryDecoderGivesTheSameFromOneArrayAndFromBlocks) {
       ASSERT_EQ(b.Samples.Flat(), nullptr);
       for (const UartOptions& o : uarts) {
         const UartResult ra = DecodeUart(a, o);
-        ExpectSame(ra, DecodeUart(b, o), what + ", RS232 on " + std::to_string(o.Channel) + " at " +
-                                             std::to_string(o.Baud));
+        ExpectSame(ra, DecodeUart(b, o),
+                   what + ", RS232 on " + std::to_string(o.Channel) + " at " + std::to_string(o.Baud));
         uartItems += ra.Items.size();
       }
       for (const I2cOptions& o : i2cs) {
