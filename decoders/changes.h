@@ -44,15 +44,10 @@ template <class F>
     if ((s[j] ^ s[j - 1]) & mask) f(uint64_t(j));
 }
 
-// Calls f(j, before, word) for every j in begin + 1 .. end, in order, where
-// a bit of mask changes: word is sample j, before sample j - 1 in the bits
-// of mask (its other bits may be those of an earlier sample). A decoder
-// takes it over one array or over a store by blocks, each in code of its
-// own (its state in registers, not shared with the other form's walk).
-template <class F>
-inline void ForEachStep(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
-  ForEachChange(s, begin, end, mask, [&](uint64_t j) { f(j, s[j - 1], s[j]); });
-}
+// Calls f(j, before, word) for every j of a store by blocks in begin + 1 ..
+// end, in order, where a bit of mask changes: word is sample j, before
+// sample j - 1 in the bits of mask (its other bits may be those of an
+// earlier sample).
 template <class F>
 inline void ForEachStep(const SampleStore& s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
   uint16_t before = s.At(begin);

@@ -76,6 +76,11 @@ class FlatLine {
   // The first sample in j..end at the level `low`, or end + 1.
   uint64_t Find(uint64_t j, uint64_t end, bool low) const { return FindLevel(s_, j, end, mask_, low); }
   uint64_t CountLow(uint64_t a, uint64_t b) const { return zv::CountLow(s_, a, b, mask_); }
+  // The first high sample in j..end - 1, or end (a step or two at most).
+  uint64_t HighFrom(uint64_t j, uint64_t end) const {
+    while (j < end && Low(j)) ++j;
+    return j;
+  }
   // Whether m lies in a run of its level, cut to begin..end, shorter than
   // glitch + 1 samples with the other level on both sides inside
   // begin..end.
@@ -112,6 +117,7 @@ class StoreLine {
     });
     return low ? n + (b - from + 1) : n;
   }
+  uint64_t HighFrom(uint64_t j, uint64_t end) const { return std::min(Find(j, end, false), end); }
   bool Glitch(uint64_t m, uint64_t begin, uint64_t end, uint64_t glitch) const {
     const uint64_t a = std::max(s_.PrevChange(m, mask_), begin);  // where m's run starts
     const uint64_t b = std::min(s_.NextChange(m, end, mask_) - 1, end);
@@ -208,7 +214,7 @@ class UartScan {
   // start bit (or the range end) comes first.
   uint64_t EndOfStop(uint64_t f, uint64_t stopAt) const {
     const uint64_t firstHigh = std::min(line_.Find(uint64_t(f + stopSlot_), end_, false), end_);
-    const uint64_t j = std::min(line_.Find(stopAt, end_, false), end_);  // past a tolerated glitch at the middle
+    const uint64_t j = line_.HighFrom(stopAt, end_);  // past a tolerated glitch at the middle
     const auto last = uint64_t(std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_));
     if (j >= last) return j;
     return line_.Find(j + 1, last, true) - 1;  // the sample before the next low one, or last
