@@ -72,8 +72,7 @@ void Continuous(benchmark::State& state, Check check) {
     if (!f.Cont.AwaitingCheck) continue;
     std::vector<std::shared_ptr<const zv::AnnotationRun>> runs;
     if (check == Check::BuiltinSpi) {
-      std::vector<uint16_t> copy;
-      runs.push_back(zv::RunDecoder(spi, f.St.Cap->Contiguous(f.St.Cap->Length(), copy), f.St.Cap->Rate));
+      runs.push_back(zv::RunDecoder(spi, zv::DecodeSamples::Of(f.St.Cap, f.St.Cap->Length() - 1), f.St.Cap->Rate));
     }
 #ifdef ZORVANE_HAS_SIGROKDECODE
     if (check == Check::SigrokSpi) {

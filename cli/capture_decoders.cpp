@@ -135,8 +135,7 @@ bool CaptureDecoders::Empty() const {
 std::vector<std::shared_ptr<const AnnotationRun>> CaptureDecoders::Run(const CaptureState& st) {
   std::vector<std::shared_ptr<const AnnotationRun>> runs;
   const Capture& c = *st.Cap;
-  std::vector<uint16_t> copy;
-  const std::span<const uint16_t> samples = c.Contiguous(st.LastSample() + 1, copy);
+  const DecodeSamples samples = DecodeSamples::Of(st.Cap, st.LastSample());
   for (const BuiltinDecoder& d : impl_->Builtin) {
     try {
       runs.push_back(RunDecoder(d, samples, c.Rate));

@@ -49,17 +49,16 @@ bool PrintedAnnotations(const Parsed& p, const DecodeResult& r,
 struct Input {
   LoadedCapture Capture;
   DecodeInput In;
-  std::vector<uint16_t> Words;  // the capture's words when its store is not one array
 };
 
 Input Prepare(const Parsed& p, Io& io) {
-  Input x{LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err), {}, {}};
+  Input x{LoadCapture(p.Positionals[0], ReadPeriodOption(p), io.Err), {}};
   const CaptureState& st = *x.Capture.St;
   if (!x.Capture.Rate().HasTimeBase()) {
     throw FileError("the capture was sampled on the external clock (" + x.Capture.PeriodText +
                     "): the decoders need a sample period; give one with --period");
   }
-  x.In.Samples = st.Cap->Contiguous(st.LastSample() + 1, x.Words);
+  x.In.Samples = DecodeSamples::Of(st.Cap, st.LastSample());
   x.In.Rate = x.Capture.Rate();
   const std::string range = p.Value("range", "all");
   if (range != "all") {

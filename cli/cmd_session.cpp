@@ -130,7 +130,6 @@ int DecodeSession(const Parsed& p, Io& io) {
   const LoadedCapture& lc = f.Capture;
   const bool json = p.Has("json");
   const CaptureState& st = *lc.St;
-  const size_t n = size_t(st.LastSample()) + 1;
   size_t only = 0;
   if (p.Has("decoder")) {
     const std::string v = p.Value("decoder", "");
@@ -157,8 +156,7 @@ int DecodeSession(const Parsed& p, Io& io) {
       if (NeedsTimeBase(*c.Builtin) && !lc.Rate().HasTimeBase())
         throw FileError("the capture was sampled on the external clock: " + SetupTitle(line) +
                         " needs a sample period");
-      std::vector<uint16_t> copy;
-      const auto run = RunDecoder(*c.Builtin, st.Cap->Contiguous(n, copy), lc.Rate());
+      const auto run = RunDecoder(*c.Builtin, DecodeSamples::Of(st.Cap, st.LastSample()), lc.Rate());
       PrintAnnotations(*run, json ? AnnotationFormat::Json : AnnotationFormat::Tabs, io.Out);
       continue;
     }

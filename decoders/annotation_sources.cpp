@@ -193,7 +193,7 @@ std::string DecoderTitle(const BuiltinDecoder& d) {
 
 bool NeedsTimeBase(const BuiltinDecoder& d) { return d.What == BuiltinDecoder::Kind::Uart; }
 
-std::shared_ptr<const AnnotationRun> RunDecoder(const BuiltinDecoder& d, std::span<const uint16_t> samples,
+std::shared_ptr<const AnnotationRun> RunDecoder(const BuiltinDecoder& d, const DecodeSamples& samples,
                                                 const SampleRate& rate) {
   CheckDecoder(d);
   DecodeInput in;

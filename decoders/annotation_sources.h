@@ -59,10 +59,10 @@ void CheckDecoder(const BuiltinDecoder& d);
 std::string DecoderTitle(const BuiltinDecoder& d);
 // Whether it needs the sample period (RS232: bit times).
 bool NeedsTimeBase(const BuiltinDecoder& d);
-// Decodes all of samples (a capture, never empty) and returns its run.
+// Decodes all of samples (a capture's, never empty) and returns its run.
 // Throws as CheckDecoder does, and ConversionError for RS232 without a
 // sample period (an external-clock capture: no time base).
-std::shared_ptr<const AnnotationRun> RunDecoder(const BuiltinDecoder& d, std::span<const uint16_t> samples,
+std::shared_ptr<const AnnotationRun> RunDecoder(const BuiltinDecoder& d, const DecodeSamples& samples,
                                                 const SampleRate& rate);
 
 inline constexpr const char* kTextChannelRange = "通道必须在1到16之间";

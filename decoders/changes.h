@@ -4,9 +4,11 @@
 #pragma once
 // The samples at which some bits of the sample word change: the decoders'
 // scan skips the runs where nothing they watch moves, eight samples at a
-// time.
+// time over one array, a block or cell at a time over a store by blocks.
 #include <bit>
 #include <cstdint>
+
+#include "model/sample_store.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,7 +19,8 @@ namespace zv {
 // Calls f(j) for every j in begin + 1 .. end, in order, where
 // (s[j] ^ s[j - 1]) & mask is not 0.
 template <class F>
-inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
+[[gnu::always_inline]] inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint16_t mask,
+                                                 F&& f) {
   uint64_t j = uint64_t(begin) + 1;
 #if defined(__SSE2__)
   const __m128i m = _mm_set1_epi16(short(mask));
@@ -39,6 +42,19 @@ inline void ForEachChange(const uint16_t* s, uint64_t begin, uint64_t end, uint1
 #endif
   for (; j <= end; ++j)
     if ((s[j] ^ s[j - 1]) & mask) f(uint64_t(j));
+}
+
+// Calls f(j, before, word) for every j of a store by blocks in begin + 1 ..
+// end, in order, where a bit of mask changes: word is sample j, before
+// sample j - 1 in the bits of mask (its other bits may be those of an
+// earlier sample).
+template <class F>
+inline void ForEachStep(const SampleStore& s, uint64_t begin, uint64_t end, uint16_t mask, F&& f) {
+  uint16_t before = s.At(begin);
+  s.ForEachChange(begin, end, mask, [&](uint64_t k, uint16_t w) {
+    f(k, before, w);
+    before = w;
+  });
 }
 
 }  // namespace zv

@@ -14,8 +14,8 @@
 namespace zv {
 
 std::optional<SampleRange> DecodeRange(const DecodeInput& in) {
-  if (in.Samples.empty()) throw std::invalid_argument("no samples to decode");
-  const uint64_t addrEnd = uint64_t(in.Samples.size() - 1);
+  if (in.Samples.Empty()) throw std::invalid_argument("no samples to decode");
+  const uint64_t addrEnd = in.Samples.Last();
   if (in.Range == RangeChoice::All) return SampleRange{0, addrEnd};
   const uint64_t c1 = in.Cursor1Pos < addrEnd ? in.Cursor1Pos : addrEnd;
   const uint64_t c2 = in.Cursor2Pos < addrEnd ? in.Cursor2Pos : addrEnd;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decoders/decode_samples.h"
 #include "model/sample_rate.h"
 #include "model/time_text.h"  // FormatTime, the time text of a sample index
 
@@ -32,11 +33,11 @@ struct DecodeSpan {
 
 enum class RangeChoice { All, Cursors };  // "全部" / "光标间"
 
-// What every decode reads: the capture (SampleBuf[0..AddrEnd], so
-// Samples.size() = AddrEnd + 1, never empty), its sample period and the
+// What every decode reads: the capture's samples 0..AddrEnd (so
+// Samples.Size() = AddrEnd + 1, never empty), its sample period and the
 // range choice with the cursor snapshot.
 struct DecodeInput {
-  std::span<const uint16_t> Samples;
+  DecodeSamples Samples;
   SampleRate Rate;  // its sample period
   RangeChoice Range = RangeChoice::All;
   uint64_t Cursor1Pos = 0;

@@ -13,7 +13,8 @@ void MeasureFrequencies(const DecodeInput& in, FreqResult& r) {
   if (!in.Rate.HasTimeBase()) throw std::invalid_argument("frequency measurement needs a sample period");
   if (!BeginDecode(in, r)) return;
   const SampleRange range = r.Range;
-  const ChannelEdges edges = CountRisingEdges(in.Samples.data(), range.Start, range.End);
+  const ChannelEdges edges = in.Samples.Flat() ? CountRisingEdges(in.Samples.Flat(), range.Start, range.End)
+                                               : CountRisingEdges(in.Samples.Store(), range.Start, range.End);
   r.Spans.resize(16);
   for (int c = 0; c < 16; ++c) {
     const EdgeStats& e = edges[c];

@@ -68,6 +68,67 @@ uint64_t CountLow(const uint16_t* s, uint64_t a, uint64_t b, uint16_t mask) {
   return n;
 }
 
+// The channel's samples as one array: scanned eight at a time.
+class FlatLine {
+ public:
+  FlatLine(const uint16_t* s, uint16_t mask) : s_(s), mask_(mask) {}
+  bool Low(uint64_t j) const { return (s_[j] & mask_) == 0; }
+  // The first sample in j..end at the level `low`, or end + 1.
+  uint64_t Find(uint64_t j, uint64_t end, bool low) const { return FindLevel(s_, j, end, mask_, low); }
+  uint64_t CountLow(uint64_t a, uint64_t b) const { return zv::CountLow(s_, a, b, mask_); }
+  // The first high sample in j..end - 1, or end (a step or two at most).
+  uint64_t HighFrom(uint64_t j, uint64_t end) const {
+    while (j < end && Low(j)) ++j;
+    return j;
+  }
+  // Whether m lies in a run of its level, cut to begin..end, shorter than
+  // glitch + 1 samples with the other level on both sides inside
+  // begin..end.
+  bool Glitch(uint64_t m, uint64_t begin, uint64_t end, uint64_t glitch) const {
+    const bool low = Low(m);
+    uint64_t a = m, b = m;
+    while (b - a < glitch && a > begin && Low(a - 1) == low) --a;
+    while (b - a < glitch && b < end && Low(b + 1) == low) ++b;
+    return b - a < glitch && a != begin && b != end;
+  }
+
+ private:
+  const uint16_t* s_;
+  uint16_t mask_;
+};
+
+// The channel in a store by blocks: every search goes from change to
+// change, so an idle line is passed over a block at a time.
+class StoreLine {
+ public:
+  StoreLine(const SampleStore& s, uint16_t mask) : s_(s), mask_(mask) {}
+  bool Low(uint64_t j) const { return (s_.At(j) & mask_) == 0; }
+  uint64_t Find(uint64_t j, uint64_t end, bool low) const {
+    if (j > end || Low(j) == low) return j;
+    return s_.NextChange(j, end, mask_);  // one channel: its next change is the other level
+  }
+  uint64_t CountLow(uint64_t a, uint64_t b) const {
+    uint64_t n = 0, from = a;
+    bool low = Low(a);
+    s_.ForEachChange(a, b, mask_, [&](uint64_t k, uint16_t w) {
+      if (low) n += k - from;
+      from = k;
+      low = (w & mask_) == 0;
+    });
+    return low ? n + (b - from + 1) : n;
+  }
+  uint64_t HighFrom(uint64_t j, uint64_t end) const { return std::min(Find(j, end, false), end); }
+  bool Glitch(uint64_t m, uint64_t begin, uint64_t end, uint64_t glitch) const {
+    const uint64_t a = std::max(s_.PrevChange(m, mask_), begin);  // where m's run starts
+    const uint64_t b = std::min(s_.NextChange(m, end, mask_) - 1, end);
+    return b - a < glitch && a != begin && b != end;
+  }
+
+ private:
+  const SampleStore& s_;
+  uint16_t mask_;
+};
+
 // The character being received.
 struct Char {
   uint64_t Start = 0;  // the first low sample of its start bit
@@ -80,10 +141,11 @@ struct Char {
 // f + round((k + 1) * Nominal)) and is read at its middle sample,
 // f + ceil(k * Nominal + (Nominal - 1) / 2). A run of the other level
 // shorter than a quarter bit around that sample is a glitch, not the bit.
+template <class Line>
 class UartScan {
  public:
-  UartScan(const DecodeInput& in, const UartOptions& opt, const UartTiming& t, UartResult& r)
-      : s_(in.Samples.data()), mask_(uint16_t(1u << opt.Channel)), period_(in.Rate), t_(t), r_(r) {
+  UartScan(const Line& line, const DecodeInput& in, const UartOptions& opt, const UartTiming& t, UartResult& r)
+      : line_(line), period_(in.Rate), t_(t), r_(r) {
     dataBits_ = opt.DataBits;
     parity_ = opt.Parity != UartParity::None;
     stop_ = dataBits_ + (parity_ ? 1 : 0) + 1;
@@ -104,8 +166,8 @@ class UartScan {
     bool needHigh = true;
     uint64_t j = begin;
     for (;;) {
-      if (needHigh) j = FindLevel(s_, j, end, mask_, false);
-      if (j <= end) j = FindLevel(s_, j, end, mask_, true);
+      if (needHigh) j = line_.Find(j, end, false);
+      if (j <= end) j = line_.Find(j, end, true);
       if (j > end) return;
       const uint64_t f = j;
       if (uint64_t(f) + mid_[stop_] > end) return;  // cut off by the range end
@@ -137,35 +199,29 @@ class UartScan {
   }
 
  private:
-  bool Low(uint64_t j) const { return (s_[j] & mask_) == 0; }
+  bool Low(uint64_t j) const { return line_.Low(j); }
 
   // The level at sample m: its own, unless m lies in a run shorter than a
   // quarter bit with the other level on both sides.
   bool LowAt(uint64_t m) const {
     const bool low = Low(m);
     if (maxGlitch_ == 0) return low;
-    uint64_t a = m, b = m;
-    while (b - a < maxGlitch_ && a > begin_ && Low(a - 1) == low) --a;
-    while (b - a < maxGlitch_ && b < end_ && Low(b + 1) == low) ++b;
-    if (b - a >= maxGlitch_) return low;       // long enough to be the bit
-    if (a == begin_ || b == end_) return low;  // the range cuts the run
-    return !low;
+    return line_.Glitch(m, begin_, end_, maxGlitch_) ? !low : low;
   }
 
   // The character's last sample once its stop bit was high at its middle:
   // the stop bit lasts one bit from its first high sample, unless the next
   // start bit (or the range end) comes first.
   uint64_t EndOfStop(uint64_t f, uint64_t stopAt) const {
-    const uint64_t firstHigh = std::min(FindLevel(s_, uint64_t(f + stopSlot_), end_, mask_, false), end_);
-    uint64_t j = stopAt;
-    while (j < end_ && Low(j)) ++j;  // a tolerated glitch at the middle
+    const uint64_t firstHigh = std::min(line_.Find(uint64_t(f + stopSlot_), end_, false), end_);
+    const uint64_t j = line_.HighFrom(stopAt, end_);  // past a tolerated glitch at the middle
     const auto last = uint64_t(std::min<uint64_t>(uint64_t(firstHigh) + stopLen_, end_));
     if (j >= last) return j;
-    return FindLevel(s_, j + 1, last, mask_, true) - 1;  // the sample before the next low one, or last
+    return line_.Find(j + 1, last, true) - 1;  // the sample before the next low one, or last
   }
 
   void Normal(const Char& c, uint64_t charEnd) {
-    const uint64_t lowSamples = CountLow(s_, c.Start, charEnd, mask_);
+    const uint64_t lowSamples = line_.CountLow(c.Start, charEnd);
     const uint64_t baud = period_.BaudOf(lowSamples, c.LowBits);
     const auto entry = int32_t(r_.Spans.size());
     Listing& l = r_.Lines;
@@ -187,8 +243,7 @@ class UartScan {
     r_.Items.push_back({c.Start, charEnd, 0, false, 0});
   }
 
-  const uint16_t* s_;
-  uint16_t mask_;
+  Line line_;
   SampleRate period_;
   UartTiming t_;
   UartResult& r_;
@@ -212,7 +267,10 @@ void DecodeUart(const DecodeInput& in, const UartOptions& opt, UartResult& r) {
   if (!BeginDecode(in, r)) return;
   const SampleRate& period = in.Rate;
   LineWriter(r.Lines).Pos(r.Range.Start, period).Put("：解码开始").End(Listing::kNoEntry);
-  UartScan(in, opt, t, r).Run(r.Range.Start, r.Range.End);
+  const auto mask = uint16_t(1u << opt.Channel);
+  if (const uint16_t* s = in.Samples.Flat())
+    UartScan<FlatLine>(FlatLine(s, mask), in, opt, t, r).Run(r.Range.Start, r.Range.End);
+  else UartScan<StoreLine>(StoreLine(in.Samples.Store(), mask), in, opt, t, r).Run(r.Range.Start, r.Range.End);
   LineWriter(r.Lines).Pos(r.Range.End, period).Put("：解码结束").End(Listing::kNoEntry);
 }
 

@@ -52,7 +52,7 @@ std::vector<Annotation> Builtin(const py::CaptureObject& c, const std::string& s
   const SampleRate& rate = c.Cap().Rate;
   if (NeedsTimeBase(d) && !rate.HasTimeBase())
     throw BuiltinSpecError(spec + ": the capture has no sample period (give one to open())");
-  const std::shared_ptr<const AnnotationRun> run = RunDecoder(d, c.Contiguous().View, rate);
+  const std::shared_ptr<const AnnotationRun> run = RunDecoder(d, DecodeSamples::Of(c.Ptr(), c.Length() - 1), rate);
   std::vector<Annotation> out;
   const std::set<std::string> wanted =
       rows ? std::set<std::string>(rows->begin(), rows->end()) : std::set<std::string>();

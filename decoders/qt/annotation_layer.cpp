@@ -133,7 +133,6 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
   const BuiltinDecoder& d = *s.Decoder.Builtin;
   const CaptureState& st = w_.Form().St;
   const uint64_t generation = store_.Generation();
-  const size_t n = size_t(st.LastSample()) + 1;
   const SampleRate period = CapturePeriod();
   if (!period.HasTimeBase() && NeedsTimeBase(d)) {
     // Nothing to decode on this capture; the next timed one brings it back.
@@ -141,8 +140,7 @@ AnnotationLayer::Failure AnnotationLayer::Decode(Setup& s) {
     return {};
   }
   try {
-    std::vector<uint16_t> copy;
-    store_.SetRun(s.Ids.at(0), RunDecoder(d, st.Cap->Contiguous(n, copy), period), generation);
+    store_.SetRun(s.Ids.at(0), RunDecoder(d, DecodeSamples::Of(st.Cap, st.LastSample()), period), generation);
     HidePending(s);
     return {};
   } catch (const DecodeRefused& e) { return {e.what(), false}; } catch (const PlatformError& e) {

@@ -126,7 +126,7 @@ DecodeInput TDecoderWindow::Input() const {
   const MainForm& f = host_.Form();
   const CaptureState& st = f.St;
   DecodeInput in;
-  in.Samples = st.Cap->Contiguous(st.LastSample() + 1, words_);
+  in.Samples = DecodeSamples::Of(st.Cap, st.LastSample());
   in.Rate = rate_;
   in.Range = rdbCursor_->isChecked() ? RangeChoice::Cursors : RangeChoice::All;
   in.Cursor1Pos = f.View.Cursor1Pos;

@@ -57,7 +57,6 @@ class TDecoderWindow : public QWidget {
  private:
   WindowHost& host_;
   SampleRate rate_;
-  mutable std::vector<uint16_t> words_;  // the capture's words when its store is not one array
   QGridLayout* options_ = nullptr;
   QRadioButton* rdbAll_ = nullptr;
   QRadioButton* rdbCursor_ = nullptr;

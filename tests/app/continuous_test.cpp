@@ -57,7 +57,7 @@ class Continuous : public DeviceFixture {
       if (f.St.CaptureSerial != serial) ++captures;
       if (f.Cont.AwaitingCheck) {
         const std::shared_ptr<const AnnotationRun> run =
-            RunDecoder(uart, f.St.Cap->Words(0, f.St.Cap->Length()), f.St.Cap->Rate);
+            RunDecoder(uart, DecodeSamples::Of(f.St.Cap, f.St.Cap->Length() - 1), f.St.Cap->Rate);
         const AnnotationRun* runs[] = {run.get()};
         CheckWaitingCapture(f, runs);
       }
@@ -86,8 +86,8 @@ TEST_F(Continuous, StopsOnAFramingErrorWithTheCapturesBeforeItInTheHistory) {
   EXPECT_EQ(f.St.Cap->At(b) & 1, 0) << "stop bit";
   // The captures before it had none.
   for (size_t i = 0; i + 1 < f.History.Size(); ++i) {
-    const Capture& c = *f.History.At(i).Cap;
-    const auto run = RunDecoder(uart, c.Words(0, c.Length()), c.Rate);
+    const CapturePtr& c = f.History.At(i).Cap;
+    const auto run = RunDecoder(uart, DecodeSamples::Of(c, c->Length() - 1), c->Rate);
     EXPECT_EQ(run->Count(uart_ann::kErrorRow), 0u) << i;
   }
   // Each capture in the history costs its store's bytes, well under its 1 MiB of words.

@@ -47,15 +47,15 @@ def test_a_script_drives_a_capture_a_decoder_and_a_screenshot(window, tmp_path, 
         assert ping["program"] == "analyzer"
         doc = (pathlib.Path(__file__).parents[2] / "docs" / "remote.md").read_text()
         assert all(f"`{cmd}`" in doc for cmd in ping["commands"])
-        w.start_capture(period="20ns", depth=32, trigger_position=2)
+        w.start_capture(period="20ns", depth=128, trigger_position=2)
         status = w.wait(timeout=30)
-        assert not status["capturing"] and status["samples"] == 32 * 1024 and status["period"] == "20ns"
-        ids = w.add_decoder("i2c:scl=1:sda=2", builtin=True)
+        assert not status["capturing"] and status["samples"] == 128 * 1024 and status["period"] == "20ns"
+        ids = w.add_decoder("i2c:scl=2:sda=3", builtin=True)
         anns = w.annotations(ids[0])
         assert anns and all(a["decoder"] == "i2c" for a in anns)
         # The window's annotations are the module's over the same capture.
         w.save(tmp_path / "cap.dat")
-        mine = zorvane.open(str(tmp_path / "cap.dat")).decode("i2c:scl=1:sda=2", builtin=True)
+        mine = zorvane.open(str(tmp_path / "cap.dat")).decode("i2c:scl=2:sda=3", builtin=True)
         assert [(a["start"], a["end"], a["texts"]) for a in anns] == [(a.start, a.end, a.texts) for a in mine]
         sigrok = w.add_decoder("uart:rx=1:baudrate=115200")
         assert any(d["id"] == sigrok[0] for d in w.decoders())
@@ -68,7 +68,7 @@ def test_a_script_drives_a_capture_a_decoder_and_a_screenshot(window, tmp_path, 
         whole = w.screenshot(tmp_path / "window.png", window=True)
         assert whole["width"] >= shot["width"] and whole["height"] > shot["height"]
         w.export(tmp_path / "cap.vcd")
-        assert zorvane.open(str(tmp_path / "cap.vcd")).samples.size == 32 * 1024
+        assert zorvane.open(str(tmp_path / "cap.vcd")).samples.size == 128 * 1024
         # Refusals come back as errors, and the connection goes on.
         with pytest.raises(zorvane.RemoteError, match="File not found"):
             w.open(tmp_path / "none.sr")
@@ -78,10 +78,10 @@ def test_a_script_drives_a_capture_a_decoder_and_a_screenshot(window, tmp_path, 
             w.call("status", bogus=1)
         with pytest.raises(zorvane.RemoteError, match="no sample period"):
             w.start_capture(period="30ns")
-        assert w.status()["samples"] == 32 * 1024
+        assert w.status()["samples"] == 128 * 1024
     # The command line speaks the same protocol.
     out = subprocess.run([cli, "remote", "status"], capture_output=True, text=True, check=True).stdout
-    assert '"samples":32768' in out
+    assert '"samples":131072' in out
     bad = subprocess.run([cli, "remote", "view.set", "start=5"], capture_output=True, text=True)
     assert bad.returncode == 2 and '"end" is missing' in bad.stderr
 
