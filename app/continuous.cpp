@@ -21,6 +21,23 @@ void EndCycle(MainForm& f) {
   f.LEDWork = false;
 }
 
+// Runs fn; a condition the stop check refuses (its query, its signal test)
+// ends the cycle with its message. False when it was refused.
+template <class F>
+bool StopGuarded(MainForm& f, F&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const QueryError& e) {
+    EndCycle(f);
+    f.ShowMessage(e.Text().Zh);
+  } catch (const std::invalid_argument& e) {
+    EndCycle(f);
+    f.ShowMessage(e.what());
+  }
+  return false;
+}
+
 void StartNext(MainForm& f) {
   SendStartCommand(f);
   if (!ExtraPeriodSelected(f)) f.TimerPaint.Enabled = true;
@@ -28,17 +45,7 @@ void StartNext(MainForm& f) {
 
 void Check(MainForm& f, const StopCondition& c, std::span<const AnnotationRun* const> runs) {
   std::optional<StopMatch> m;
-  try {
-    m = CheckStop(c, *f.St.Cap, runs);
-  } catch (const QueryError& e) {
-    EndCycle(f);
-    f.ShowMessage(e.Text().Zh);
-    return;
-  } catch (const std::invalid_argument& e) {
-    EndCycle(f);
-    f.ShowMessage(e.what());
-    return;
-  }
+  if (!StopGuarded(f, [&] { m = CheckStop(c, *f.St.Cap, runs); })) return;
   if (m) StopOnMatch(f, *m);
   else StartNext(f);
 }
@@ -75,17 +82,7 @@ bool KeepCapture(MainForm& f, int64_t nowMs) {
 
 void ContinueCapturing(MainForm& f) {
   StopCondition c;
-  try {
-    c = StopConditionOf(f.Cont);
-  } catch (const QueryError& e) {
-    EndCycle(f);
-    f.ShowMessage(e.Text().Zh);
-    return;
-  } catch (const std::invalid_argument& e) {
-    EndCycle(f);
-    f.ShowMessage(e.what());
-    return;
-  }
+  if (!StopGuarded(f, [&] { c = StopConditionOf(f.Cont); })) return;
   if (!c.Armed()) {
     StartNext(f);
     return;

@@ -13,6 +13,26 @@
 
 namespace zv::cli {
 
+void SetAnalyserCapture(LoadedCapture& lc, std::vector<uint16_t> words, int depthK, int trigK, int periodIndex,
+                        const std::string& periodText) {
+  CaptureState& st = *lc.St;
+  zv::Capture c;
+  c.Store = SampleStore::Flat(std::move(words));
+  c.AddrEnd = SamplePos(depthK) * 1024 - 1;
+  c.TrigPst = SamplePos(trigK) * 1024;
+  c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);
+  c.Clock = ClockOfEntry(periodIndex);
+  c.Channels = st.Channels;
+  c.Trigger = st.Trigger;
+  c.Source = CaptureSource::Analyser;
+  st.AddrEnd = c.AddrEnd;
+  st.TrigPst = c.TrigPst;
+  st.SetCapture(std::move(c));
+  lc.PeriodText = periodText;
+  lc.TrigText = std::to_string(trigK);
+  lc.DepthText = std::to_string(depthK);
+}
+
 LoadedCapture CaptureFromAnalyser(const AnalyserCapture& a) {
   const int periodIndex = SamplePeriodIndex(a.PeriodText);
   if (periodIndex < 0) throw UsageError("Invalid sample period '" + a.PeriodText + "' (an item of the period box)");
@@ -48,21 +68,7 @@ LoadedCapture CaptureFromAnalyser(const AnalyserCapture& a) {
     default: throw CaptureFailed(kTextTransferError);
   }
 
-  zv::Capture c;
-  c.Store = SampleStore::Flat(std::move(words));
-  c.AddrEnd = SamplePos(a.DepthK) * 1024 - 1;
-  c.TrigPst = SamplePos(a.TrigK) * 1024;
-  c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(periodIndex)]);
-  c.Clock = ClockOfEntry(periodIndex);
-  c.Channels = st.Channels;
-  c.Trigger = st.Trigger;
-  c.Source = CaptureSource::Analyser;
-  st.AddrEnd = c.AddrEnd;
-  st.TrigPst = c.TrigPst;
-  st.SetCapture(std::move(c));
-  lc.PeriodText = a.PeriodText;
-  lc.TrigText = std::to_string(a.TrigK);
-  lc.DepthText = std::to_string(a.DepthK);
+  SetAnalyserCapture(lc, std::move(words), a.DepthK, a.TrigK, periodIndex, a.PeriodText);
   return lc;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "files/capture_loader.h"
 #include "model/capture_tables.h"
@@ -33,6 +34,11 @@ struct AnalyserCapture {
   // Once the capture is complete, before the samples are read back.
   std::function<void()> Reading;
 };
+
+// Makes the words read back from the analyser the capture of lc, taken at
+// period-box entry periodIndex (its text periodText) with lc's tables.
+void SetAnalyserCapture(LoadedCapture& lc, std::vector<uint16_t> words, int depthK, int trigK, int periodIndex,
+                        const std::string& periodText);
 
 // Starts the capture, waits for it and reads it back. Throws UsageError for
 // a setting out of range, CaptureFailed for the analyser.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "cli/analyser_capture.h"
 #include "cli/capture_job.h"
 #include "cli/cli.h"
 #include "cli/load.h"
@@ -127,22 +128,7 @@ std::optional<bool> TakeCapture(DeviceClient& dev, CaptureJob& job, Io& io, std:
   }
   if (io.ErrIsTerminal) io.Err << "\r\033[K" << std::flush;
 
-  CaptureState& st = *job.Lc.St;
-  zv::Capture c;
-  c.Store = SampleStore::Flat(std::move(words));
-  c.AddrEnd = SamplePos(job.DepthK) * 1024 - 1;
-  c.TrigPst = SamplePos(job.TrigK) * 1024;
-  c.Rate = SampleRate::OfEntry(kSamplePeriods[size_t(job.PeriodIndex)]);
-  c.Clock = ClockOfEntry(job.PeriodIndex);
-  c.Channels = st.Channels;
-  c.Trigger = st.Trigger;
-  c.Source = CaptureSource::Analyser;
-  st.AddrEnd = c.AddrEnd;
-  st.TrigPst = c.TrigPst;
-  st.SetCapture(std::move(c));
-  job.Lc.PeriodText = job.PeriodText;
-  job.Lc.TrigText = std::to_string(job.TrigK);
-  job.Lc.DepthText = std::to_string(job.DepthK);
+  SetAnalyserCapture(job.Lc, std::move(words), job.DepthK, job.TrigK, job.PeriodIndex, job.PeriodText);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "cli/annotation_print.h"
 #include "cli/json.h"
+#include "decoders/text_split.h"
 
 namespace zv::cli {
 
@@ -18,17 +19,6 @@ std::string Csv(const std::string& s) {
   std::string out = "\"";
   for (const char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> v;
-  size_t pos = 0;
-  while (true) {
-    const size_t at = s.find(sep, pos);
-    v.push_back(s.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
-    if (at == std::string::npos) return v;
-    pos = at + 1;
-  }
 }
 
 // A name as sigrok-cli compares them: letters (in lower case) and digits
@@ -78,7 +68,7 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
     return shown;
   }
   for (const std::string& value : values) {
-    for (const std::string& item : Split(value, ',')) {
+    for (const std::string& item : SplitAt(value, ',')) {
       const size_t eq = item.find('=');
       const std::string id = item.substr(0, eq);
       size_t level = 0;
@@ -91,7 +81,7 @@ std::vector<Shown> ShownAnnotations(const std::vector<sigrok::CheckedSetup>& sta
         shown[level].Classes = all(d);
         continue;
       }
-      for (const std::string& name : Split(item.substr(eq + 1), ':')) {
+      for (const std::string& name : SplitAt(item.substr(eq + 1), ':')) {
         const std::set<int> c = ClassesNamed(d, name);
         shown[level].Classes.insert(c.begin(), c.end());
       }

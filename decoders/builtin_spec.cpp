@@ -8,20 +8,11 @@
 #include <set>
 #include <vector>
 
+#include "decoders/text_split.h"
+
 namespace zv {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> v;
-  size_t pos = 0;
-  while (true) {
-    const size_t at = s.find(sep, pos);
-    v.push_back(s.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
-    if (at == std::string::npos) return v;
-    pos = at + 1;
-  }
-}
 
 // A whole number min..max, else SpecError naming key.
 int Number(const std::string& id, const std::string& key, const std::string& value, int min, int max) {
@@ -82,7 +73,7 @@ class Settings {
 BuiltinDecoder ParseBuiltinSpec(const std::string& text) {
   if (text.find(',') != std::string::npos)
     throw BuiltinSpecError("the built-in decoders take no stack: '" + text + "'");
-  const std::vector<std::string> parts = Split(text, ':');
+  const std::vector<std::string> parts = SplitAt(text, ':');
   std::map<std::string, std::string> values;
   for (size_t i = 1; i < parts.size(); ++i) {
     const size_t eq = parts[i].find('=');
