@@ -36,13 +36,14 @@ BuiltinDecoder ParseBuiltin(const std::string& spec) {
   const auto num = [&](const char* key, int fallback) {
     const auto it = kv.find(key);
     if (it == kv.end()) return fallback;
-    kv.erase(key);
+    const std::string value = it->second;
+    kv.erase(it);
     try {
       size_t used = 0;
-      const int v = std::stoi(it->second, &used);
-      if (used == it->second.size()) return v;
+      const int v = std::stoi(value, &used);
+      if (used == value.size()) return v;
     } catch (const std::exception&) {}
-    throw UsageError("Invalid value '" + it->second + "' for " + key + " in --decoder " + spec);
+    throw UsageError("Invalid value '" + value + "' for " + key + " in --decoder " + spec);
   };
   BuiltinDecoder d;
   if (parts[0] == "uart") {
