@@ -20,7 +20,7 @@ SamplePos OverviewScale::SampleAt(double x) const {
 
 int OverviewActivity::Level(int x, uint16_t mask) const {
   int n = 0;
-  for (uint16_t part : Columns[size_t(x)]) n += (part & mask) != 0;
+  for (uint16_t quarter : Columns[size_t(x)]) n += (quarter & mask) != 0;
   return n;
 }
 
@@ -29,22 +29,22 @@ OverviewActivity ActivityOf(const Capture& c, int width) {
   a.Width = std::max(width, 0);
   a.Columns.assign(size_t(a.Width), {});
   const SamplePos n = c.Length();
-  const SamplePos parts = SamplePos(a.Width) * OverviewActivity::kParts;
-  if (parts == 0 || n < 2) return a;
-  // Part boundaries on whole cells of the store where a part spans many
+  const SamplePos quarters = SamplePos(a.Width) * OverviewActivity::kQuarters;
+  if (quarters == 0 || n < 2) return a;
+  // Quarter boundaries on whole cells of the store where a quarter spans many
   // (its summaries then answer without a look at a sample).
-  const SamplePos cell = n / parts >= 4 * SampleStore::kCellSize ? SampleStore::kCellSize : 1;
+  const SamplePos cell = n / quarters >= 4 * SampleStore::kCellSize ? SampleStore::kCellSize : 1;
   const auto boundary = [&](SamplePos i) {
-    const auto b = SamplePos((unsigned __int128)n * i / parts);
-    return i == parts ? n : b / cell * cell;
+    const auto b = SamplePos((unsigned __int128)n * i / quarters);
+    return i == quarters ? n : b / cell * cell;
   };
   SamplePos from = 0;
-  for (SamplePos i = 0; i < parts; ++i) {
+  for (SamplePos i = 0; i < quarters; ++i) {
     const SamplePos to = boundary(i + 1);
     // Changes at k of from <= k < to (sample 0 changes nothing).
     const SamplePos first = from == 0 ? 0 : from - 1;
     if (to >= 1 && to - 1 > first)
-      a.Columns[size_t(i / OverviewActivity::kParts)][size_t(i % OverviewActivity::kParts)] =
+      a.Columns[size_t(i / OverviewActivity::kQuarters)][size_t(i % OverviewActivity::kQuarters)] =
           c.ChangesIn(first, to - 1);
     from = to;
   }

@@ -27,14 +27,14 @@ struct OverviewScale {
   SamplePos SampleAt(double x) const;  // clamped to 0 .. Length - 1
 };
 
-// Per column the channels changing in each of its kParts parts (the edges at
-// samples k with start <= k < end of the part).
+// Per column the channels changing in each of its kQuarters quarters (the edges at
+// samples k with start <= k < end of the quarter).
 struct OverviewActivity {
-  static constexpr int kParts = 4;
+  static constexpr int kQuarters = 4;
   int Width = 0;
-  std::vector<std::array<uint16_t, kParts>> Columns;
+  std::vector<std::array<uint16_t, kQuarters>> Columns;
   // How busy a row of channels (mask) is in column x: in how many of its
-  // parts one of them changes, 0 .. kParts.
+  // quarters one of them changes, 0 .. kQuarters.
   int Level(int x, uint16_t mask) const;
 };
 

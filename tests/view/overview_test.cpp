@@ -17,7 +17,7 @@ Capture Of(SampleStore s) {
   return c;
 }
 
-// The columns (and parts) in which a channel of mask is active.
+// The columns (and quarters) in which a channel of mask is active.
 std::vector<int> ActiveColumns(const OverviewActivity& a, uint16_t mask) {
   std::vector<int> out;
   for (int x = 0; x < a.Width; ++x)
@@ -25,14 +25,14 @@ std::vector<int> ActiveColumns(const OverviewActivity& a, uint16_t mask) {
   return out;
 }
 
-TEST(OverviewActivity, EachEdgeLightsTheColumnAndPartItFallsIn) {
+TEST(OverviewActivity, EachEdgeLightsTheColumnAndQuarterItFallsIn) {
   std::vector<uint16_t> w(1000, 0);
   for (size_t k = 250; k < 1000; ++k) w[k] |= 1;  // channel 1 rises at 250
   for (size_t k = 999; k < 1000; ++k) w[k] |= 4;  // channel 3 at the last sample
   Capture c;
   c.SetSamples(w);
   c.AddrEnd = 999;
-  const OverviewActivity a = ActivityOf(c, 10);  // 100 samples a column, 25 a part
+  const OverviewActivity a = ActivityOf(c, 10);  // 100 samples a column, 25 a quarter
   EXPECT_EQ(ActiveColumns(a, 1), std::vector<int>{2});
   EXPECT_EQ(a.Columns[2], (std::array<uint16_t, 4>{0, 0, 1, 0}));
   EXPECT_EQ(a.Level(2, 1), 1);

@@ -118,7 +118,7 @@ TEST_F(PaintTest, AWideWindowPaintsAsTheSameWordsKeptByBlocks) {
   const std::vector<std::string> labels = Labels();
   std::vector<std::vector<PlotPoint>> points;
   for (int c : {0, 1, 3, 17}) points.push_back(Points(c));
-  // Every label stands on a quiet stretch: none inside the dense part.
+  // Every label stands on a quiet stretch: none inside the dense stretch.
   for (int i = 0; i < f.PlotLogic.AnnotationCount(); ++i) {
     const double x = f.PlotLogic.Annotation(i).X * double(kSampleWords) / 100;
     EXPECT_FALSE(x > 100000 && x < 200000) << labels[size_t(i)] << " at " << x;

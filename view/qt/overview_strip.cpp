@@ -131,7 +131,7 @@ void OverviewStrip::paintEvent(QPaintEvent*) {
       const int level = activity_.Level(x, mask);
       if (level == 0) continue;
       QColor c = base;
-      c.setAlphaF(0.35 + 0.65 * level / OverviewActivity::kParts);
+      c.setAlphaF(0.35 + 0.65 * level / OverviewActivity::kQuarters);
       p.fillRect(QRect(x, y0, 1, std::max(1, y1 - y0)), c);
     }
     ++row;
