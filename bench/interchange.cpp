@@ -5,9 +5,6 @@
 // at every sample), reading it back, sigrok sessions both ways, and the
 // command-line tool's SPI decode of a 512K capture as a whole process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +13,8 @@
 #include "files/sigrok_session.h"
 #include "files/vcd.h"
 #include "model/file_io.h"
+#include "run_program.h"
 #include "simulator/scenario.h"
-
-extern char** environ;
 
 namespace zv {
 namespace {
@@ -74,20 +70,7 @@ void BM_OpenSigrokSession512K(benchmark::State& state) {
 BENCHMARK(BM_OpenSigrokSession512K)->Unit(benchmark::kMillisecond);
 
 #ifdef ZORVANE_CLI
-// Runs the program to its end, its output to /dev/null; false when it failed.
-bool RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using zv::bench::RunProgram;
 
 // The simulated analyser's scenario, 512K samples at 20 ns, as a capture file.
 std::string ScenarioFile() {

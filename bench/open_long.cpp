@@ -6,9 +6,6 @@
 // the peak of resident memory it adds; and the command-line tool's whole
 // "info" of it beside one "unzip -p" of the same file.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -19,8 +16,7 @@
 #include "files/sigrok_session.h"
 #include "hour_session.h"
 #include "model/file_io.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace zv {
 namespace {
@@ -88,23 +84,7 @@ void BM_LoadHourCapture(benchmark::State& state) {
 BENCHMARK(BM_LoadHourCapture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 #ifdef ZORVANE_CLI
-// Seconds the program takes to its end, its output to /dev/null; < 0 when it
-// failed.
-double ProcessSeconds(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  const bool ok = rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
-}
+using zv::bench::ProcessSeconds;
 
 // Each iteration runs both, in turn; the ratio is of their sums.
 void BM_CliInfoHourVsUnzip(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "decoders/annotation_sources.h"
+#include "decoders/text_split.h"
 #include "model/errors.h"
 
 #ifdef ZORVANE_HAS_SIGROKDECODE
@@ -21,13 +22,7 @@ namespace {
 
 // "zv:uart:channel=1:baud=115200" -> the built-in decoder.
 BuiltinDecoder ParseBuiltin(const std::string& spec) {
-  std::vector<std::string> parts;
-  for (size_t a = 3;;) {
-    const size_t b = spec.find(':', a);
-    parts.push_back(spec.substr(a, b == std::string::npos ? std::string::npos : b - a));
-    if (b == std::string::npos) break;
-    a = b + 1;
-  }
+  const std::vector<std::string> parts = SplitAt(spec.substr(3), ':');
   std::map<std::string, std::string> kv;
   for (size_t i = 1; i < parts.size(); ++i) {
     const size_t eq = parts[i].find('=');
